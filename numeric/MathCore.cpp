@@ -1,0 +1,7 @@
+#include "numeric/MathCore.h"
+
+namespace orb {
+
+void ERaise(const std::string& Msg) { throw Exception(Msg); }
+
+}  // namespace orb
