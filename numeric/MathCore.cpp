@@ -4,4 +4,14 @@ namespace orb {
 
 void ERaise(const std::string& Msg) { throw Exception(Msg); }
 
+// The constants need no filling: NaN, INF, CNAN, CINF and FactorialTable are
+// compile-time values with the bits required (checked in MathCore.h). What is
+// left is the environment of the calling thread; the word found before is
+// deliberately not kept, nothing restores it.
+void StartUpMathCore() {
+  ClearFPUExceptions();
+  SetControlWord(FPUControlWord);
+  ClearFPUExceptions();
+}
+
 }  // namespace orb

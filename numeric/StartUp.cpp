@@ -10,6 +10,7 @@ int g_startCount = 0;
 
 void StartUpNumericCore() {
   if (g_startCount++ > 0) return;
+  StartUpMathCore();
 }
 
 void ShutDownNumericCore() {
