@@ -1,0 +1,730 @@
+#include "numeric/SignalOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+
+namespace orb::sig {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Complex storage seen as doubles; TCplx is two packed doubles.
+inline double* D(TCplx* p) { return reinterpret_cast<double*>(p); }
+inline const double* D(const TCplx* p) { return reinterpret_cast<const double*>(p); }
+
+// Error-free sum (Knuth's TwoSum): s + e == a + b exactly, no branch.
+inline void TwoSum(double a, double b, double& s, double& e) {
+  s = a + b;
+  const double bp = s - a;
+  e = (a - (s - bp)) + (b - bp);
+}
+
+// Sum2 of Ogita, Rump and Oishi (2005) over kLanes independent accumulators so
+// that the loop vectorises; the lanes are merged with the same error-free step.
+constexpr int kLanes = 4;
+
+struct Accum {
+  double s[kLanes] = {};
+  double c[kLanes] = {};
+
+  void Merge(double& sum, double& comp) const {
+    sum = 0.0;
+    comp = 0.0;
+    for (int k = 0; k < kLanes; ++k) {
+      double t, e;
+      TwoSum(sum, s[k], t, e);
+      sum = t;
+      comp += e + c[k];
+    }
+  }
+  double Result() const {
+    double sum, comp;
+    Merge(sum, comp);
+    // An infinite sum carries a NaN compensation (INF - INF); it is the result.
+    return std::isfinite(sum) ? sum + comp : sum;
+  }
+};
+
+// Accumulates f(i) for i in [0, n) into acc.
+template <class F>
+inline void Accumulate(Accum& acc, Index n, F f) {
+  Index i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      double t, e;
+      TwoSum(acc.s[k], f(i + k), t, e);
+      acc.s[k] = t;
+      acc.c[k] += e;
+    }
+  }
+  for (; i < n; ++i) {
+    double t, e;
+    TwoSum(acc.s[0], f(i), t, e);
+    acc.s[0] = t;
+    acc.c[0] += e;
+  }
+}
+
+// Complex reciprocal by Smith's (1962) method, free of overflow for large |z|.
+inline void CRecip(double re, double im, double& rr, double& ri) {
+  if (std::fabs(re) >= std::fabs(im)) {
+    const double r = im / re;
+    const double den = re + im * r;
+    rr = 1.0 / den;
+    ri = -r / den;
+  } else {
+    const double r = re / im;
+    const double den = re * r + im;
+    rr = r / den;
+    ri = -1.0 / den;
+  }
+}
+
+inline void CInvThresh(double re, double im, double t, double& rr, double& ri) {
+  const double m = std::hypot(re, im);
+  if (m < t) {
+    // conj(z)/(|z|·t): the direction of 1/z with magnitude 1/t.
+    if (m == 0.0) {
+      rr = 1.0 / t;
+      ri = 0.0;
+    } else {
+      rr = (re / m) / t;
+      ri = (-im / m) / t;
+    }
+  } else {
+    CRecip(re, im, rr, ri);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- filling
+
+void Copy(const double* src, double* dst, Index n) {
+  if (n > 0 && src != dst) std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(double));
+}
+
+void Set(double value, double* dst, Index n) {
+  for (Index i = 0; i < n; ++i) dst[i] = value;
+}
+
+void Set(TCplx value, TCplx* dst, Index n) {
+  double* d = D(dst);
+  for (Index i = 0; i < n; ++i) {
+    d[2 * i] = value.re;
+    d[2 * i + 1] = value.im;
+  }
+}
+
+void Zero(double* dst, Index n) {
+  if (n > 0) std::memset(dst, 0, static_cast<std::size_t>(n) * sizeof(double));
+}
+
+// ---------------------------------------------------------------- sums and products
+
+void Add(double value, double* x, Index n) {
+  for (Index i = 0; i < n; ++i) x[i] += value;
+}
+
+void Add(TCplx value, TCplx* x, Index n) {
+  double* d = D(x);
+  for (Index i = 0; i < n; ++i) {
+    d[2 * i] += value.re;
+    d[2 * i + 1] += value.im;
+  }
+}
+
+void Add(const double* a, double* x, Index n) {
+  for (Index i = 0; i < n; ++i) x[i] += a[i];
+}
+
+void Add(const double* a, const double* b, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = a[i] + b[i];
+}
+
+void Sub(const double* a, double* x, Index n) {
+  for (Index i = 0; i < n; ++i) x[i] -= a[i];
+}
+
+void Sub(const double* a, const double* b, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = a[i] - b[i];
+}
+
+void Mul(double value, double* x, Index n) {
+  for (Index i = 0; i < n; ++i) x[i] *= value;
+}
+
+void Mul(TCplx value, TCplx* x, Index n) {
+  double* d = D(x);
+  for (Index i = 0; i < n; ++i) {
+    const double re = d[2 * i], im = d[2 * i + 1];
+    d[2 * i] = re * value.re - im * value.im;
+    d[2 * i + 1] = re * value.im + im * value.re;
+  }
+}
+
+void Mul(const double* a, double* x, Index n) {
+  for (Index i = 0; i < n; ++i) x[i] *= a[i];
+}
+
+void Mul(const TCplx* a, TCplx* x, Index n) { Mul(a, x, x, n); }
+
+void Mul(const double* a, const double* b, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = a[i] * b[i];
+}
+
+void Mul(const TCplx* a, const TCplx* b, TCplx* d, Index n) {
+  const double* pa = D(a);
+  const double* pb = D(b);
+  double* pd = D(d);
+  for (Index i = 0; i < n; ++i) {
+    const double ar = pa[2 * i], ai = pa[2 * i + 1];
+    const double br = pb[2 * i], bi = pb[2 * i + 1];
+    pd[2 * i] = ar * br - ai * bi;
+    pd[2 * i + 1] = ar * bi + ai * br;
+  }
+}
+
+void Mul(const double* a, TCplx* x, Index n) {
+  double* d = D(x);
+  for (Index i = 0; i < n; ++i) {
+    d[2 * i] *= a[i];
+    d[2 * i + 1] *= a[i];
+  }
+}
+
+// ---------------------------------------------------------------- squares, roots
+
+void Sqr(double* x, Index n) { Sqr(x, x, n); }
+void Sqr(TCplx* x, Index n) { Sqr(x, x, n); }
+
+void Sqr(const double* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = a[i] * a[i];
+}
+
+void Sqr(const TCplx* a, TCplx* d, Index n) {
+  const double* pa = D(a);
+  double* pd = D(d);
+  for (Index i = 0; i < n; ++i) {
+    const double re = pa[2 * i], im = pa[2 * i + 1];
+    pd[2 * i] = (re - im) * (re + im);  // re² - im² without cancellation of the squares
+    pd[2 * i + 1] = 2.0 * re * im;
+  }
+}
+
+void Sqrt(TCplx* x, Index n) {
+  double* d = D(x);
+  for (Index i = 0; i < n; ++i) {
+    const std::complex<double> r = std::sqrt(std::complex<double>(d[2 * i], d[2 * i + 1]));
+    d[2 * i] = r.real();
+    d[2 * i + 1] = r.imag();
+  }
+}
+
+void Abs(const double* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = std::fabs(a[i]);
+}
+
+void Conj(const TCplx* a, TCplx* d, Index n) {
+  const double* pa = D(a);
+  double* pd = D(d);
+  for (Index i = 0; i < n; ++i) {
+    pd[2 * i] = pa[2 * i];
+    pd[2 * i + 1] = -pa[2 * i + 1];
+  }
+}
+
+// ---------------------------------------------------------------- reciprocals
+
+void InvThresh(double* x, Index n, double t) { InvThresh(x, x, n, t); }
+
+void InvThresh(const double* a, double* d, Index n, double t) {
+  const double bound = 1.0 / t;
+  for (Index i = 0; i < n; ++i) {
+    const double v = a[i];
+    d[i] = std::fabs(v) < t ? std::copysign(bound, v) : 1.0 / v;
+  }
+}
+
+void InvThresh(TCplx* x, Index n, double t) { InvThresh(x, x, n, t); }
+
+void InvThresh(const TCplx* a, TCplx* d, Index n, double t) {
+  const double* pa = D(a);
+  double* pd = D(d);
+  for (Index i = 0; i < n; ++i) {
+    double rr, ri;
+    CInvThresh(pa[2 * i], pa[2 * i + 1], t, rr, ri);
+    pd[2 * i] = rr;
+    pd[2 * i + 1] = ri;
+  }
+}
+
+void Normalize(const double* a, double* d, Index n, double offset, double factor) {
+  for (Index i = 0; i < n; ++i) d[i] = (a[i] - offset) / factor;
+}
+
+void Normalize(const TCplx* a, TCplx* d, Index n, TCplx offset, double factor) {
+  const double* pa = D(a);
+  double* pd = D(d);
+  for (Index i = 0; i < n; ++i) {
+    pd[2 * i] = (pa[2 * i] - offset.re) / factor;
+    pd[2 * i + 1] = (pa[2 * i + 1] - offset.im) / factor;
+  }
+}
+
+// ---------------------------------------------------------------- complex parts
+
+void Real(const TCplx* a, double* d, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) d[i] = pa[2 * i];
+}
+
+void Imag(const TCplx* a, double* d, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) d[i] = pa[2 * i + 1];
+}
+
+void Mag(const TCplx* a, double* d, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) d[i] = std::hypot(pa[2 * i], pa[2 * i + 1]);
+}
+
+void PowerSpectr(const TCplx* a, double* d, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) {
+    const double re = pa[2 * i], im = pa[2 * i + 1];
+    d[i] = re * re + im * im;
+  }
+}
+
+void CartToPolar(const TCplx* a, double* mag, double* phase, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) {
+    const double re = pa[2 * i], im = pa[2 * i + 1];
+    mag[i] = std::hypot(re, im);
+    phase[i] = std::atan2(im, re);
+  }
+}
+
+void RealToCplx(const double* re, const double* im, TCplx* d, Index n) {
+  double* pd = D(d);
+  if (im) {
+    for (Index i = 0; i < n; ++i) {
+      pd[2 * i] = re[i];
+      pd[2 * i + 1] = im[i];
+    }
+  } else {
+    for (Index i = 0; i < n; ++i) {
+      pd[2 * i] = re[i];
+      pd[2 * i + 1] = 0.0;
+    }
+  }
+}
+
+void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
+  const double* pa = D(a);
+  for (Index i = 0; i < n; ++i) {
+    re[i] = pa[2 * i];
+    im[i] = pa[2 * i + 1];
+  }
+}
+
+// ---------------------------------------------------------------- reductions
+
+double Sum(const double* x, Index n) {
+  if (n <= 0) return 0.0;
+  Accum acc;
+  Accumulate(acc, n, [x](Index i) { return x[i]; });
+  return acc.Result();
+}
+
+double Mean(const double* x, Index n) { return n <= 0 ? 0.0 : Sum(x, n) / static_cast<double>(n); }
+
+TCplx Mean(const TCplx* x, Index n) {
+  if (n <= 0) return {0.0, 0.0};
+  const double* p = D(x);
+  Accum re, im;
+  Accumulate(re, n, [p](Index i) { return p[2 * i]; });
+  Accumulate(im, n, [p](Index i) { return p[2 * i + 1]; });
+  const double dn = static_cast<double>(n);
+  return {re.Result() / dn, im.Result() / dn};
+}
+
+namespace {
+
+// The first extreme under `better`, or the first NaN.
+template <class Better>
+double Extreme(const double* x, Index n, Index& pos, Better better) {
+  if (n <= 0) {
+    pos = -1;
+    return kNaN;
+  }
+  double m = x[0];
+  Index at = 0;
+  if (std::isnan(m)) {
+    pos = 0;
+    return m;
+  }
+  for (Index i = 1; i < n; ++i) {
+    const double v = x[i];
+    if (std::isnan(v)) {
+      pos = i;
+      return v;
+    }
+    if (better(v, m)) {
+      m = v;
+      at = i;
+    }
+  }
+  pos = at;
+  return m;
+}
+
+// Value-only extreme: lane-wise so that it vectorises; NaN tracked apart.
+template <bool kMax>
+double ExtremeValue(const double* x, Index n) {
+  if (n <= 0) return kNaN;
+  double m[kLanes];
+  bool nan[kLanes] = {};
+  for (int k = 0; k < kLanes; ++k) m[k] = x[0];
+  Index i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      const double v = x[i + k];
+      nan[k] |= (v != v);
+      m[k] = kMax ? (v > m[k] ? v : m[k]) : (v < m[k] ? v : m[k]);
+    }
+  }
+  for (; i < n; ++i) {
+    const double v = x[i];
+    nan[0] |= (v != v);
+    m[0] = kMax ? (v > m[0] ? v : m[0]) : (v < m[0] ? v : m[0]);
+  }
+  double r = m[0];
+  bool anyNaN = nan[0] || r != r;
+  for (int k = 1; k < kLanes; ++k) {
+    anyNaN |= nan[k];
+    r = kMax ? std::max(r, m[k]) : std::min(r, m[k]);
+  }
+  return anyNaN ? kNaN : r;
+}
+
+}  // namespace
+
+double Max(const double* x, Index n) { return ExtremeValue<true>(x, n); }
+double Min(const double* x, Index n) { return ExtremeValue<false>(x, n); }
+
+double MaxExt(const double* x, Index n, Index& pos) {
+  return Extreme(x, n, pos, [](double v, double m) { return v > m; });
+}
+
+double MinExt(const double* x, Index n, Index& pos) {
+  return Extreme(x, n, pos, [](double v, double m) { return v < m; });
+}
+
+namespace {
+
+// Norm of the magnitudes given by mag(i), i < n.
+template <class MagSq, class Mag>
+double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
+  switch (kind) {
+    case nrmC: {
+      double m = 0.0;
+      bool nan = false;
+      for (Index i = 0; i < n; ++i) {
+        const double v = mag(i);
+        nan |= (v != v);
+        m = v > m ? v : m;
+      }
+      return nan ? kNaN : m;
+    }
+    case nrmL1: {
+      Accum acc;
+      Accumulate(acc, n, mag);
+      return acc.Result();
+    }
+    case nrmL2: {
+      Accum acc;
+      Accumulate(acc, n, magSq);
+      const double ss = acc.Result();
+      // Squares overflowed or may have underflowed: redo scaled by the largest
+      // magnitude (the plain pass costs nothing in the common case).
+      if (std::isfinite(ss) && ss > 1e-290) return std::sqrt(ss);
+      if (std::isnan(ss)) return ss;
+      double big = 0.0;
+      for (Index i = 0; i < n; ++i) big = std::max(big, mag(i));
+      if (big == 0.0 || std::isinf(big)) return big;
+      Accum scaled;
+      Accumulate(scaled, n, [&](Index i) {
+        const double v = mag(i) / big;
+        return v * v;
+      });
+      return big * std::sqrt(scaled.Result());
+    }
+    default:
+      return kNaN;
+  }
+}
+
+template <class T>
+double NormGeneric(const T* a, const T* b, Index n, int type);
+
+template <>
+double NormGeneric<double>(const double* a, const double* b, Index n, int type) {
+  const int kind = type & ~nrmRelative;
+  double r;
+  if (b) {
+    r = NormOf(
+        n, kind,
+        [a, b](Index i) {
+          const double v = a[i] - b[i];
+          return v * v;
+        },
+        [a, b](Index i) { return std::fabs(a[i] - b[i]); });
+  } else {
+    r = NormOf(
+        n, kind, [a](Index i) { return a[i] * a[i]; }, [a](Index i) { return std::fabs(a[i]); });
+  }
+  if ((type & nrmRelative) && b) r /= NormGeneric<double>(b, nullptr, n, kind);
+  return r;
+}
+
+template <>
+double NormGeneric<TCplx>(const TCplx* a, const TCplx* b, Index n, int type) {
+  const int kind = type & ~nrmRelative;
+  const double* pa = D(a);
+  const double* pb = b ? D(b) : nullptr;
+  double r;
+  if (pb) {
+    r = NormOf(
+        n, kind,
+        [pa, pb](Index i) {
+          const double re = pa[2 * i] - pb[2 * i], im = pa[2 * i + 1] - pb[2 * i + 1];
+          return re * re + im * im;
+        },
+        [pa, pb](Index i) {
+          return std::hypot(pa[2 * i] - pb[2 * i], pa[2 * i + 1] - pb[2 * i + 1]);
+        });
+  } else {
+    r = NormOf(
+        n, kind, [pa](Index i) { return pa[2 * i] * pa[2 * i] + pa[2 * i + 1] * pa[2 * i + 1]; },
+        [pa](Index i) { return std::hypot(pa[2 * i], pa[2 * i + 1]); });
+  }
+  if ((type & nrmRelative) && b) r /= NormGeneric<TCplx>(b, nullptr, n, kind);
+  return r;
+}
+
+}  // namespace
+
+double Norm(const double* a, const double* b, Index n, int type) {
+  if (n <= 0) return kNaN;
+  return NormGeneric<double>(a, b, n, type);
+}
+
+double Norm(const TCplx* a, const TCplx* b, Index n, int type) {
+  if (n <= 0) return kNaN;
+  return NormGeneric<TCplx>(a, b, n, type);
+}
+
+double DotProd(const double* a, const double* b, Index n) {
+  if (n <= 0) return 0.0;
+  Accum acc;
+  Accumulate(acc, n, [a, b](Index i) { return a[i] * b[i]; });
+  return acc.Result();
+}
+
+TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
+  if (n <= 0) return {0.0, 0.0};
+  const double* pa = D(a);
+  const double* pb = D(b);
+  const double s = conjugate ? -1.0 : 1.0;  // conj(b) negates b's imaginary part
+  Accum re, im;
+  Accumulate(re, n, [&](Index i) { return pa[2 * i] * pb[2 * i]; });
+  Accumulate(re, n, [&](Index i) { return -s * pa[2 * i + 1] * pb[2 * i + 1]; });
+  Accumulate(im, n, [&](Index i) { return s * pa[2 * i] * pb[2 * i + 1]; });
+  Accumulate(im, n, [&](Index i) { return pa[2 * i + 1] * pb[2 * i]; });
+  return {re.Result(), im.Result()};
+}
+
+void AutoCorr(const double* src, Index srcLen, double* d, Index lags) {
+  for (Index k = 0; k < lags; ++k) {
+    d[k] = k < srcLen ? DotProd(src + k, src, srcLen - k) : 0.0;
+  }
+}
+
+void AutoCorr(const TCplx* src, Index srcLen, TCplx* d, Index lags) {
+  for (Index k = 0; k < lags; ++k) {
+    d[k] = k < srcLen ? DotProd(src + k, src, srcLen - k, true) : TCplx{0.0, 0.0};
+  }
+}
+
+void UpSample(const double* src, Index srcLen, double* d, int factor, int phase) {
+  if (srcLen <= 0 || factor <= 0) return;
+  Zero(d, srcLen * factor);
+  for (Index i = 0; i < srcLen; ++i) d[i * factor + phase] = src[i];
+}
+
+// ---------------------------------------------------------------- conversions
+
+namespace {
+
+inline double RoundBy(double v, int flags) {
+  if (flags & cfTruncZero) return std::trunc(v);
+  if (flags & cfTruncNeg) return std::floor(v);
+  if (flags & cfTruncPos) return std::ceil(v);
+  if (flags & cfRound) return std::round(v);
+  return std::nearbyint(v);  // the fixed round-to-nearest-even mode
+}
+
+template <class I>
+void ToInt(const double* a, I* d, Index n, int flags) {
+  constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<I>::max());
+  for (Index i = 0; i < n; ++i) {
+    const double r = RoundBy(a[i], flags);
+    // Comparisons first: converting an out-of-range double is undefined.
+    d[i] = r != r    ? I(0)
+           : r <= lo ? std::numeric_limits<I>::min()
+           : r >= hi ? std::numeric_limits<I>::max()
+                     : static_cast<I>(r);
+  }
+}
+
+template <class I>
+void FromInt(const I* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = static_cast<double>(a[i]);
+}
+
+}  // namespace
+
+void FloatToInt(const double* a, void* d, Index n, int bits, int flags) {
+  const bool u = (flags & cfUnsigned) != 0;
+  switch (bits) {
+    case 8:
+      return u ? ToInt(a, static_cast<std::uint8_t*>(d), n, flags)
+               : ToInt(a, static_cast<std::int8_t*>(d), n, flags);
+    case 16:
+      return u ? ToInt(a, static_cast<std::uint16_t*>(d), n, flags)
+               : ToInt(a, static_cast<std::int16_t*>(d), n, flags);
+    case 32:
+      return u ? ToInt(a, static_cast<std::uint32_t*>(d), n, flags)
+               : ToInt(a, static_cast<std::int32_t*>(d), n, flags);
+    default:
+      ERaise("FloatToInt: bits must be 8, 16 or 32");
+  }
+}
+
+void IntToFloat(const void* a, double* d, Index n, int bits, int flags) {
+  const bool u = (flags & cfUnsigned) != 0;
+  switch (bits) {
+    case 8:
+      return u ? FromInt(static_cast<const std::uint8_t*>(a), d, n)
+               : FromInt(static_cast<const std::int8_t*>(a), d, n);
+    case 16:
+      return u ? FromInt(static_cast<const std::uint16_t*>(a), d, n)
+               : FromInt(static_cast<const std::int16_t*>(a), d, n);
+    case 32:
+      return u ? FromInt(static_cast<const std::uint32_t*>(a), d, n)
+               : FromInt(static_cast<const std::int32_t*>(a), d, n);
+    default:
+      ERaise("IntToFloat: bits must be 8, 16 or 32");
+  }
+}
+
+namespace {
+
+// The 16-bit sample that a linear value stands for.
+inline int Pcm16(double v) {
+  if (!(v == v)) return 0;
+  const double r = std::nearbyint(v);
+  return r <= -32768.0 ? -32768 : r >= 32767.0 ? 32767 : static_cast<int>(r);
+}
+
+// Segment of a biased magnitude: the number of the highest set bit above bit 5
+// (mu-law, 14-bit magnitudes) or above bit 4 (A-law, 13-bit magnitudes).
+inline int Segment(int v, int firstEnd) {
+  int seg = 0;
+  for (int end = firstEnd; seg < 8 && v > end; end = (end << 1) | 1) ++seg;
+  return seg;
+}
+
+// G.711 mu-law: 14-bit magnitude plus the bias 33, eight segments of sixteen
+// steps, code bits inverted.
+inline std::uint8_t MuLawEncode(int pcm) {
+  int v = pcm >> 2;  // arithmetic shift: the 14-bit sample
+  int mask;
+  if (v < 0) {
+    v = -v;
+    mask = 0x7F;
+  } else {
+    mask = 0xFF;
+  }
+  v = std::min(v, 8159) + 33;
+  const int seg = Segment(v, 0x3F);
+  const int code = seg >= 8 ? 0x7F : (seg << 4) | ((v >> (seg + 1)) & 0x0F);
+  return static_cast<std::uint8_t>(code ^ mask);
+}
+
+inline int MuLawDecode(std::uint8_t c) {
+  const int u = ~c & 0xFF;
+  const int t = (((u & 0x0F) << 3) + 0x84) << ((u & 0x70) >> 4);
+  return (u & 0x80) ? 0x84 - t : t - 0x84;
+}
+
+// G.711 A-law: 13-bit magnitude, segments 0 and 1 linear, even bits inverted
+// (0x55).
+inline std::uint8_t ALawEncode(int pcm) {
+  int v = pcm >> 3;  // the 13-bit sample
+  int mask;
+  if (v >= 0) {
+    mask = 0xD5;
+  } else {
+    mask = 0x55;
+    v = -v - 1;
+  }
+  const int seg = Segment(v, 0x1F);
+  int code;
+  if (seg >= 8) {
+    code = 0x7F;
+  } else {
+    code = seg << 4;
+    code |= seg < 2 ? (v >> 1) & 0x0F : (v >> seg) & 0x0F;
+  }
+  return static_cast<std::uint8_t>(code ^ mask);
+}
+
+inline int ALawDecode(std::uint8_t c) {
+  const int a = c ^ 0x55;
+  int t = (a & 0x0F) << 4;
+  const int seg = (a & 0x70) >> 4;
+  if (seg == 0) {
+    t += 8;
+  } else {
+    t = (t + 0x108) << (seg - 1);
+  }
+  return (a & 0x80) ? t : -t;
+}
+
+}  // namespace
+
+void LinToMuLaw(const double* a, std::uint8_t* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = MuLawEncode(Pcm16(a[i]));
+}
+
+void LinToALaw(const double* a, std::uint8_t* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = ALawEncode(Pcm16(a[i]));
+}
+
+void MuLawToLin(const std::uint8_t* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = MuLawDecode(a[i]);
+}
+
+void ALawToLin(const std::uint8_t* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = ALawDecode(a[i]);
+}
+
+}  // namespace orb::sig

@@ -1,0 +1,157 @@
+#include "numeric/VectorMath.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// The element loops below are branch-free (selects only, no calls, no
+// float-to-integer conversions), so that the compiler vectorises them; the
+// special values are patched in by the final selects.
+
+namespace orb::vml {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Adding 1.5·2^52 rounds a double of magnitude below 2^51 to an integer in the
+// low bits of the sum (round to nearest even, the fixed rounding mode).
+constexpr double kRoundMagic = 0x1.8p52;
+constexpr std::uint64_t kRoundMagicBits = std::bit_cast<std::uint64_t>(kRoundMagic);
+
+// 2^k for an integer-valued double k in [-1022, 1023], built from its bits.
+inline double Pow2(double k) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(k + kRoundMagic) - kRoundMagicBits;
+  return std::bit_cast<double>((bits + 1023u) << 52);
+}
+
+// fdlibm's e_exp.c (Sun Microsystems, 1993): argument reduction r = x - k·ln2
+// with ln2 split in two (k·Ln2Hi is exact), then a degree-5 Remez rational
+// form for e^r on |r| <= ln2/2; error below 1 ulp.
+constexpr double kLn2Hi = 6.93147180369123816490e-01;
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kInvLn2 = 1.44269504088896338700e+00;
+constexpr double P1 = 1.66666666666666019037e-01;
+constexpr double P2 = -2.77777777770155933842e-03;
+constexpr double P3 = 6.61375632143793436117e-05;
+constexpr double P4 = -1.65339022054652515390e-06;
+constexpr double P5 = 4.13813679705723846039e-08;
+
+inline double ExpKernel(double x) {
+  // Beyond these bounds the result is INF or 0 already; the clamp keeps k
+  // small enough for the two-factor scaling below.
+  // (Each comparison stands alone: a nested select would be a conditional
+  // comparison, which the compiler may not vectorise under trapping math.)
+  double xc = x < -746.0 ? -746.0 : x;
+  xc = xc > 710.0 ? 710.0 : xc;
+  const double k = (xc * kInvLn2 + kRoundMagic) - kRoundMagic;
+  const double hi = xc - k * kLn2Hi;
+  const double lo = k * kLn2Lo;
+  const double r = hi - lo;
+  const double t = r * r;
+  const double c = r - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
+  const double y = 1.0 - ((lo - (r * c) / (2.0 - c)) - hi);
+  // 2^k in two factors: each stays normal for k in [-1077, 1025], and the
+  // product rounds once when the result is subnormal.
+  const double k1 = (k * 0.5 + kRoundMagic) - kRoundMagic;
+  const double k2 = k - k1;
+  const double e = (y * Pow2(k1)) * Pow2(k2);
+  return x != x ? x : e;
+}
+
+// fdlibm's e_log.c: x = 2^k·(1+f) with sqrt(2)/2 <= 1+f < sqrt(2),
+// s = f/(2+f), log(1+f) = f - (hfsq - s·(hfsq + R(s²))) with a degree-7
+// Remez polynomial R; error below 1 ulp.
+constexpr double Lg1 = 6.666666666666735130e-01;
+constexpr double Lg2 = 3.999999999940941908e-01;
+constexpr double Lg3 = 2.857142874366239149e-01;
+constexpr double Lg4 = 2.222219843214978396e-01;
+constexpr double Lg5 = 1.818357216161805012e-01;
+constexpr double Lg6 = 1.531383769920937332e-01;
+constexpr double Lg7 = 1.479819860511658591e-01;
+constexpr double kSqrt2 = 1.41421356237309504880;
+constexpr double kTwo52 = 0x1p52;
+constexpr std::uint64_t kTwo52Bits = std::bit_cast<std::uint64_t>(kTwo52);
+constexpr std::uint64_t kMantissa = (std::uint64_t(1) << 52) - 1;
+constexpr std::uint64_t kOneBits = std::bit_cast<std::uint64_t>(1.0);
+
+inline double LnKernel(double x) {
+  // Subnormals are scaled into the normal range first.
+  const bool tiny = x < std::numeric_limits<double>::min();
+  const double xs = x * (tiny ? 0x1p54 : 1.0);
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(xs);
+  // Biased exponent as a double, without an integer-to-double conversion.
+  const double eb = std::bit_cast<double>((bits >> 52) | kTwo52Bits) - kTwo52;
+  double m = std::bit_cast<double>((bits & kMantissa) | kOneBits);  // [1, 2)
+  const bool high = m > kSqrt2;
+  m *= high ? 0.5 : 1.0;
+  const double k = eb - 1023.0 + (high ? 1.0 : 0.0) - (tiny ? 54.0 : 0.0);
+  const double f = m - 1.0;
+  const double s = f / (2.0 + f);
+  const double z = s * s;
+  const double w = z * z;
+  const double t1 = w * (Lg2 + w * (Lg4 + w * Lg6));
+  const double t2 = z * (Lg1 + w * (Lg3 + w * (Lg5 + w * Lg7)));
+  const double R = t2 + t1;
+  const double hfsq = 0.5 * f * f;
+  const double y = k * kLn2Hi - ((hfsq - (s * (hfsq + R) + k * kLn2Lo)) - f);
+  // x = INF gives INF, x = 0 gives -INF, x < 0 and NaN give NaN.
+  const bool isInf = x == kInf;
+  const bool isZero = x == 0.0;
+  const bool positive = x > 0.0;
+  double r = positive ? y : kNaN;
+  r = isZero ? -kInf : r;
+  return isInf ? x : r;
+}
+
+}  // namespace
+
+void Div(const double* a, const double* b, double* r, Index n) {
+  for (Index i = 0; i < n; ++i) r[i] = a[i] / b[i];
+}
+
+// Compute-bound loops get a second, AVX2 build picked at load time (the
+// baseline x86-64 build has 2-wide vectors only). Without FMA contraction
+// (ISO mode) both builds give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define ORB_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define ORB_WIDE_LOOP
+#endif
+
+ORB_WIDE_LOOP void Exp(const double* a, double* r, Index n) {
+  for (Index i = 0; i < n; ++i) r[i] = ExpKernel(a[i]);
+}
+
+ORB_WIDE_LOOP void Ln(const double* a, double* r, Index n) {
+  for (Index i = 0; i < n; ++i) r[i] = LnKernel(a[i]);
+}
+
+void Sqrt(const double* a, double* r, Index n) {
+  for (Index i = 0; i < n; ++i) r[i] = std::sqrt(a[i]);
+}
+
+void SinCos(const double* a, double* s, double* c, Index n) {
+  for (Index i = 0; i < n; ++i) {
+    const double x = a[i];
+    s[i] = std::sin(x);
+    c[i] = std::cos(x);
+  }
+}
+
+void Exp(const TCplx* a, TCplx* r, Index n) {
+  const double* pa = reinterpret_cast<const double*>(a);
+  double* pr = reinterpret_cast<double*>(r);
+  for (Index i = 0; i < n; ++i) {
+    const long double re = pa[2 * i], im = pa[2 * i + 1];
+    const long double m = std::exp(re);
+    // A zero imaginary part keeps the result real (INF·0 would be NaN).
+    pr[2 * i] = static_cast<double>(im == 0.0L ? m : m * std::cos(im));
+    pr[2 * i + 1] = static_cast<double>(im == 0.0L ? im : m * std::sin(im));
+  }
+}
+
+}  // namespace orb::vml

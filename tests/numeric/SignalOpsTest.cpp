@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "numeric/SignalOps.h"
+#include "numeric/VectorMath.h"
+
+namespace orb {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Distance in units in the last place between a double and a long double
+// reference (the reference's own rounding error is far below one ulp).
+double UlpError(double got, long double ref) {
+  const double r = static_cast<double>(ref);
+  if (std::isinf(r) || r == 0.0) return got == r ? 0.0 : 1e9;
+  const double ulp = std::nextafter(std::fabs(r), kInf) - std::fabs(r);
+  return static_cast<double>(std::fabs(static_cast<long double>(got) - ref) / ulp);
+}
+
+// Kernels must be right on sub-ranges that start anywhere: every element-wise
+// kernel runs here on buffers offset by one double from a 32-byte boundary
+// and with lengths that leave a remainder after any vector width.
+TEST(SignalOps, ElementwiseOnUnalignedRanges) {
+  for (const int n : {1, 3, 7, 33}) {
+    std::vector<double> a(n + 1), b(n + 1), d(n + 1, -99.0);
+    for (int i = 0; i <= n; ++i) {
+      a[i] = 0.5 * i - 3.0;
+      b[i] = 1.25 + i;
+    }
+    const double* pa = a.data() + 1;
+    const double* pb = b.data() + 1;
+    double* pd = d.data() + 1;
+    sig::Add(pa, pb, pd, n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] + pb[i]);
+    sig::Sub(pa, pb, pd, n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] - pb[i]);
+    sig::Mul(pa, pb, pd, n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] * pb[i]);
+    sig::Copy(pa, pd, n);
+    sig::Mul(2.0, pd, n);
+    sig::Add(1.0, pd, n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], 2.0 * pa[i] + 1.0);
+    EXPECT_EQ(d[0], -99.0) << "wrote before the range";
+  }
+}
+
+TEST(SignalOps, CopyOverlappingActsLikeMemmove) {
+  std::vector<double> v{1, 2, 3, 4, 5};
+  sig::Copy(v.data(), v.data() + 1, 4);
+  EXPECT_EQ(v, (std::vector<double>{1, 1, 2, 3, 4}));
+  sig::Copy(v.data() + 1, v.data(), 4);
+  EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4, 4}));
+}
+
+TEST(SignalOps, ComplexProductsAndSquares) {
+  // (1+2i)(3-4i) = 11+2i; (1+2i)^2 = -3+4i; (2-1i)*(x) with x real 3 = 6-3i.
+  std::vector<TCplx> a{{1, 2}, {0, 1}}, b{{3, -4}, {0, 1}}, d(2);
+  sig::Mul(a.data(), b.data(), d.data(), 2);
+  EXPECT_EQ(d[0].re, 11);
+  EXPECT_EQ(d[0].im, 2);
+  EXPECT_EQ(d[1].re, -1);  // i·i
+  EXPECT_EQ(d[1].im, 0);
+  sig::Sqr(a.data(), d.data(), 2);
+  EXPECT_EQ(d[0].re, -3);
+  EXPECT_EQ(d[0].im, 4);
+  std::vector<TCplx> x{{2, -1}};
+  const double f = 3;
+  sig::Mul(&f, x.data(), 1);
+  EXPECT_EQ(x[0].re, 6);
+  EXPECT_EQ(x[0].im, -3);
+}
+
+TEST(SignalOps, ComplexSqrtFollowsPrincipalBranch) {
+  // References from Python cmath.sqrt.
+  struct Case {
+    TCplx z, want;
+  } cases[] = {
+      {{-4, 0}, {0, 2}}, {{-4, -0.0}, {0, -2}}, {{0, 2}, {1, 1}},
+      {{3, 4}, {2, 1}},  {{-3, -4}, {1, -2}},
+  };
+  for (const auto& c : cases) {
+    TCplx z = c.z;
+    sig::Sqrt(&z, 1);
+    EXPECT_DOUBLE_EQ(z.re, c.want.re) << c.z.re << "," << c.z.im;
+    EXPECT_DOUBLE_EQ(z.im, c.want.im) << c.z.re << "," << c.z.im;
+  }
+}
+
+TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
+  const double t = 5.56268464626801e-309;
+  std::vector<double> x{2.0, 0.0, -0.0, -1e-310, 4.0, kInf, kNaN};
+  sig::InvThresh(x.data(), 7, t);
+  EXPECT_EQ(x[0], 0.5);
+  EXPECT_EQ(x[1], 1.0 / t);
+  EXPECT_EQ(x[2], -1.0 / t);
+  EXPECT_EQ(x[3], -1.0 / t);
+  EXPECT_EQ(x[4], 0.25);
+  EXPECT_EQ(x[5], 0.0);
+  EXPECT_TRUE(std::isnan(x[6]));
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(std::isfinite(x[i]));
+
+  // Complex: 1/(3+4i) = (3-4i)/25; a tiny z keeps its direction with |1/z| = 1/t.
+  const double tc = std::sqrt(t);
+  std::vector<TCplx> z{{3, 4}, {0, 0}, {1e-200, -1e-200}, {1e300, 1e300}};
+  sig::InvThresh(z.data(), 4, tc);
+  EXPECT_DOUBLE_EQ(z[0].re, 0.12);
+  EXPECT_DOUBLE_EQ(z[0].im, -0.16);
+  EXPECT_EQ(z[1].re, 1.0 / tc);
+  EXPECT_EQ(z[1].im, 0.0);
+  EXPECT_DOUBLE_EQ(std::hypot(z[2].re, z[2].im), 1.0 / tc);
+  EXPECT_GT(z[2].re, 0.0);
+  EXPECT_GT(z[2].im, 0.0);
+  // 1/(1e300(1+i)) = 0.5e-300(1-i): no overflow of |z|^2 on the way.
+  EXPECT_DOUBLE_EQ(z[3].re, 0.5e-300);
+  EXPECT_DOUBLE_EQ(z[3].im, -0.5e-300);
+}
+
+TEST(SignalOps, ComplexPartsAndPolarForm) {
+  std::vector<TCplx> z{{3, 4}, {-1, 0}, {0, -2}, {1e200, 1e200}};
+  std::vector<double> m(4), p(4), re(4), im(4), ps(4);
+  sig::CartToPolar(z.data(), m.data(), p.data(), 4);
+  EXPECT_EQ(m[0], 5);
+  EXPECT_DOUBLE_EQ(p[0], std::atan2(4.0, 3.0));
+  EXPECT_DOUBLE_EQ(p[1], M_PI);
+  EXPECT_DOUBLE_EQ(p[2], -M_PI / 2);
+  EXPECT_DOUBLE_EQ(m[3], std::sqrt(2.0) * 1e200) << "magnitude must not overflow";
+  sig::CplxToReal(z.data(), re.data(), im.data(), 4);
+  EXPECT_EQ(re[2], 0);
+  EXPECT_EQ(im[2], -2);
+  std::vector<TCplx> back(4);
+  sig::RealToCplx(re.data(), im.data(), back.data(), 4);
+  EXPECT_EQ(back[0].im, 4);
+  sig::PowerSpectr(z.data(), ps.data(), 3);
+  EXPECT_EQ(ps[0], 25);
+  EXPECT_EQ(ps[2], 4);
+}
+
+TEST(SignalOps, CompensatedSumsAndDots) {
+  // Exact sum 2; naive left-to-right summation gives 0.
+  const double x[] = {1e16, 1.0, -1e16, 1.0, 1e-3, -1e-3};
+  EXPECT_EQ(sig::Sum(x, 6), 2.0);
+  EXPECT_EQ(sig::Mean(x, 4), 0.5);
+  EXPECT_EQ(sig::Sum(x, 0), 0.0);
+  const double a[] = {1e8, 1, -1e8, 3}, b[] = {1e8, 1, 1e8, 1};
+  EXPECT_EQ(sig::DotProd(a, b, 4), 4.0);
+  const TCplx ca[] = {{1, 2}, {3, -1}}, cb[] = {{2, 1}, {0, 1}};
+  // sum a·conj(b) = (1+2i)(2-i) + (3-i)(-i) = (4+3i) + (-1-3i) = 3+0i
+  const TCplx dc = sig::DotProd(ca, cb, 2, true);
+  EXPECT_EQ(dc.re, 3);
+  EXPECT_EQ(dc.im, 0);
+  // sum a·b = (1+2i)(2+i) + (3-i)(i) = (0+5i) + (1+3i) = 1+8i
+  const TCplx dp = sig::DotProd(ca, cb, 2, false);
+  EXPECT_EQ(dp.re, 1);
+  EXPECT_EQ(dp.im, 8);
+}
+
+TEST(SignalOps, ExtremesPropagateNaNAndFindFirstPosition) {
+  const double x[] = {1, 9, 4, 9, 2, -3, 7};
+  sig::Index pos = 0;
+  EXPECT_EQ(sig::Max(x, 7), 9);
+  EXPECT_EQ(sig::Min(x, 7), -3);
+  EXPECT_EQ(sig::MaxExt(x, 7, pos), 9);
+  EXPECT_EQ(pos, 1);
+  EXPECT_EQ(sig::MinExt(x, 7, pos), -3);
+  EXPECT_EQ(pos, 5);
+  const double y[] = {1, kNaN, 3, 4, 5, 6};
+  EXPECT_TRUE(std::isnan(sig::Max(y, 6)));
+  EXPECT_TRUE(std::isnan(sig::MinExt(y, 6, pos)));
+  EXPECT_EQ(pos, 1);
+  EXPECT_TRUE(std::isnan(sig::Max(y, 0)));
+  sig::MaxExt(y, 0, pos);
+  EXPECT_EQ(pos, -1);
+}
+
+TEST(SignalOps, NormsAreScaledAndRelative) {
+  const double a[] = {3, -4}, b[] = {0, 4}, big[] = {3e200, 4e200}, tiny[] = {3e-200, 4e-200};
+  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmL2), 5);
+  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmC), 4);
+  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmL1), 7);
+  EXPECT_EQ(sig::Norm(a, b, 2, sig::nrmL2), std::sqrt(73.0));
+  EXPECT_DOUBLE_EQ(sig::Norm(a, b, 2, sig::nrmL2 | sig::nrmRelative), std::sqrt(73.0) / 4);
+  EXPECT_DOUBLE_EQ(sig::Norm(big, nullptr, 2, sig::nrmL2), 5e200);
+  EXPECT_DOUBLE_EQ(sig::Norm(tiny, nullptr, 2, sig::nrmL2), 5e-200);
+  EXPECT_TRUE(std::isnan(sig::Norm(a, nullptr, 0, sig::nrmL2)));
+  const TCplx z[] = {{3, 4}, {0, 12}};
+  EXPECT_EQ(sig::Norm(z, nullptr, 2, sig::nrmL2), 13);
+  EXPECT_EQ(sig::Norm(z, nullptr, 2, sig::nrmC), 12);
+}
+
+TEST(SignalOps, AutoCorrelationAndUpSampling) {
+  const double x[] = {1, 2, 3};
+  double r[4];
+  sig::AutoCorr(x, 3, r, 4);
+  EXPECT_EQ(r[0], 14);  // 1+4+9
+  EXPECT_EQ(r[1], 8);   // 2·1 + 3·2
+  EXPECT_EQ(r[2], 3);
+  EXPECT_EQ(r[3], 0);
+  double u[6];
+  sig::UpSample(x, 3, u, 2, 0);
+  const double want[] = {1, 0, 2, 0, 3, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(u[i], want[i]);
+}
+
+TEST(SignalOps, FloatToIntSaturatesAndRounds) {
+  const double a[] = {-2.5, -1.5, -0.5, 0.5, 1.5, 2.7, 1e10, -1e10, kNaN, kInf, -kInf};
+  struct Case {
+    int flags;
+    std::int32_t want[8];  // the first eight inputs
+  } cases[] = {
+      {0x1100, {-2, -1, 0, 0, 1, 2, 2147483647, -2147483647 - 1}},   // toward zero
+      {0x1200, {-3, -2, -1, 0, 1, 2, 2147483647, -2147483647 - 1}},  // toward -inf
+      {0x1080, {-3, -2, -1, 1, 2, 3, 2147483647, -2147483647 - 1}},  // nearest, ties away
+      {0x1000, {-2, -2, 0, 0, 2, 3, 2147483647, -2147483647 - 1}},   // nearest, ties to even
+  };
+  for (const auto& c : cases) {
+    std::int32_t d[11];
+    sig::FloatToInt(a, d, 11, 32, c.flags);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(d[i], c.want[i]) << std::hex << c.flags << " at " << i;
+    EXPECT_EQ(d[8], 0) << "NaN";
+    EXPECT_EQ(d[9], 2147483647);
+    EXPECT_EQ(d[10], -2147483647 - 1);
+  }
+  const double s[] = {-1, 255.9, 256, 300, -129, 127.2};
+  std::uint8_t u8[6];
+  sig::FloatToInt(s, u8, 6, 8, 0x1100 | 0x800);
+  EXPECT_EQ(u8[0], 0);
+  EXPECT_EQ(u8[1], 255);
+  EXPECT_EQ(u8[2], 255);
+  EXPECT_EQ(u8[3], 255);
+  std::int8_t i8[6];
+  sig::FloatToInt(s, i8, 6, 8, 0x1100);
+  EXPECT_EQ(i8[4], -128);
+  EXPECT_EQ(i8[5], 127);
+  std::int16_t i16[1];
+  const double big = 40000;
+  sig::FloatToInt(&big, i16, 1, 16, 0x1100);
+  EXPECT_EQ(i16[0], 32767);
+  std::uint16_t w[2] = {65535, 7};
+  double back[2];
+  sig::IntToFloat(w, back, 2, 16, 0x800);
+  EXPECT_EQ(back[0], 65535);
+  sig::IntToFloat(w, back, 2, 16, 0);
+  EXPECT_EQ(back[0], -1);
+  std::int32_t sink[1];
+  EXPECT_THROW(sig::FloatToInt(a, sink, 1, 12, 0), Exception);
+}
+
+// G.711 references: Python's audioop.lin2ulaw / lin2alaw / ulaw2lin /
+// alaw2lin on 16-bit samples (the CCITT reference algorithm).
+TEST(SignalOps, G711CompandingMatchesReference) {
+  struct Case {
+    double x;
+    int mu, a;
+  } cases[] = {
+      {0, 0xff, 0xd5},      {1, 0xff, 0xd5},     {-1, 0x7e, 0x55},    {4, 0xfe, 0xd5},
+      {-8, 0x7e, 0x55},     {31, 0xfb, 0xd4},    {32, 0xfb, 0xd7},    {100, 0xf2, 0xd3},
+      {-100, 0x72, 0x53},   {255, 0xe7, 0xda},   {256, 0xe7, 0xc5},   {1000, 0xce, 0xfa},
+      {-1000, 0x4e, 0x7a},  {4095, 0xaf, 0x9a},  {4096, 0xaf, 0x85},  {8000, 0xa0, 0x8a},
+      {-8000, 0x20, 0x0a},  {16384, 0x8f, 0xa5}, {32000, 0x80, 0xaa}, {32767, 0x80, 0xaa},
+      {-32768, 0x00, 0x2a}, {123, 0xf0, 0xd2},   {-4567, 0x2d, 0x04}, {1e9, 0x80, 0xaa},
+      {-1e9, 0x00, 0x2a},   {122.6, 0xf0, 0xd2},
+  };
+  for (const auto& c : cases) {
+    std::uint8_t mu, a;
+    sig::LinToMuLaw(&c.x, &mu, 1);
+    sig::LinToALaw(&c.x, &a, 1);
+    EXPECT_EQ(mu, c.mu) << c.x;
+    EXPECT_EQ(a, c.a) << c.x;
+  }
+  struct Dec {
+    std::uint8_t code;
+    double mu, a;
+  } decs[] = {{0x00, -32124, -5504}, {0x0F, -16764, -6784}, {0x2A, -5372, -32256}, {0x55, -716, -8},
+              {0x7F, 0, -848},       {0x80, 32124, 5504},   {0xAA, 5372, 32256},   {0xD5, 716, 8},
+              {0xF0, 120, 688},      {0xFF, 0, 848}};
+  for (const auto& d : decs) {
+    double mu, a;
+    sig::MuLawToLin(&d.code, &mu, 1);
+    sig::ALawToLin(&d.code, &a, 1);
+    EXPECT_EQ(mu, d.mu) << int(d.code);
+    EXPECT_EQ(a, d.a) << int(d.code);
+  }
+  // Every code decodes to a value that encodes back to it (mu-law 0x7F is -0,
+  // which encodes as +0).
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t code = static_cast<std::uint8_t>(c);
+    double mu, a;
+    std::uint8_t mu2, a2;
+    sig::MuLawToLin(&code, &mu, 1);
+    sig::ALawToLin(&code, &a, 1);
+    sig::LinToMuLaw(&mu, &mu2, 1);
+    sig::LinToALaw(&a, &a2, 1);
+    if (c != 0x7F) {
+      EXPECT_EQ(mu2, c);
+    }
+    EXPECT_EQ(a2, c);
+  }
+}
+
+// ---------------------------------------------------------------- vector math
+
+TEST(VectorMath, ExpAndLnWithinOneUlp) {
+  std::mt19937_64 rng(20240611);
+  std::uniform_real_distribution<double> ex(-745.0, 709.0), lx(-1074.0, 1023.0);
+  const int n = 20000;
+  std::vector<double> a(n), r(n), b(n), q(n);
+  for (int i = 0; i < n; ++i) {
+    a[i] = i % 4 == 0 ? ex(rng) : ex(rng) / 700.0;  // also many small arguments
+    b[i] = std::exp2(lx(rng)) * (1.0 + 1e-3 * (i % 7));
+  }
+  vml::Exp(a.data() + 1, r.data() + 1, n - 1);
+  vml::Ln(b.data() + 1, q.data() + 1, n - 1);
+  double worstExp = 0, worstLn = 0;
+  for (int i = 1; i < n; ++i) {
+    worstExp = std::max(worstExp, UlpError(r[i], std::exp(static_cast<long double>(a[i]))));
+    worstLn = std::max(worstLn, UlpError(q[i], std::log(static_cast<long double>(b[i]))));
+  }
+  EXPECT_LT(worstExp, 1.0);
+  EXPECT_LT(worstLn, 1.0);
+}
+
+TEST(VectorMath, SpecialValues) {
+  // C library limits: exp(-inf) = 0, exp(inf) = inf, ln(0) = -inf, ln(<0) = NaN.
+  const double den = std::numeric_limits<double>::denorm_min();
+  const double x[] = {0, -0.0, 1, kInf, -kInf, kNaN, 710, -746, 709.78, -745.1, 1e-300};
+  double e[11];
+  vml::Exp(x, e, 11);
+  EXPECT_EQ(e[0], 1);
+  EXPECT_EQ(e[1], 1);
+  EXPECT_DOUBLE_EQ(e[2], M_E);
+  EXPECT_EQ(e[3], kInf);
+  EXPECT_EQ(e[4], 0);
+  EXPECT_TRUE(std::isnan(e[5]));
+  EXPECT_EQ(e[6], kInf);
+  EXPECT_EQ(e[7], 0);
+  EXPECT_DOUBLE_EQ(e[8], std::exp(709.78));
+  EXPECT_EQ(e[9], std::exp(-745.1));  // subnormal result, rounded once
+  EXPECT_EQ(e[10], 1);
+  const double y[] = {0, -0.0, -1, kInf, -kInf, kNaN, den, 1, M_E, 2.2250738585072014e-308};
+  double l[10];
+  vml::Ln(y, l, 10);
+  EXPECT_EQ(l[0], -kInf);
+  EXPECT_EQ(l[1], -kInf);
+  EXPECT_TRUE(std::isnan(l[2]));
+  EXPECT_EQ(l[3], kInf);
+  EXPECT_TRUE(std::isnan(l[4]));
+  EXPECT_TRUE(std::isnan(l[5]));
+  EXPECT_DOUBLE_EQ(l[6], -744.44007192138126);  // ln(2^-1074), Python math.log
+  EXPECT_EQ(l[7], 0);
+  EXPECT_DOUBLE_EQ(l[8], 1);
+  EXPECT_DOUBLE_EQ(l[9], -708.39641853226408);  // ln(2^-1022), Python math.log
+}
+
+TEST(VectorMath, SqrtDivSinCosAndComplexExp) {
+  const double a[] = {4, 2, -1, 0, kInf}, b[] = {2, 0, 0, 0, 1};
+  double r[5], s[5], c[5];
+  vml::Sqrt(a, r, 5);
+  EXPECT_EQ(r[0], 2);
+  EXPECT_EQ(r[1], std::sqrt(2.0));
+  EXPECT_TRUE(std::isnan(r[2]));
+  vml::Div(a, b, r, 5);
+  EXPECT_EQ(r[0], 2);
+  EXPECT_EQ(r[1], kInf);
+  EXPECT_EQ(r[2], -kInf);
+  EXPECT_TRUE(std::isnan(r[3]));
+  vml::SinCos(a, s, c, 2);
+  EXPECT_EQ(s[0], std::sin(4.0));
+  EXPECT_EQ(c[1], std::cos(2.0));
+  // e^(1 + i·pi/2) = e·i; e^(ln 2 + i·pi) = -2 (Python cmath.exp).
+  TCplx z[] = {{1, M_PI / 2}, {std::log(2.0), M_PI}, {kInf, 0}, {0, 0}};
+  vml::Exp(z, z, 4);
+  EXPECT_DOUBLE_EQ(z[0].re, 1.664467570201392e-16);  // e·cos(fl(pi/2))
+  EXPECT_DOUBLE_EQ(z[0].im, M_E);
+  EXPECT_DOUBLE_EQ(z[1].re, -2);
+  EXPECT_NEAR(z[1].im, 0, 1e-15);
+  EXPECT_EQ(z[2].re, kInf);
+  EXPECT_EQ(z[2].im, 0);
+  EXPECT_EQ(z[3].re, 1);
+}
+
+}  // namespace
+}  // namespace orb
