@@ -96,6 +96,24 @@ constexpr std::array<long double, 7> kLnGammaA = {
     8.333333333333331447505E-2L,
 };
 
+long double LnGammaRational(long double x) {
+  return x * Polynomial(kLnGammaB, x) / MonicPolynomial(kLnGammaC, x);
+}
+
+// ln Gamma on [1/2, 2), where the function passes through its zeros at 1
+// and 2 and the recurrence's sum ln|z| + ln Gamma(x) cancels. On [1, 2) the
+// logarithm of z = 1/x is taken as -log1p(x - 1) (x - 1 is exact), which
+// keeps the relative accuracy at 1; below 1 one more step does the same.
+// Just below 2 the [2, 3) form is used directly at x - 2: that close outside
+// the fitted interval its error grows only by a small factor, while the
+// recurrence would lose all relative accuracy.
+long double LnGammaNearZeros(long double x) {
+  if (x < 1.0L) return LnGammaNearZeros(x + 1.0L) - std::log1p(x - 1.0L);
+  if (x > 2.0L - 0.03125L) return LnGammaRational(x - 2.0L);
+  const long double t = x - 1.0L;
+  return -std::log1p(t) + LnGammaRational(t);
+}
+
 bool IsGammaPole(double X) { return X == 0 || (X < 0 && Frac(X) == 0); }
 
 }  // namespace
@@ -178,6 +196,7 @@ double LnGamma(double X) {
     return static_cast<double>(kLnPi - std::log(s) - StirlingLnGamma(q));
   }
   if (X >= 13.0) return static_cast<double>(StirlingLnGamma(q));
+  if (X >= 0.5 && X < 2.0) return static_cast<double>(LnGammaNearZeros(X));
   // Here -34 <= x < 13 and every step of x below is exact in long double.
   long double x = X;
   long double z = 1.0L;
@@ -192,8 +211,7 @@ double LnGamma(double X) {
   }
   if (x == 2.0L) return static_cast<double>(std::log(std::fabs(z)));
   x -= 2.0L;
-  return static_cast<double>(std::log(std::fabs(z)) +
-                             x * Polynomial(kLnGammaB, x) / MonicPolynomial(kLnGammaC, x));
+  return static_cast<double>(std::log(std::fabs(z)) + LnGammaRational(x));
 }
 
 }  // namespace orb

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -166,13 +167,17 @@ constexpr bool IsNanOrInf(double X) {
 // ---------------------------------------------------------------------------
 // Ranges, sign and truncation.
 
-constexpr bool CheckRange(std::int32_t Low, std::int32_t Value, std::int32_t High) {
+// The integer forms take one integer type throughout, so that a call mixing
+// integers and doubles resolves to the double form.
+template <std::integral I>
+constexpr bool CheckRange(I Low, I Value, I High) {
   return Low <= Value && Value <= High;
 }
 constexpr bool CheckRange(double Low, double Value, double High) {
   return Low <= Value && Value <= High;
 }
-constexpr std::int32_t ClampRange(std::int32_t Low, std::int32_t Value, std::int32_t High) {
+template <std::integral I>
+constexpr I ClampRange(I Low, I Value, I High) {
   return Value < Low ? Low : (Value > High ? High : Value);
 }
 constexpr double ClampRange(double Low, double Value, double High) {
@@ -205,9 +210,15 @@ constexpr std::int32_t Sgn(double X) { return X > 0 ? 1 : (X == 0 ? 0 : -1); }
 // Min(1, NaN) = 1, Max(NaN, 1) = 1, Max(1, NaN) = NaN.
 constexpr double Min(double A, double B) { return A > B ? B : A; }
 constexpr double Max(double A, double B) { return A >= B ? A : B; }
-// Ties return A.
-constexpr std::int32_t Min(std::int32_t A, std::int32_t B) { return B < A ? B : A; }
-constexpr std::int32_t Max(std::int32_t A, std::int32_t B) { return B > A ? B : A; }
+// Ties return A. One integer type throughout, as for CheckRange.
+template <std::integral I>
+constexpr I Min(I A, I B) {
+  return B < A ? B : A;
+}
+template <std::integral I>
+constexpr I Max(I A, I B) {
+  return B > A ? B : A;
+}
 constexpr void Swap(double& A, double& B) {
   const double t = A;
   A = B;
@@ -215,9 +226,8 @@ constexpr void Swap(double& A, double& B) {
 }
 
 // ---------------------------------------------------------------------------
-// Elementary functions. The library functions are correctly reduced and
-// within an ulp, which the extended-precision hardware sequences they stand
-// for were not for large arguments.
+// Elementary functions: the C library's, which reduce every argument
+// correctly (also Sin(1e22)) and are accurate to within an ulp.
 
 inline double Sin(double X) { return std::sin(X); }
 inline double Tan(double X) { return std::tan(X); }
@@ -265,11 +275,20 @@ inline double IntPower(double Base, std::int32_t Exponent) {
 }
 
 // X - 2 pi Trunc(X / 2 pi) in extended precision: keeps the sign of X and has
-// magnitude below 2 pi.
+// magnitude below 2 pi. Cody-Waite reduction: 2 pi = kHi + kLo with kHi of 32
+// bits, so t kHi is exact for |t| < 2^32 (|X| below about 2.7e10) and the
+// result is accurate to the last bit there, not only to |X| 1e-19.
 inline double FixAngle(double X) {
   constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
+  constexpr long double kHi = 6.2831853069365024566650390625L;
+  constexpr long double kLo = 2.430840202602477040586666312879240427645e-10L;
   const long double x = X;
-  return static_cast<double>(x - kTwoPi * std::trunc(x / kTwoPi));
+  const long double t = std::trunc(x / kTwoPi);
+  long double r = (x - t * kHi) - t * kLo;
+  // The quotient may have rounded up to the next integer.
+  if (x > 0 && r < 0) r += kTwoPi;
+  if (x < 0 && r > 0) r -= kTwoPi;
+  return static_cast<double>(r);
 }
 
 // ---------------------------------------------------------------------------
