@@ -407,3 +407,4 @@ inline bool CMinOf(const TCplx& A, const TCplx& B, TCplx& R) {
 }
 
 }  // namespace orb
+#include "numeric/NumberText.h"
