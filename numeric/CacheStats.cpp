@@ -1,8 +1,14 @@
 #include "numeric/CacheStats.h"
 
+#include <mutex>
+
+#include "numeric/Orbanum.h"
+
 namespace orb {
 
-// Replaced by the object cache once it exists.
-CacheCounts CachedObjectsTaken() { return {}; }
+CacheCounts CachedObjectsTaken() {
+  std::lock_guard<std::mutex> lock(CacheLock());
+  return {CacheOf<TVec>().Taken(), 0};
+}
 
 }  // namespace orb

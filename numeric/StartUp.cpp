@@ -1,6 +1,7 @@
 #include "numeric/StartUp.h"
 
 #include "numeric/MathCore.h"
+#include "numeric/Orbanum.h"
 
 namespace orb {
 
@@ -11,10 +12,12 @@ int g_startCount = 0;
 void StartUpNumericCore() {
   if (g_startCount++ > 0) return;
   StartUpMathCore();
+  StartUpOrbanum();
 }
 
 void ShutDownNumericCore() {
   if (g_startCount == 0 || --g_startCount > 0) return;
+  ShutDownOrbanum();
 }
 
 }  // namespace orb

@@ -1,0 +1,340 @@
+// The vectors (and, later, matrices) of the numeric core: TVec with its
+// storage, sub-ranges, blocks, views and element-wise arithmetic, and the
+// object pools that hand out temporaries of them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "numeric/MathCore.h"
+#include "numeric/ObjectCache.h"
+
+namespace orb {
+
+class TVec;
+
+// ---------------------------------------------------------------------------
+// Unit globals. Written at start-up (and by SetVecCache) only.
+
+// Initial ConditionCheck of new and recycled vectors.
+inline bool VecConditionCheck = true;
+// Whether Assign of vectors and matrices copies the values.
+inline bool AssignCopiesValues = true;
+// Enables the leak check of the pools at shutdown.
+inline bool CheckCacheLeaks = false;
+// Length to which pooled vectors are pre-sized: also every vector's minimum
+// capacity (half of it for complex vectors). Set by SetVecCache.
+int VecCacheLength();
+
+// ---------------------------------------------------------------------------
+// TVec: a resizable sequence of doubles, or of complex numbers stored as
+// interleaved (re, im) pairs in the same storage.
+//
+// Storage: one zero-filled, 32-byte aligned block with at least 32 spare bytes
+// after the capacity. Capacity is counted in elements of the current kind and
+// is even after allocation; a length change keeps storage and values whenever
+// the target capacity, max(Length, VecCacheLength) (VecCacheLength div 2 for
+// complex vectors, rounded up to even), equals the current one, and otherwise
+// reallocates to exactly that target (values lost).
+//
+// Sub-ranges make the vector a window of its own storage (SetSubRange /
+// SetFullRange); block loops walk a vector in sub-ranges. A window can never
+// reach outside the storage: index, length and kind checks that guard memory
+// are made whatever ConditionCheck says; ConditionCheck skips only the others.
+//
+// Published properties, in the order the form stream writes them (all
+// stored, none has a default): Complex, ConditionCheck, Caption, Length, Tag;
+// then the binary property "DataValues".
+//
+// TVecs, TVec0 and TVec1 name the same class (see the aliases below).
+class TVec {
+ public:
+  static constexpr std::array<std::string_view, 5> PublishedProperties = {
+      "Complex", "ConditionCheck", "Caption", "Length", "Tag"};
+  static constexpr std::string_view DataProperty = "DataValues";
+
+  using TSetSizeEvent = std::function<void(TVec& Sender)>;
+
+  TVec();
+  ~TVec();
+  TVec(const TVec&) = delete;
+  TVec& operator=(const TVec&) = delete;
+
+  // ---- size and kind ----
+  int Length() const { return length_; }
+  // Raises "Value < 0", and "IsSubRange = True!" for a new length in a
+  // sub-range. Fires OnSetSize.
+  void SetLength(int Value);
+  bool Complex() const { return complex_; }
+  // Reinterprets the storage: real to complex halves Length and the capacity,
+  // complex to real doubles them. Allowed in a sub-range. Fires OnSetSize.
+  void SetComplex(bool Value);
+  int Capacity() const { return capacity_; }
+  // Reallocates to N elements (raised to even); values are lost. Raises
+  // "SetActualLength: Value < 0" and "IsSubRange = True!".
+  void SetActualLength(int N);
+  // Complexity first, then length. Flag is kept for callers and has no effect.
+  TVec& Size(int ALength, bool AComplex, bool Flag = false);
+  TVec& Size(const TVec& Vec);
+  // New length keeping the first min(old, new) values; with ZeroIt the new
+  // tail is zero.
+  TVec& Resize(int Len, bool ZeroIt);
+  TVec& Resize(const TVec& Vec, int Len, bool ZeroIt);
+  // Real: the values in order. Complex: pairs (A[2k], A[2k+1]); an odd count
+  // leaves the last imaginary part 0.
+  TVec& SetIt(bool AComplex, std::span<const double> A);
+  TVec& SetIt(bool AComplex, std::initializer_list<double> A) {
+    return SetIt(AComplex, std::span<const double>(A.begin(), A.size()));
+  }
+  // Makes the vector real (complex for the TCplx form) of N1+N2+N3+N4
+  // elements and points P1..P4 at four consecutive pieces of it.
+  void SplitWorkspace(int N1, int N2, int N3, int N4, double*& P1, double*& P2, double*& P3,
+                      double*& P4);
+  void SplitWorkspace(int N1, int N2, int N3, int N4, TCplx*& P1, TCplx*& P2, TCplx*& P3,
+                      TCplx*& P4);
+  // A real vector becomes complex of the same length: (x, 0) with Zeros,
+  // (x, x) without. A complex vector is left alone.
+  TVec& ExtendToComplex(bool Zeros);
+  // Self := Src extended to complex as above (a complex Src is copied). Raises
+  // "Self = Src".
+  TVec& ExtendToComplex(const TVec& Src, bool Zeros);
+
+  // ---- copying ----
+  TVec& Copy(const TVec& Vec);
+  // Len elements of Vec from VecIndex into Self from Index; Self keeps its
+  // size. Overlapping ranges of one vector behave like memmove.
+  TVec& Copy(const TVec& Vec, int VecIndex, int Index, int Len);
+  // ConditionCheck, Caption and Tag, and with AssignCopiesValues the values.
+  void Assign(const TVec& Vec);
+
+  // ---- element access ----
+  // The Indx-th double of the view (also for a complex vector, whose doubles
+  // are then reached only in its first half). Raises "Indx > Length-1" and
+  // "Indx < 0 ".
+  double operator[](int Indx) const;
+  double& operator[](int Indx);
+  std::span<double> Values() { return {view_, static_cast<std::size_t>(length_)}; }
+  std::span<const double> Values() const { return {view_, static_cast<std::size_t>(length_)}; }
+  std::span<TCplx> CValues() {
+    return {reinterpret_cast<TCplx*>(view_), static_cast<std::size_t>(length_)};
+  }
+  std::span<const TCplx> CValues() const {
+    return {reinterpret_cast<const TCplx*>(view_), static_cast<std::size_t>(length_)};
+  }
+  // All doubles of the view (2·Length for a complex vector).
+  std::span<double> Doubles() { return {view_, static_cast<std::size_t>(DoubleCount())}; }
+  std::span<const double> Doubles() const {
+    return {view_, static_cast<std::size_t>(DoubleCount())};
+  }
+  int DoubleCount() const { return complex_ ? 2 * length_ : length_; }
+
+  // ---- sub-ranges ----
+  // Views Len elements from Index of the full storage (in elements of the
+  // current kind). Raises "(Index + Len) > SLength" beyond the full length and
+  // "SetSubRange: Index < 0 or Len < 0".
+  void SetSubRange(int Index, int Len);
+  void SetSubIndex(int BeginIndex, int EndIndex) {
+    SetSubRange(BeginIndex, EndIndex - BeginIndex + 1);
+  }
+  void SetFullRange();
+  bool IsSubRange() const { return isSubRange_; }
+  int SLength() const { return sLength_; }
+
+  // ---- block loops ----
+  // BeginBlocks; repeat work; NextBlock; until BlocksDone. Prefer TVecBlocks,
+  // which also ends the loop when an exception leaves it.
+  void BeginBlocks(int BlockSize = -1);
+  void NextBlock();
+  bool BlocksDone() const { return blockLevel_ < 1 || blockEnd_; }
+  int BlockLevel() const { return blockLevel_; }
+  // Abandons the innermost block loop: the vector is whole again when it was
+  // the outermost one.
+  void EndBlocks() noexcept;
+
+  // ---- plain properties ----
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string Value) { caption_ = std::move(Value); }
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t Value) { tag_ = Value; }
+  bool ConditionCheck() const { return conditionCheck_; }
+  void SetConditionCheck(bool Value) { conditionCheck_ = Value; }
+  // Scale factors of the products: C_ONE and C_ZERO at construction and when
+  // recycled.
+  TCplx Alpha() const { return alpha_; }
+  void SetAlpha(TCplx Value) { alpha_ = Value; }
+  TCplx Beta() const { return beta_; }
+  void SetBeta(TCplx Value) { beta_ = Value; }
+  // Fired after the length or the complexity changed.
+  const TSetSizeEvent& OnSetSize() const { return onSetSize_; }
+  void SetOnSetSize(TSetSizeEvent Handler) { onSetSize_ = std::move(Handler); }
+
+  // Random generator seeding state (the generators come with the vector
+  // statistics); a recycled vector comes back unseeded.
+  void ResetRand() { uniSeeded_ = gaussSeeded_ = false; }
+
+  // Slot in the vector pool, -1 when the vector is not pooled.
+  int CacheIndex() const { return cacheIndex_; }
+  void SetCacheIndex(int Index) { cacheIndex_ = Index; }
+
+  // ---- element-wise arithmetic (VecArithmetic.cpp) ----
+  // In-place forms.
+  TVec& Add(const TVec& Vec, double Re = 1.0, double Im = 0.0);
+  TVec& Sub(const TVec& Vec);
+  TVec& Mul(const TVec& Vec);
+  TVec& Divide(const TVec& Vec, double Threshold);
+  TVec& DivideVec(const TVec& Vec);
+  TVec& Inv(double Threshold);
+  TVec& Scale(double X);
+  TVec& Scale(TCplx Z);
+  TVec& Sign();
+  TVec& Offset(double X);
+  TVec& Offset(TCplx Z);
+  TVec& Sqr();
+  TVec& Sqrt();
+  TVec& Exp();
+  TVec& Ln();
+  TVec& Power(double Exponent);
+  TVec& Trunc();
+  TVec& IntPower(int Exponent);
+  // Two-operand forms: Self is sized from the sources, then receives the result.
+  TVec& Add(const TVec& Vec1, const TVec& Vec2);
+  TVec& Sub(const TVec& Vec1, const TVec& Vec2);
+  TVec& Mul(const TVec& Vec1, const TVec& Vec2);
+  TVec& Divide(const TVec& Vec1, const TVec& Vec2, double Threshold);
+  TVec& DivideVec(const TVec& Num, const TVec& Den);
+  TVec& Inv(const TVec& Vec, double Threshold);
+  TVec& Ln(const TVec& Vec);
+  TVec& Sqr(const TVec& Vec);
+  TVec& Power(const TVec& Vec, double Exponent);
+  TVec& Trunc(const TVec& Vec);
+  TVec& Abs(const TVec& Vec);
+  TVec& Conj(const TVec& Vec);
+  TVec& Mag(const TVec& Vec);
+  TVec& RealPart(const TVec& Vec);
+  TVec& ImagPart(const TVec& Vec);
+  TVec& RealToCplx(const TVec& ReVec, const TVec& ImVec);
+  TVec& CartToPolar(TVec& Magnitudes, TVec& Phases);
+  TVec& Normalize(const TVec& Vec, double Offset, double Factor);
+  TVec& Normalize(const TVec& Vec, TCplx Z, double Factor);
+  // Ranged forms: Self is not resized.
+  TVec& Add(const TVec& Vec1, const TVec& Vec2, int Vec1Index, int Vec2Index, int Index, int Len);
+  TVec& Sub(const TVec& Vec1, const TVec& Vec2, int Vec1Index, int Vec2Index, int Index, int Len);
+  TVec& Scale(double X, int Index, int Len);
+  TVec& Exp(int Index, int Len);
+
+ private:
+  friend class TVecBlocks;
+
+  void Allocate(int Capacity);  // capacity in elements of the current kind
+  void Fire();
+  // Doubles from the view start to the end of the storage.
+  std::ptrdiff_t DoublesAvailable() const;
+  int TargetCapacity(int Len, bool Cplx) const;
+
+  struct FreeBlock {
+    void operator()(double* p) const noexcept;
+  };
+  std::unique_ptr<double[], FreeBlock> block_;  // 32-byte aligned data start
+  std::ptrdiff_t allocDoubles_ = 0;             // doubles usable in block_
+  double* view_ = nullptr;                      // Values/CValues start
+  int capacity_ = 0;
+  int cacheIndex_ = -1;
+  bool uniSeeded_ = false, gaussSeeded_ = false;
+  double low_ = 0.0, high_ = 0.0;
+  std::string caption_;
+  TSetSizeEvent onSetSize_;
+  bool isSubRange_ = false;
+  std::int32_t tag_ = 0;
+  bool blockEnd_ = true;
+  bool conditionCheck_ = true;
+  int length_ = 0;
+  bool complex_ = false;
+  int sCapacity_ = 0, sLength_ = 0;
+  bool sComplex_ = false;
+  int blockSize_ = 0, blockIndex_ = 0, blockLevel_ = 0, blockFullLength_ = 0;
+  TCplx beta_ = C_ZERO;
+  TCplx alpha_ = C_ONE;
+};
+
+using TVecs = TVec;
+using TVec0 = TVec;
+using TVec1 = TVec;
+
+// A block loop as a scope: the vector is the current block inside the loop
+// body, and whole again after the loop, also when an exception or a break
+// leaves it.
+//   for (TVecBlocks b(v); !b.Done(); b.Next()) { ... work on v ... }
+class TVecBlocks {
+ public:
+  explicit TVecBlocks(TVec& Vec, int BlockSize = -1) : vec_(Vec) {
+    vec_.BeginBlocks(BlockSize);
+    level_ = vec_.BlockLevel();
+  }
+  ~TVecBlocks() {
+    if (vec_.BlockLevel() >= level_) vec_.EndBlocks();
+  }
+  TVecBlocks(const TVecBlocks&) = delete;
+  TVecBlocks& operator=(const TVecBlocks&) = delete;
+  bool Done() const { return vec_.BlockLevel() < level_; }
+  void Next() { vec_.NextBlock(); }
+
+ private:
+  TVec& vec_;
+  int level_;
+};
+
+// ---- array views without copying: every Enlist is paired with a Dismiss
+// before the vector is resized or freed ----
+void Enlist(TVec& Vec, std::span<double>& A);
+void Enlist(TVec& Vec1, TVec& Vec2, std::span<double>& A1, std::span<double>& A2);
+void Enlist(TVec& Vec1, TVec& Vec2, TVec& Vec3, std::span<double>& A1, std::span<double>& A2,
+            std::span<double>& A3);
+void Enlist(TVec& Vec1, TVec& Vec2, TVec& Vec3, TVec& Vec4, std::span<double>& A1,
+            std::span<double>& A2, std::span<double>& A3, std::span<double>& A4);
+void Enlist(TVec& Vec, std::span<TCplx>& A);
+void Enlist(TVec& Vec1, TVec& Vec2, std::span<TCplx>& A1, std::span<TCplx>& A2);
+template <class... S>
+void Dismiss(S&... A) {
+  ((A = {}), ...);
+}
+
+// ---------------------------------------------------------------------------
+// The vector pool.
+
+template <>
+struct TCachePolicy<TVec> {
+  static constexpr const char* PoolName = "VecCache";
+  static constexpr const char* ClassName = "TVec";
+  static void SetPreSize(int Size);
+  static void Prepare(TVec& Vec, int Size);
+  static void Recycle(TVec& Vec) noexcept;
+};
+
+template <>
+TObjectCache<TVec>& CacheOf<TVec>();
+
+// Rebuilds the vector pool with Count vectors pre-sized to Length; raises
+// "VecCache[i] = Used" while any is taken.
+void SetVecCache(int Count, int Length);
+
+using CachedVec = TCached<TVec>;
+// auto [a, b] = TakeVecs<2>(); under one lock, given back on scope exit.
+template <std::size_t N>
+std::array<CachedVec, N> TakeVecs() {
+  return CachedVec::TakeMany<N>();
+}
+
+// Start-up and shutdown of this unit (run by StartUpNumericCore and
+// ShutDownNumericCore). Shutdown raises the leak message when CheckCacheLeaks
+// is on and objects are still taken, after freeing everything all the same.
+void StartUpOrbanum();
+void ShutDownOrbanum();
+
+}  // namespace orb
