@@ -131,9 +131,9 @@ void AppendExponent(std::string& Out, char Letter, char SignChar, int MinDigits,
 }
 
 bool AppendNonFinite(std::string& Out, double X) {
-  if (std::isnan(X)) {
+  if (IsNan(X)) {
     Out += "NAN";
-  } else if (std::isinf(X)) {
+  } else if (IsInf(X)) {
     Out += X < 0 ? "-INF" : "INF";
   } else {
     return false;
@@ -367,7 +367,7 @@ void AppendFormatFloat(std::string& Out, std::string_view Format, double X, char
   // rounds to zero keeps its minus sign ("-0.00"), as printf does; -0 is zero.
   const int index = X == 0 ? 2 : (X < 0 ? 1 : 0);
   Section s;
-  if (!std::isfinite(X) || (!FindSection(Format, index, s) && !FindSection(Format, 0, s))) {
+  if (IsNanOrInf(X) || (!FindSection(Format, index, s) && !FindSection(Format, 0, s))) {
     AppendFloatGeneral(Out, X, kGeneralPrecision, 0, DecimalSep);
     return;
   }

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -13,9 +12,6 @@ namespace {
 
 // Read on every conversion; written by the program's settings only.
 std::atomic<char> g_decimalSeparator{'.'};
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -119,7 +115,7 @@ bool TryStrToFloat(std::string_view S, double& Value, char DecimalSep) {
   double v = 0;
   const auto res = std::from_chars(first, last, v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
-    v = lead + exponent > 0 ? kInf : 0.0;
+    v = lead + exponent > 0 ? INF : 0.0;
   } else if (res.ec != std::errc() || res.ptr != last) {
     return false;
   }
@@ -175,7 +171,7 @@ std::string FormatCplx(const TCplx& Z, std::string_view RealFormat, std::string_
   }
   const bool first = Z.re == 0;
   if (!first) AppendFormatFloat(s, RealFormat, Z.re);
-  if (std::isfinite(Z.im)) {
+  if (!IsNanOrInf(Z.im)) {
     AppendFormatFloat(s, CplxFormat, Z.im);
   } else {
     AppendImagGeneral(s, Z.im, 0, first);
@@ -188,11 +184,11 @@ bool TryStrToVal(std::string_view S, double& Value) {
   if (TryStrToFloat(S, Value, sep)) return true;
   const bool minus = S.find('-') != std::string_view::npos;
   if (ContainsNoCase(S, "NAN")) {
-    Value = minus ? -kNaN : kNaN;
+    Value = minus ? -NaN : NaN;
     return true;
   }
   if (ContainsNoCase(S, "INF")) {
-    Value = minus ? -kInf : kInf;
+    Value = minus ? -INF : INF;
     return true;
   }
   return TryStrToFloat(S, Value, OtherDecimalSeparator(sep));
@@ -288,7 +284,7 @@ void ReadCplxToken(std::string_view S, int& Pos, std::string_view Delimiter, TCp
     return;
   }
   if (Pos > length) {
-    Z = TCplx{0.0, 0.0};
+    Z = C_ZERO;
   } else {
     StrToCplx(S.substr(static_cast<std::size_t>(Pos - 1)), Z);
   }

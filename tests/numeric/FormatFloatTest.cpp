@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -16,9 +15,6 @@
 
 namespace orb {
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct GeneralCase {
   double x;
@@ -64,10 +60,10 @@ TEST(FloatToStrGeneral, FifteenDigitsFixedOrScientific) {
       {1.5e-7, 2, "1.5E-07"},
       {1e16, 9, "1E0016"},
       {1.5, 4, "1.5"},
-      {kNaN, 0, "NAN"},
-      {-kNaN, 0, "NAN"},
-      {kInf, 0, "INF"},
-      {-kInf, 0, "-INF"},
+      {NaN, 0, "NAN"},
+      {-NaN, 0, "NAN"},
+      {INF, 0, "INF"},
+      {-INF, 0, "-INF"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FloatToStrGeneral(c.x, 15, c.digits, '.'), c.text) << c.x;
@@ -226,10 +222,10 @@ TEST(FormatFloat, LiteralsAndNonFinite) {
       {"0 E", 5, "5 E"},
       {"'a;b'0", 5, "a;b5"},
       {"0'open", 5, "5open"},
-      {"0.00", kNaN, "NAN"},
-      {"0.00", kInf, "INF"},
-      {"0.00;(0.00)", -kInf, "-INF"},
-      {"0.00E+00", kNaN, "NAN"},
+      {"0.00", NaN, "NAN"},
+      {"0.00", INF, "INF"},
+      {"0.00;(0.00)", -INF, "-INF"},
+      {"0.00E+00", NaN, "NAN"},
       {"", 1.5, "1.5"},
       {"", 1e20, "1E20"},
   };

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -10,9 +9,6 @@
 
 namespace orb {
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Same value, NaN equal to NaN, and the sign of zero and infinity kept.
 ::testing::AssertionResult SameValue(double a, double b) {
@@ -57,11 +53,11 @@ TEST_F(NumberText, StrToFloatReadsTheHostSyntax) {
       {"0.1", 0.1},
       {"4.9406564584124654e-324", 5e-324},
       // Beyond the range of doubles.
-      {"1e400", kInf},
-      {"-1E400", -kInf},
+      {"1e400", INF},
+      {"-1E400", -INF},
       {"1e-400", 0.0},
       {"-1e-400", -0.0},
-      {"1e99999999999999999999", kInf},
+      {"1e99999999999999999999", INF},
       // Just above 2^-1075 = 2.47032822920623272088e-324, halfway between 0
       // and the least subnormal: rounds up to it.
       {"2.4703282292062328e-324", 5e-324},
@@ -105,8 +101,8 @@ TEST_F(NumberText, StrToFloatRejectsEverythingElse) {
 
 TEST_F(NumberText, StrToValReadsNanInfAndTheOtherSeparator) {
   const ParseCase cases[] = {
-      {"-inf", -kInf},    {"nan", kNaN},   {"1,5", 1.5},   {"1.5", 1.5},      {"INF", kInf},
-      {"Infinity", kInf}, {"-NAN", -kNaN}, {" 2.5 ", 2.5}, {"-1,5e3", -1500}, {"1e3", 1000},
+      {"-inf", -INF},    {"nan", NaN},   {"1,5", 1.5},   {"1.5", 1.5},      {"INF", INF},
+      {"Infinity", INF}, {"-NAN", -NaN}, {" 2.5 ", 2.5}, {"-1,5e3", -1500}, {"1e3", 1000},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(SameValue(StrToVal(c.text), c.value)) << c.text;
@@ -163,10 +159,10 @@ TEST_F(NumberText, CplxToStr) {
       {{-1.5, -0.0}, "-1.5"},
       {{1.5, 2.5e-7}, "1.5+2.5E-7i"},
       {{1e20, -1.0 / 3.0}, "1E20-0.333333333333333i"},
-      {{1, kInf}, "1+INFi"},
-      {{1, -kInf}, "1-INFi"},
-      {{kNaN, kNaN}, "NAN+NANi"},
-      {{0, kNaN}, "NANi"},
+      {{1, INF}, "1+INFi"},
+      {{1, -INF}, "1-INFi"},
+      {{NaN, NaN}, "NAN+NANi"},
+      {{0, NaN}, "NANi"},
   };
   for (const auto& c : cases) EXPECT_EQ(CplxToStr(c.z), c.text) << c.text;
   EXPECT_EQ(CplxToStr(TCplx{1e20, 2}, 3), "1E020+2i");
@@ -180,11 +176,11 @@ TEST_F(NumberText, FormatCplx) {
   EXPECT_EQ(FormatCplx(TCplx{0, 2}, re, im), "+2.00i");
   EXPECT_EQ(FormatCplx(TCplx{1.5, 0}, re, im), "1.50");
   EXPECT_EQ(FormatCplx(TCplx{0, 0}, re, im), "0.00");
-  EXPECT_EQ(FormatCplx(TCplx{kNaN, 1}, re, im), "NAN+1.00i");
+  EXPECT_EQ(FormatCplx(TCplx{NaN, 1}, re, im), "NAN+1.00i");
   // A non-finite imaginary part keeps its sign and letter.
-  EXPECT_EQ(FormatCplx(TCplx{1, kInf}, re, im), "1.00+INFi");
-  EXPECT_EQ(FormatCplx(TCplx{1, -kInf}, re, im), "1.00-INFi");
-  EXPECT_EQ(FormatCplx(TCplx{0, kNaN}, re, im), "NANi");
+  EXPECT_EQ(FormatCplx(TCplx{1, INF}, re, im), "1.00+INFi");
+  EXPECT_EQ(FormatCplx(TCplx{1, -INF}, re, im), "1.00-INFi");
+  EXPECT_EQ(FormatCplx(TCplx{0, NaN}, re, im), "NANi");
   EXPECT_EQ(FormatCplx(TCplx{1, 1}, "", im), "1+i");
   EXPECT_EQ(FormatCplx(TCplx{1, 1}, re, ""), "1+i");
 }
@@ -213,16 +209,16 @@ TEST_F(NumberText, StrToCplx) {
       {"x+2i", {0, 2}},
       {" +2i", {0, 2}},
       // "inf" is no imaginary unit.
-      {"inf", {kInf, 0}},
-      {"-inf", {-kInf, 0}},
-      {"Infinity", {kInf, 0}},
-      {"infi", {0, kInf}},
-      {"-infi", {0, -kInf}},
-      {"1-infi", {1, -kInf}},
-      {"1+INFi", {1, kInf}},
-      {"inf-infi", {kInf, -kInf}},
-      {"nan", {kNaN, 0}},
-      {"NAN+NANi", {kNaN, kNaN}},
+      {"inf", {INF, 0}},
+      {"-inf", {-INF, 0}},
+      {"Infinity", {INF, 0}},
+      {"infi", {0, INF}},
+      {"-infi", {0, -INF}},
+      {"1-infi", {1, -INF}},
+      {"1+INFi", {1, INF}},
+      {"inf-infi", {INF, -INF}},
+      {"nan", {NaN, 0}},
+      {"NAN+NANi", {NaN, NaN}},
   };
   for (const auto& c : cases) {
     TCplx z{123, 456};
@@ -242,9 +238,9 @@ TEST_F(NumberText, StrToCplx) {
 }
 
 TEST_F(NumberText, ComplexTextRoundTrip) {
-  const TCplx values[] = {{1, 1},       {-1, -1},           {0, 0.5},      {1e-7, -1e20},
-                          {1.0 / 3, 2}, {-2.5e-300, 1e300}, {kInf, -kInf}, {0, -kInf},
-                          {kNaN, 1},    {-0.0, -1}};
+  const TCplx values[] = {{1, 1},       {-1, -1},           {0, 0.5},    {1e-7, -1e20},
+                          {1.0 / 3, 2}, {-2.5e-300, 1e300}, {INF, -INF}, {0, -INF},
+                          {NaN, 1},     {-0.0, -1}};
   for (const TCplx& v : values) {
     const std::string s = CplxToStr(v);
     TCplx z{};
