@@ -7,7 +7,7 @@
 # Every Debian package the project needs, in one list.
 PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libopenblas-dev liblapacke-dev qt6-base-dev libqcustomplot-dev \
-            libboost-dev libeigen3-dev xvfb xauth clang libclang-rt-14-dev
+            libboost-dev libeigen3-dev xvfb xauth clang libclang-rt-14-dev fonts-liberation2
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

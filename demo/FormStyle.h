@@ -4,22 +4,22 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "components/Colors.h"
 
 namespace orb {
 
-// A form font of the given character height in pixels; the family stays the
-// platform's sans-serif unless one is named (fonts of the host platform are
-// mapped by the font system to the nearest installed face).
-inline void SetPixelFont(QWidget* widget, int pixelHeight, bool bold = false,
-                         const QString& family = QString()) {
+// The forms' face. Their declared "MS Sans Serif" and "Arial" both map to an
+// Arial-metric face, so that captions fit the declared sizes.
+inline constexpr const char* kFormFontFamily = "Arial";
+
+// A form font of the given character height in pixels.
+inline void SetPixelFont(QWidget* widget, int pixelHeight, bool bold = false) {
   QFont font = widget->font();
-  if (!family.isEmpty()) {
-    font.setFamily(family);
-    font.setStyleHint(QFont::SansSerif);
-  }
+  font.setFamily(kFormFontFamily);
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   widget->setFont(font);
@@ -41,6 +41,13 @@ inline void SetBackgroundColor(QWidget* widget, TColor color) {
   pal.setColor(QPalette::Base, ColorFromBGR(color));
   widget->setPalette(pal);
   widget->setAutoFillBackground(true);
+}
+
+// Makes child fill page, as a client-aligned control fills its form.
+inline void FillWithChild(QWidget* page, QWidget* child) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(child);
 }
 
 }  // namespace orb

@@ -1,9 +1,19 @@
 #include "demo/PageRegistry.h"
 
+#include "demo/List_Func.h"
+#include "demo/NIST_Introduction.h"
+#include "demo/Quick_Start.h"
+#include "demo/Welcome_Stat.h"
+
 namespace orb {
 
 // One line per page class; a catalogue entry whose class is missing here is
 // shown as a category until its page is written.
-void RegisterDemoPages(TPageRegistry& registry) { (void)registry; }
+void RegisterDemoPages(TPageRegistry& registry) {
+  ORB_REGISTER_PAGE(registry, TfrmWelcome);
+  ORB_REGISTER_PAGE(registry, TfrmListFunc);
+  ORB_REGISTER_PAGE(registry, TfrmNISTIntro);
+  ORB_REGISTER_PAGE(registry, TfrmQuickStart);
+}
 
 }  // namespace orb

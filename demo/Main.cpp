@@ -1,0 +1,336 @@
+#include "demo/Main.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "demo/Application.h"
+#include "demo/FormStyle.h"
+#include "demo/Logo.h"
+#include "demo/Product.h"
+
+namespace orb {
+
+namespace {
+
+constexpr TColor kBarColor = 0x976600;   // header and footer
+constexpr TColor kTreeColor = 0xD5FFFF;  // catalogue tree
+constexpr int kIndexRole = Qt::UserRole + 1;
+
+QToolButton* FooterButton(QWidget* parent, const char* name, const QString& text, int width) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setAutoRaise(true);
+  button->setFixedSize(width, 26);
+  SetPixelFont(button, 15);
+  QPalette pal = button->palette();
+  pal.setColor(QPalette::ButtonText, ColorFromBGR(clWhite));
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, ColorFromBGR(0xC09060));
+  button->setPalette(pal);
+  return button;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(const TPageRegistry& registry, const std::vector<std::string>& catalogue,
+                   QWidget* parent)
+    : QMainWindow(parent), registry_(registry) {
+  setObjectName("frmMain");
+  setWindowTitle(QString::fromStdString(MainWindowCaption()));
+  resize(790, 600);
+  SetPixelFont(this, 14);
+  CreateControls();
+  BuildTree(catalogue);
+  // The tree comes first in the tab order and takes the focus; the program
+  // opens on the first node.
+  TreeView1->setFocus();
+  if (!nodes_.empty()) SelectIndex(0);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::CreateControls() {
+  auto* central = new QWidget(this);
+  auto* root = new QVBoxLayout(central);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  setCentralWidget(central);
+
+  // Header: logo with the link below it, title to its right.
+  Panel2 = new QWidget(central);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedHeight(100);
+  SetBackgroundColor(Panel2, kBarColor);
+  Image1 = new QLabel(Panel2);
+  Image1->setObjectName("Image1");
+  Image1->setFixedSize(188, 80);
+  Image1->setPixmap(DrawLogo());
+  Label1 = new QLabel(Panel2);
+  Label1->setObjectName("Label1");
+  SetPixelFont(Label1, 28);
+  SetTextColor(Label1, clWhite);
+  Label3 = new QLabel(QString::fromLatin1(kWebLink), Panel2);
+  Label3->setObjectName("Label3");
+  SetPixelFont(Label3, 15);
+  SetTextColor(Label3, clYellow);
+  Label3->setCursor(Qt::PointingHandCursor);
+  auto* header = new QGridLayout(Panel2);
+  header->setContentsMargins(22, 0, 10, 0);
+  header->setHorizontalSpacing(16);
+  header->setVerticalSpacing(0);
+  header->addWidget(Image1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  header->addWidget(Label3, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+  header->addWidget(Label1, 0, 1, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+  header->setColumnStretch(1, 1);
+  header->setRowStretch(1, 1);
+  Label1->setContentsMargins(0, 10, 0, 0);
+  root->addWidget(Panel2);
+
+  // Catalogue tree, splitter and page control.
+  Splitter1 = new QSplitter(Qt::Horizontal, central);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setHandleWidth(2);
+  Splitter1->setChildrenCollapsible(false);
+  TreeView1 = new QTreeWidget(Splitter1);
+  TreeView1->setObjectName("TreeView1");
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setColumnCount(1);
+  TreeView1->setIndentation(19);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  TreeView1->setMouseTracking(true);
+  TreeView1->setAttribute(Qt::WA_Hover);
+  SetBackgroundColor(TreeView1, kTreeColor);
+  {
+    // The selection stays as visible when the tree loses the focus.
+    QPalette pal = TreeView1->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    TreeView1->setPalette(pal);
+  }
+  PageControl1 = new QTabWidget(Splitter1);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setTabPosition(QTabWidget::South);
+  PageControl1->setDocumentMode(true);
+  TabForm = new QWidget;
+  TabForm->setObjectName("TabForm");
+  auto* formLayout = new QVBoxLayout(TabForm);
+  formLayout->setContentsMargins(0, 0, 0, 0);
+  formLayout->setSpacing(0);
+  TabSource = new QWidget;
+  TabSource->setObjectName("TabSource");
+  btnConfig = new QPushButton("Configure", TabSource);
+  btnConfig->setObjectName("btnConfig");
+  btnConfig->setFixedSize(92, 30);
+  auto* sourceLayout = new QVBoxLayout(TabSource);
+  sourceLayout->setContentsMargins(10, 20, 10, 10);
+  sourceLayout->addWidget(btnConfig, 0, Qt::AlignLeft | Qt::AlignTop);
+  sourceLayout->addStretch(1);
+  PageControl1->addTab(TabForm, "Example");
+  PageControl1->addTab(TabSource, "Source code");
+  PageControl1->setCurrentWidget(TabForm);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({218, 790 - 218});
+  root->addWidget(Splitter1, 1);
+
+  // Footer.
+  Panel1 = new QWidget(central);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedHeight(38);
+  SetBackgroundColor(Panel1, kBarColor);
+  btnPrevious = FooterButton(Panel1, "btnPrevious", "<", 33);
+  btnNext = FooterButton(Panel1, "btnNext", ">", 43);
+  btnClose = FooterButton(Panel1, "btnClose", "&Close", 75);
+  auto* footer = new QHBoxLayout(Panel1);
+  footer->setContentsMargins(20, 0, 0, 0);
+  footer->setSpacing(6);
+  footer->addWidget(btnPrevious);
+  footer->addWidget(btnNext);
+  footer->addWidget(btnClose);
+  footer->addStretch(1);
+  root->addWidget(Panel1);
+
+  // Status bar: the selected node's caption; on the right, once, the page
+  // classes of the catalogue that this build does not have yet.
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName("StatusBar1");
+  statusText_ = new QLabel(StatusBar1);
+  StatusBar1->addWidget(statusText_, 1);
+  unregisteredLabel_ = new QLabel(StatusBar1);
+  unregisteredLabel_->setObjectName("UnregisteredPages");
+  unregisteredLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  unregisteredLabel_->hide();
+  StatusBar1->addPermanentWidget(unregisteredLabel_, 2);
+
+  setTabOrder(TreeView1, PageControl1);
+
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+          Guarded([this] { TreeView1Change(); }));
+  connect(btnNext, &QToolButton::clicked, this, Guarded([this] { btnNextClick(); }));
+  connect(btnPrevious, &QToolButton::clicked, this, Guarded([this] { btnPreviousClick(); }));
+  connect(btnClose, &QToolButton::clicked, this, Guarded([this] { btnCloseClick(); }));
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          Guarded([this] { PageControl1Change(); }));
+  connect(btnConfig, &QPushButton::clicked, this, Guarded([this] { btnConfigClick(); }));
+
+  // The link underlines while the mouse is over it and not over its surroundings.
+  for (QWidget* w : {static_cast<QWidget*>(Label3), Panel2, static_cast<QWidget*>(Image1),
+                     TreeView1->viewport()}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+void TfrmMain::BuildTree(const std::vector<std::string>& catalogue) {
+  const std::vector<TCatalogueEntry> entries = ParseCatalogue(catalogue);
+  std::vector<QTreeWidgetItem*> parents;  // parents[level] = last node at that level
+  nodes_.reserve(entries.size());
+  infos_.reserve(entries.size());
+  for (const TCatalogueEntry& entry : entries) {
+    parents.resize(static_cast<std::size_t>(entry.Level));
+    QTreeWidgetItem* item =
+        parents.empty() ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(parents.back());
+    item->setText(0, QString::fromStdString(entry.Caption));
+    item->setData(0, kIndexRole, static_cast<int>(nodes_.size()));
+    parents.push_back(item);
+
+    std::unique_ptr<TExampleInfo> info;
+    if (entry.HasPage) {
+      if (registry_.Contains(entry.FormClass)) {
+        info = std::make_unique<TExampleInfo>(TExampleInfo{entry.FormClass, entry.SourceUnit});
+      } else {
+        // Shown as a category until its page class is registered.
+        item->setForeground(0, QBrush(ColorFromBGR(clGray)));
+        item->setToolTip(0, QString("%1 is not available in this build")
+                                .arg(QString::fromStdString(entry.FormClass)));
+        if (std::find(unregistered_.begin(), unregistered_.end(), entry.FormClass) ==
+            unregistered_.end())
+          unregistered_.push_back(entry.FormClass);
+      }
+    }
+    nodes_.push_back(item);
+    infos_.push_back(std::move(info));
+  }
+  TreeView1->expandAll();
+
+  if (!unregistered_.empty()) {
+    QStringList names;
+    for (const std::string& name : unregistered_) names << QString::fromStdString(name);
+    const QString text = "Pages not registered yet, shown as categories: " + names.join(", ");
+    unregisteredLabel_->setText(text);
+    unregisteredLabel_->setToolTip(names.join('\n'));
+    unregisteredLabel_->show();
+  }
+}
+
+int TfrmMain::SelectedIndex() const {
+  const QTreeWidgetItem* item = TreeView1->currentItem();
+  return item ? item->data(0, kIndexRole).toInt() : -1;
+}
+
+void TfrmMain::SelectIndex(int index) {
+  if (index < 0 || index >= NodeCount()) return;
+  QTreeWidgetItem* item = nodes_[static_cast<std::size_t>(index)];
+  TreeView1->setCurrentItem(item);
+  TreeView1->scrollToItem(item);
+}
+
+const TExampleInfo* TfrmMain::ExampleInfo(int index) const {
+  if (index < 0 || index >= NodeCount()) return nullptr;
+  return infos_[static_cast<std::size_t>(index)].get();
+}
+
+QString TfrmMain::GetSelectedUnit() const {
+  const TExampleInfo* info = ExampleInfo(SelectedIndex());
+  return info ? QString::fromStdString(info->SourceUnit) : QString();
+}
+
+QString TfrmMain::StatusText() const { return statusText_->text(); }
+
+void TfrmMain::ShowExample(const std::string& formClass) {
+  std::unique_ptr<QWidget> page = registry_.Create(formClass, TabForm);
+  if (!page) return;
+  page->hide();
+  page->setWindowFlags(Qt::Widget);  // borderless child, also for a page made as a dialog
+  TabForm->layout()->addWidget(page.get());
+  CurrentExample_ = std::move(page);
+  CurrentExample_->show();
+}
+
+void TfrmMain::ShowSelectedExample() {
+  const int index = SelectedIndex();
+  if (index < 0) return;
+  const QString caption = nodes_[static_cast<std::size_t>(index)]->text(0);
+  Label1->setText(caption);
+  statusText_->setText(caption);
+  if (const TExampleInfo* info = ExampleInfo(index)) {
+    CurrentExample_.reset();
+    ShowExample(info->FormClass);
+  }
+}
+
+void TfrmMain::TreeView1Change() {
+  PageControl1->setCurrentWidget(TabForm);
+  const int index = SelectedIndex();
+  btnPrevious->setEnabled(CanGoPrevious(index));
+  btnNext->setEnabled(CanGoNext(index, NodeCount()));
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSource), !GetSelectedUnit().isEmpty());
+  // Last, so that a page that fails to build leaves the window consistent.
+  ShowSelectedExample();
+}
+
+void TfrmMain::btnNextClick() { SelectIndex(SelectedIndex() + 1); }
+
+void TfrmMain::btnPreviousClick() {
+  if (SelectedIndex() > 0) SelectIndex(SelectedIndex() - 1);
+}
+
+void TfrmMain::btnCloseClick() { close(); }
+
+void TfrmMain::Label3Click() {
+  const QUrl url(Label3->text());
+  if (!QDesktopServices::openUrl(url))
+    StatusBar1->showMessage(QString("Cannot open %1").arg(url.toString()), 5000);
+}
+
+void TfrmMain::SetLinkUnderlined(bool underlined) {
+  QFont font = Label3->font();
+  if (font.underline() == underlined) return;
+  font.setUnderline(underlined);
+  Label3->setFont(font);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    SetLinkUnderlined(watched == Label3);
+    // Consumed, so that it does not reach the header beneath as well.
+    if (watched == Label3) return true;
+  } else if (watched == Label3 && event->type() == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+             Label3->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    try {
+      Label3Click();
+    } catch (...) {
+      HandleException();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The source viewer of the "Source code" tab hooks in here.
+void TfrmMain::PageControl1Change() {}
+
+void TfrmMain::btnConfigClick() {}
+
+}  // namespace orb

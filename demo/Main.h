@@ -1,0 +1,102 @@
+// The main window: header with logo, title and link; the catalogue tree on
+// the left; the page control whose "Example" tab hosts the selected page;
+// the footer with Previous, Next and Close; the status bar.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/Catalogue.h"
+#include "demo/PageRegistry.h"
+
+namespace orb {
+
+// Attached to every catalogue node that names a registered page.
+struct TExampleInfo {
+  std::string FormClass;   // registered name of the page class
+  std::string SourceUnit;  // unit whose source the "Source code" tab shows; may be empty
+};
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The registry must outlive the window. The catalogue is the program's own
+  // unless a test hands in another.
+  explicit TfrmMain(const TPageRegistry& registry,
+                    const std::vector<std::string>& catalogue = CatalogueLines(),
+                    QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The page now shown in the "Example" tab, or nullptr.
+  QWidget* CurrentExample() const { return CurrentExample_.get(); }
+  // Absolute index of the selected node (tree order, from 0), or -1.
+  int SelectedIndex() const;
+  int NodeCount() const { return static_cast<int>(nodes_.size()); }
+  // Selects the node with this absolute index; the selection change shows it.
+  void SelectIndex(int index);
+  // The record of the node with this absolute index; nullptr for a category.
+  const TExampleInfo* ExampleInfo(int index) const;
+  QString GetSelectedUnit() const;
+  // The simple text of the status bar (the selected node's caption).
+  QString StatusText() const;
+  // Catalogue class names without a registered page, in catalogue order, once each.
+  const std::vector<std::string>& UnregisteredClasses() const { return unregistered_; }
+
+  void ShowExample(const std::string& formClass);
+  void ShowSelectedExample();
+
+  // The form's controls.
+  QWidget* Panel2 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabForm = nullptr;
+  QWidget* TabSource = nullptr;
+  QPushButton* btnConfig = nullptr;
+  QWidget* Panel1 = nullptr;
+  QToolButton* btnPrevious = nullptr;
+  QToolButton* btnNext = nullptr;
+  QToolButton* btnClose = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void BuildTree(const std::vector<std::string>& catalogue);
+  void TreeView1Change();
+  void btnNextClick();
+  void btnPreviousClick();
+  void btnCloseClick();
+  void Label3Click();
+  void SetLinkUnderlined(bool underlined);
+  void PageControl1Change();
+  void btnConfigClick();
+
+  const TPageRegistry& registry_;
+  std::vector<QTreeWidgetItem*> nodes_;               // tree order
+  std::vector<std::unique_ptr<TExampleInfo>> infos_;  // per node; nullptr for a category
+  std::vector<std::string> unregistered_;
+  QLabel* statusText_ = nullptr;
+  QLabel* unregisteredLabel_ = nullptr;
+  std::unique_ptr<QWidget> CurrentExample_;
+  // The source viewer of the "Source code" tab and the unit it holds.
+  QTextEdit* SourceViewer = nullptr;
+  QString ShownUnit;
+};
+
+}  // namespace orb
