@@ -1,0 +1,113 @@
+// Probability densities, distribution functions and their inverses: beta,
+// binomial, chi-square, F, gamma, hypergeometric, normal, Student's t and
+// Weibull, over the regularised incomplete gamma and beta functions and the
+// error function. Free functions without state, safe on any thread.
+//
+// Every scalar routine works in extended precision (long double) and returns
+// a double. Outside its domain a routine returns NaN, INF, LARGE or a fixed
+// value as documented at each routine; only the two Newton inverses raise
+// ("Failed to converge!"), and ErfInv for |Y| > 1.
+#pragma once
+
+#include <cstdint>
+
+namespace orb {
+
+// The largest finite result of the unbounded inverses (StudentCDFInv at P = 0
+// and 1, ErfInv at -1 and 1): a few units below the largest double, so that
+// it still tells a saturated quantile from an overflowed one.
+inline constexpr double LARGE = 1.797693134862315e308;
+
+// ---------------------------------------------------------------------------
+// Densities, distribution functions and inverses.
+
+// Beta density with shape parameters A, B. The poles X = 0 (A < 1) and X = 1
+// (B < 1) give INF before the parameters are checked.
+double BetaPDF(double X, double A, double B);
+// Beta distribution function: NaN for A <= 0 or B <= 0, 0 for X <= 0, 1 for X >= 1.
+double BetaCDF(double X, double A, double B);
+// Inverse beta distribution function by Newton steps from the mean A/(A + B).
+// P = 0 and P = 1 give themselves; raises "Failed to converge!" after 100 steps.
+double BetaCDFInv(double P, double A, double B);
+
+// Binomial distribution function of N experiments with success probability P,
+// at the integer part of X. NaN for P outside [0, 1], N <= 0 or X > N; 0 for X < 0.
+double BinomCDF(double X, std::int32_t N, double P);
+
+// Chi-square distribution function and its inverse with Nu degrees of freedom.
+double ChiSquareCDF(double X, std::int32_t Nu);
+double ChiSquareCDFInv(double P, std::int32_t Nu);
+
+// F distribution function and its inverse, numerator Nu1 and denominator Nu2
+// degrees of freedom. FCDFInv gives INF at P = 1 and 0 for P = 0 or outside [0, 1].
+double FCDF(double X, std::int32_t Nu1, std::int32_t Nu2);
+double FCDFInv(double P, std::int32_t Nu1, std::int32_t Nu2);
+
+// Gamma density, distribution function and inverse with shape A and scale B.
+double GammaPDF(double X, double A, double B);
+double GammaCDF(double X, double A, double B);
+// Newton steps from a log-normal start with the gamma law's mean and variance.
+// INF at P = 1, 0 at P = 0; raises "Failed to converge!" after 100 steps.
+double GammaCDFInv(double P, double A, double B);
+
+// Probability of X successes in N draws without replacement from a population
+// of M holding K successes. NaN outside the parameters' support (X > N or
+// X > K included), 0 for X < 0 and where more failures are needed than the
+// population holds. X need not be whole.
+double HypGeometricPDF(double X, std::int32_t M, std::int32_t K, std::int32_t N);
+// The smallest count whose cumulative probability reaches P - EPS, at most min(N, K).
+double HypGeometricCDFInv(double P, std::int32_t M, std::int32_t K, std::int32_t N);
+
+// Normal distribution function and its inverse. Both keep their relative
+// accuracy far into the lower tail (the upper one is the complement of it).
+double NormalCDF(double X, double Mu = 0.0, double Sigma = 1.0);
+double NormalCDFInv(double P, double Mu = 0.0, double Sigma = 1.0);
+
+// Student's t distribution function and inverse; Nu >= 1 need not be whole.
+// StudentCDFInv gives -LARGE at P = 0 and LARGE at P = 1.
+double StudentCDF(double X, double Nu);
+double StudentCDFInv(double P, double Nu);
+
+// Quantiles of the two discrete laws that the distribution fits need: the
+// smallest count k with CDF(k) >= P, tested with a relative allowance of
+// 64 EPS on the side of the smaller of P and 1 - P, so that a P that is
+// itself a rounded value of the distribution function gives its own count.
+// Both give NaN for P outside [0, 1] or a parameter outside its domain, 0 at
+// P = 0 and INF at P = 1.
+//
+// Number of failures before the R-th success, success probability Prob;
+// R = 0 gives 0 (no trials are needed).
+double NegBinomCDFInv(double P, std::int32_t R, double Prob);
+// Poisson law of mean Lambda (finite, >= 0; Lambda = 0 gives 0).
+double PoissonCDFInv(double P, double Lambda);
+
+// ---------------------------------------------------------------------------
+// Special functions beneath the distributions, in extended precision. They
+// give NaN for a NaN argument and their limits for infinite ones; an
+// expansion that has not converged within its iteration cap gives NaN.
+
+// Regularised lower incomplete gamma function P(A, X); 0 for A <= 0 or X <= 0.
+long double IncGamma(long double A, long double X);
+// Its series, for X < A + 1.
+long double IncGammaSer(long double A, long double X);
+// The continued fraction of the upper function Q(A, X) (modified Lentz), for X >= A + 1.
+long double IncGammaCF(long double A, long double X);
+// Regularised upper incomplete gamma function Q(A, X) = 1 - P(A, X), formed
+// without the cancellation of the subtraction where Q is small.
+long double IncGammaUpper(long double A, long double X);
+
+// Regularised incomplete beta function I_X(A, B); 0 for A <= 0, B <= 0 or X
+// outside [0, 1].
+long double IncBeta(long double X, long double A, long double B);
+// Its continued fraction (modified Lentz), for X < (A + 1)/(A + B + 2).
+long double IncBetaCF(long double A, long double B, long double X);
+
+// Error function and its complement (the complement keeps its relative
+// accuracy for large X).
+long double Erf(long double X);
+long double Erfc(long double X);
+// Inverse error function: -LARGE at Y = -1, LARGE at Y = 1, raises
+// "abs(y) > 0" for |Y| > 1.
+long double ErfInv(long double Y);
+
+}  // namespace orb
