@@ -1,0 +1,29 @@
+#include "components/QrmClasses.h"
+
+#include "numeric/MathCore.h"
+
+namespace orb {
+
+TComponentClassRegistry& ComponentClasses() {
+  static TComponentClassRegistry registry;
+  return registry;
+}
+
+TEditorFormRegistry& EditorFormClasses() {
+  static TEditorFormRegistry registry;
+  return registry;
+}
+
+void RegisterQrmToolsClasses() { RegisterComponentClass<TQrmComponent>(); }
+
+std::unique_ptr<TQrmComponent> CreateComponentFromStream(TByteStream& Stream) {
+  const std::int64_t start = Stream.Position();
+  const std::string name = ReadSettingsClassName(Stream);
+  std::unique_ptr<TQrmComponent> component = ComponentClasses().Create(name, nullptr);
+  if (component == nullptr) ERaise("Class " + name + " not found");
+  Stream.SetPosition(start);
+  component->LoadFromStream(Stream);
+  return component;
+}
+
+}  // namespace orb

@@ -1,0 +1,247 @@
+#include "numeric/ByteStream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "numeric/MathCore.h"
+
+namespace orb {
+
+namespace {
+
+const char* const kReadError = "Stream read error";
+const char* const kWriteError = "Stream write error";
+const char* const kSeekError = "Stream seek error";
+
+std::string SystemReason(int err) { return std::strerror(err); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- TByteStream
+
+std::int64_t TByteStream::Remaining() const {
+  return std::max<std::int64_t>(0, Size() - Position());
+}
+
+void TByteStream::Require(std::uint64_t Count) const {
+  if (Count > static_cast<std::uint64_t>(Remaining())) ERaise(kReadError);
+}
+
+void TByteStream::ReadBuffer(void* Buffer, std::size_t Count) {
+  if (Read(Buffer, Count) != Count) ERaise(kReadError);
+}
+
+std::vector<std::uint8_t> TByteStream::ReadBytes(std::size_t Count) {
+  Require(Count);
+  std::vector<std::uint8_t> bytes(Count);
+  ReadBuffer(bytes.data(), Count);
+  return bytes;
+}
+
+std::string TByteStream::ReadChars(std::size_t Count) {
+  Require(Count);
+  std::string text(Count, '\0');
+  ReadBuffer(text.data(), Count);
+  return text;
+}
+
+// -------------------------------------------------------------- TMemoryStream
+
+std::size_t TMemoryStream::Read(void* Buffer, std::size_t Count) {
+  const auto left = static_cast<std::size_t>(Remaining());
+  const std::size_t n = std::min(Count, left);
+  if (n > 0) std::memcpy(Buffer, data_.data() + pos_, n);
+  pos_ += static_cast<std::int64_t>(n);
+  return n;
+}
+
+void TMemoryStream::Write(const void* Buffer, std::size_t Count) {
+  if (Count == 0) return;
+  const auto pos = static_cast<std::size_t>(pos_);
+  if (Count > data_.max_size() - pos) ERaise(kWriteError);
+  if (pos + Count > data_.size()) data_.resize(pos + Count);
+  std::memcpy(data_.data() + pos, Buffer, Count);
+  pos_ += static_cast<std::int64_t>(Count);
+}
+
+void TMemoryStream::SetPosition(std::int64_t Pos) {
+  if (Pos < 0) ERaise(kSeekError);
+  pos_ = Pos;
+}
+
+// ---------------------------------------------------------------- TFileStream
+
+namespace {
+
+// nullptr with err set when the file cannot be opened as Mode asks.
+std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err) {
+  const char* how = "rb";
+  switch (Mode) {
+    case fmOpenRead:
+      how = "rb";
+      break;
+    case fmOpenReadWrite:
+      how = "r+b";
+      break;
+    case fmCreate:
+      how = "w+b";
+      break;
+    case fmCreateNew:
+      how = "w+bx";
+      break;
+  }
+  std::FILE* f = std::fopen(FileName.c_str(), how);
+  if (f == nullptr) {
+    err = errno;
+    return nullptr;
+  }
+  // A folder opens for reading on Linux; it is no file of data.
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    err = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
+
+[[noreturn]] void RaiseOpenError(const std::string& FileName, TFileMode Mode, int err) {
+  const bool creating = Mode == fmCreate || Mode == fmCreateNew;
+  ERaise(std::string(creating ? "Cannot create file \"" : "Cannot open file \"") + FileName +
+         "\". " + SystemReason(err));
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : name_(FileName) {
+  int err = 0;
+  file_ = OpenFile(FileName, Mode, err);
+  if (file_ == nullptr) RaiseOpenError(FileName, Mode, err);
+}
+
+TFileStream::~TFileStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+// C streams need a positioning call between a write and a following read.
+void TFileStream::SwitchTo(bool Writing) {
+  if (file_ == nullptr) ERaise(Writing ? kWriteError : kReadError);
+  if (writing_ != Writing) {
+    if (fseeko(file_, 0, SEEK_CUR) != 0) ERaise(kSeekError);
+    writing_ = Writing;
+  }
+}
+
+std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
+  SwitchTo(false);
+  if (Count == 0) return 0;
+  const std::size_t n = std::fread(Buffer, 1, Count, file_);
+  if (n < Count && std::ferror(file_)) ERaise(kReadError);
+  return n;
+}
+
+void TFileStream::Write(const void* Buffer, std::size_t Count) {
+  SwitchTo(true);
+  if (Count == 0) return;
+  if (std::fwrite(Buffer, 1, Count, file_) != Count) ERaise(kWriteError);
+}
+
+std::int64_t TFileStream::Position() const {
+  if (file_ == nullptr) return 0;
+  return static_cast<std::int64_t>(ftello(file_));
+}
+
+void TFileStream::SetPosition(std::int64_t Pos) {
+  if (file_ == nullptr || Pos < 0 || fseeko(file_, static_cast<off_t>(Pos), SEEK_SET) != 0)
+    ERaise(kSeekError);
+}
+
+std::int64_t TFileStream::Size() const {
+  if (file_ == nullptr) return 0;
+  // Buffered writes count as well: flush before asking the file system.
+  if (writing_) std::fflush(file_);
+  struct stat st {};
+  if (fstat(fileno(file_), &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+void TFileStream::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  bool ok = std::fflush(f) == 0;
+  if (ok && writing_) ok = fsync(fileno(f)) == 0 || errno == EINVAL;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) ERaise(kWriteError);
+}
+
+// ------------------------------------------------------------------- files
+
+bool FileExists(const std::string& FileName) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FileName, ec);
+}
+
+void WriteFileAtomically(const std::string& FileName,
+                         const std::function<void(TByteStream&)>& Writer) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(FileName);
+  if (fs::is_symlink(target, ec)) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  const bool replacing = fs::exists(target, ec);
+  const fs::perms keep = replacing ? fs::status(target, ec).permissions() : fs::perms::unknown;
+
+  // Unique beside the target, so that the final rename stays on one file system.
+  static std::atomic<unsigned> counter{0};
+  fs::path temp;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; f == nullptr; ++attempt) {
+    temp = target;
+    temp += ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    int err = 0;
+    f = OpenFile(temp.string(), fmCreateNew, err);
+    if (f == nullptr && (err != EEXIST || attempt >= 100)) RaiseOpenError(FileName, fmCreate, err);
+  }
+  std::unique_ptr<TFileStream> out(new TFileStream(f, temp.string()));
+  try {
+    Writer(*out);
+    out->Close();
+    if (replacing && keep != fs::perms::unknown) fs::permissions(temp, keep, ec);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+      const int err = errno;
+      ERaise("Cannot create file \"" + FileName + "\". " + SystemReason(err));
+    }
+  } catch (...) {
+    out.reset();
+    fs::remove(temp, ec);
+    throw;
+  }
+}
+
+// -------------------------------------------------------- counted strings
+
+void WriteStreamString(TByteStream& Stream, const std::string& Text) {
+  if (Text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    ERaise(kWriteError);
+  Stream.WriteInt32(static_cast<std::int32_t>(Text.size()));
+  Stream.WriteChars(Text);
+}
+
+std::string ReadStreamString(TByteStream& Stream, std::int32_t MaxLength) {
+  const std::int32_t stored = Stream.ReadInt32();
+  const std::int32_t len = std::clamp(stored, std::int32_t{0}, std::max(MaxLength, 0));
+  return Stream.ReadChars(static_cast<std::size_t>(len));
+}
+
+}  // namespace orb

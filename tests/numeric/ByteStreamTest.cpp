@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "numeric/ByteStream.h"
+#include "numeric/MathCore.h"
+#include "support/ErrorMessage.h"
+
+namespace orb {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Written(const std::function<void(TByteStream&)>& Write) {
+  TMemoryStream m;
+  Write(m);
+  return m.Bytes();
+}
+
+using testing::ErrorMessage;
+
+// Expected images from the IEEE 754 layouts (sign, biased exponent, fraction)
+// written out by hand; 150.0 and 64019.0 are the version and magic singles of
+// the vector and matrix headers.
+TEST(ByteStream, WritesLittleEndianWhateverTheHost) {
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteSingle(150.0f); }),
+            (Bytes{0x00, 0x00, 0x16, 0x43}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteSingle(64019.0f); }),
+            (Bytes{0x00, 0x13, 0x7A, 0x47}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteDouble(1.0); }),
+            (Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteDouble(-2.5); }),
+            (Bytes{0, 0, 0, 0, 0, 0, 0x04, 0xC0}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteInt32(-2); }), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteInt16(0x1234); }), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(Written([](TByteStream& s) { s.WriteInt64(0x0102030405060708LL); }),
+            (Bytes{8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST(ByteStream, ReadsBackEveryWidthAndNaNBits) {
+  TMemoryStream m;
+  const double nan = std::bit_cast<double>(0x7FF800000000ABCDULL);
+  m.WriteInt8(-5);
+  m.WriteUInt16(65535);
+  m.WriteInt32(std::numeric_limits<std::int32_t>::min());
+  m.WriteUInt64(std::numeric_limits<std::uint64_t>::max());
+  m.WriteDouble(nan);
+  m.WriteSingle(-0.0f);
+  m.SetPosition(0);
+  EXPECT_EQ(m.ReadInt8(), -5);
+  EXPECT_EQ(m.ReadUInt16(), 65535);
+  EXPECT_EQ(m.ReadInt32(), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(m.ReadUInt64(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(m.ReadDouble()), 0x7FF800000000ABCDULL);
+  const float z = m.ReadSingle();
+  EXPECT_TRUE(z == 0.0f && std::signbit(z));
+  EXPECT_EQ(m.Remaining(), 0);
+}
+
+TEST(ByteStream, ShortReadsRaiseAndNeverAllocateForStoredLengths) {
+  TMemoryStream m(Bytes{1, 2, 3});
+  EXPECT_EQ(ErrorMessage([&] { m.ReadInt32(); }), "Stream read error");
+  m.SetPosition(0);
+  // A length field claiming 2 GB over three bytes must fail before allocating.
+  EXPECT_EQ(ErrorMessage([&] { m.ReadBytes(0x7FFFFFFF); }), "Stream read error");
+  EXPECT_EQ(ErrorMessage([&] { m.ReadChars(4); }), "Stream read error");
+  EXPECT_EQ(m.ReadChars(3), std::string("\x01\x02\x03"));
+  EXPECT_EQ(ErrorMessage([&] { m.SetPosition(-1); }), "Stream seek error");
+}
+
+TEST(ByteStream, MemoryStreamWritesPastTheEndFillWithZeros) {
+  TMemoryStream m;
+  m.SetPosition(3);
+  EXPECT_EQ(m.Remaining(), 0);
+  m.WriteUInt8(9);
+  EXPECT_EQ(m.Bytes(), (Bytes{0, 0, 0, 9}));
+  m.SetPosition(1);
+  m.WriteUInt16(0xBBAA);
+  EXPECT_EQ(m.Bytes(), (Bytes{0, 0xAA, 0xBB, 9}));
+}
+
+TEST(ByteStream, CountedStringsClampAsStored) {
+  TMemoryStream m;
+  WriteStreamString(m, "TQrmAnova");
+  EXPECT_EQ(m.Bytes(), (Bytes{9, 0, 0, 0, 'T', 'Q', 'r', 'm', 'A', 'n', 'o', 'v', 'a'}));
+
+  // Length 300 is read as 254 characters; the rest stays in the stream.
+  TMemoryStream longName;
+  longName.WriteInt32(300);
+  longName.WriteChars(std::string(300, 'A'));
+  longName.SetPosition(0);
+  EXPECT_EQ(ReadStreamString(longName), std::string(254, 'A'));
+  EXPECT_EQ(longName.Position(), 4 + 254);
+
+  TMemoryStream negative;
+  negative.WriteInt32(-7);
+  negative.WriteChars("xyz");
+  negative.SetPosition(0);
+  EXPECT_EQ(ReadStreamString(negative), "");
+  EXPECT_EQ(negative.Position(), 4);
+
+  TMemoryStream truncated;
+  truncated.WriteInt32(10);
+  truncated.WriteChars("abc");
+  truncated.SetPosition(0);
+  EXPECT_EQ(ErrorMessage([&] { ReadStreamString(truncated); }), "Stream read error");
+}
+
+class ByteStreamFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("orb_bytestream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::size_t FilesInDir() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  fs::path dir_;
+};
+
+TEST_F(ByteStreamFiles, FileStreamWritesReadsAndSeeks) {
+  {
+    TFileStream f(Path("a.bin"), fmCreate);
+    f.WriteInt32(42);
+    f.WriteDouble(0.1);
+    EXPECT_EQ(f.Size(), 12);
+    f.SetPosition(0);
+    EXPECT_EQ(f.ReadInt32(), 42);  // reading right after writing
+    f.Close();
+  }
+  TFileStream f(Path("a.bin"), fmOpenRead);
+  EXPECT_EQ(f.Size(), 12);
+  f.SetPosition(4);
+  EXPECT_EQ(f.ReadDouble(), 0.1);
+  EXPECT_EQ(ErrorMessage([&] { f.ReadUInt8(); }), "Stream read error");
+}
+
+TEST_F(ByteStreamFiles, OpeningFailuresNameTheFile) {
+  const std::string missing = Path("missing.cfg");
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(missing, fmOpenRead); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
+  const std::string inMissingDir = Path("no/such/dir.cfg");
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(inMissingDir, fmCreate); }),
+            "Cannot create file \"" + inMissingDir + "\". No such file or directory");
+  EXPECT_NE(ErrorMessage([&] { TFileStream f(dir_.string(), fmOpenRead); }), "(no exception)");
+  EXPECT_FALSE(FileExists(dir_.string()));
+  EXPECT_FALSE(FileExists(missing));
+}
+
+TEST_F(ByteStreamFiles, AtomicWriteReplacesOnlyWhenComplete) {
+  const std::string path = Path("settings.cfg");
+  WriteFileAtomically(path, [](TByteStream& s) { s.WriteChars("old contents"); });
+  EXPECT_EQ(Contents(path), "old contents");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // A writer that fails half-way leaves the old file and no stray temporary.
+  EXPECT_EQ(ErrorMessage([&] {
+              WriteFileAtomically(path, [](TByteStream& s) {
+                s.WriteChars("new, but");
+                ERaise("disk on fire");
+              });
+            }),
+            "disk on fire");
+  EXPECT_EQ(Contents(path), "old contents");
+  EXPECT_EQ(FilesInDir(), 1u);
+
+  WriteFileAtomically(path, [](TByteStream& s) { s.WriteChars("new"); });
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(ByteStreamFiles, AtomicWriteFollowsSymbolicLinks) {
+  const std::string real = Path("real.cfg");
+  const std::string link = Path("link.cfg");
+  WriteFileAtomically(real, [](TByteStream& s) { s.WriteChars("1"); });
+  fs::create_symlink(real, link);
+  WriteFileAtomically(link, [](TByteStream& s) { s.WriteChars("2"); });
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Contents(real), "2");
+}
+
+TEST_F(ByteStreamFiles, AtomicWriteIntoAMissingFolderRaisesWithTheTargetName) {
+  const std::string path = Path("none/x.cfg");
+  EXPECT_EQ(ErrorMessage([&] { WriteFileAtomically(path, [](TByteStream&) {}); }),
+            "Cannot create file \"" + path + "\". No such file or directory");
+}
+
+}  // namespace
+}  // namespace orb
