@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 #include "tests/numeric/ProbReference.h"
 
@@ -47,6 +48,87 @@ void AccuracyTables(benchmark::State& state) {
   }
 }
 BENCHMARK(AccuracyTables)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---------------------------------------------------------------------------
+// Throughput of the vector forms on 10^6 elements beside Boost.Math's scalar
+// functions (double, default policy) looped over the same inputs.
+
+constexpr int kN = 1000000;
+
+// Deterministic inputs: N points evenly spread over [Lo, Hi], shuffled by a
+// fixed stride so that neighbouring elements take different branches.
+void FillInputs(orb::TVec& X, double Lo, double Hi) {
+  X.Size(kN, false);
+  auto v = X.Values();
+  for (int i = 0; i < kN; ++i) {
+    const long j = (static_cast<long>(i) * 7919) % kN;
+    v[i] = Lo + (Hi - Lo) * (j + 0.5) / kN;
+  }
+}
+
+template <class Ours>
+void RunOurs(benchmark::State& state, double Lo, double Hi, Ours f) {
+  orb::TVec x, res;
+  FillInputs(x, Lo, Hi);
+  for (auto _ : state) {
+    f(x, res);
+    benchmark::DoNotOptimize(res.Values().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kN);
+}
+
+template <class Ref>
+void RunBoost(benchmark::State& state, double Lo, double Hi, Ref f) {
+  orb::TVec x;
+  FillInputs(x, Lo, Hi);
+  std::vector<double> res(kN);
+  auto in = x.Values();
+  for (auto _ : state) {
+    for (int i = 0; i < kN; ++i) res[i] = f(in[i]);
+    benchmark::DoNotOptimize(res.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kN);
+}
+
+namespace bm = boost::math;
+
+void NormalCDF_Vector(benchmark::State& s) {
+  RunOurs(s, -9, 9, [](const orb::TVec& x, orb::TVec& r) { orb::NormalCDF(x, 0, 1, r); });
+}
+void NormalCDF_BoostLoop(benchmark::State& s) {
+  const bm::normal_distribution<double> d(0, 1);
+  RunBoost(s, -9, 9, [&](double x) { return bm::cdf(d, x); });
+}
+void NormalCDFInv_Vector(benchmark::State& s) {
+  RunOurs(s, 0, 1, [](const orb::TVec& x, orb::TVec& r) { orb::NormalCDFInv(x, 0, 1, r); });
+}
+void NormalCDFInv_BoostLoop(benchmark::State& s) {
+  const bm::normal_distribution<double> d(0, 1);
+  RunBoost(s, 0, 1, [&](double p) { return bm::quantile(d, p); });
+}
+void StudentCDF_Vector(benchmark::State& s) {
+  RunOurs(s, -9, 9, [](const orb::TVec& x, orb::TVec& r) { orb::StudentCDF(x, 5, r); });
+}
+void StudentCDF_BoostLoop(benchmark::State& s) {
+  const bm::students_t_distribution<double> d(5);
+  RunBoost(s, -9, 9, [&](double x) { return bm::cdf(d, x); });
+}
+void BetaPDF_Vector(benchmark::State& s) {
+  RunOurs(s, 0, 1, [](const orb::TVec& x, orb::TVec& r) { orb::BetaPDF(x, 2.5, 4, r); });
+}
+void BetaPDF_BoostLoop(benchmark::State& s) {
+  const bm::beta_distribution<double> d(2.5, 4);
+  RunBoost(s, 0, 1, [&](double x) { return bm::pdf(d, x); });
+}
+
+BENCHMARK(NormalCDF_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(NormalCDF_BoostLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(NormalCDFInv_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(NormalCDFInv_BoostLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(StudentCDF_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(StudentCDF_BoostLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BetaPDF_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BetaPDF_BoostLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

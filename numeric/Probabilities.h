@@ -13,6 +13,8 @@
 
 namespace orb {
 
+class TVec;
+
 // The largest finite result of the unbounded inverses (StudentCDFInv at P = 0
 // and 1, ErfInv at -1 and 1): a few units below the largest double, so that
 // it still tells a saturated quantile from an overflowed one.
@@ -80,6 +82,25 @@ double StudentCDFInv(double P, double Nu);
 double NegBinomCDFInv(double P, std::int32_t R, double Prob);
 // Poisson law of mean Lambda (finite, >= 0; Lambda = 0 gives 0).
 double PoissonCDFInv(double P, double Lambda);
+
+// ---------------------------------------------------------------------------
+// Vector forms: input first, result last. The result is sized like the input
+// (real, same length), then filled element by element from the scalar rule;
+// it may be the input itself. A complex input raises " X.Complex = true " (or
+// " P.Complex = true ") and leaves Res untouched.
+
+void BetaPDF(const TVec& X, double A, double B, TVec& Res);
+void GammaPDF(const TVec& X, double A, double B, TVec& Res);
+void StudentCDF(const TVec& X, double Nu, TVec& Res);
+void NormalCDF(const TVec& X, double Mu, double Sigma, TVec& Res);
+void NormalCDFInv(const TVec& P, double Mu, double Sigma, TVec& Res);
+void HypGeometricCDFInv(const TVec& P, std::int32_t M, std::int32_t K, std::int32_t N, TVec& Res);
+// The P-quantile of the F law with the degrees of freedom Nu1[i], Nu2[i]
+// (real, need not be whole). As the limits of the law, Nu1[i] = 0 gives 0 and
+// Nu2[i] = 0 gives INF for 0 < P < 1; negative or NaN degrees of freedom give
+// NaN. Raises " Nu1.Complex = true " / " Nu2.Complex = true " for a complex
+// vector and "Nu1.Length <> Nu2.Length" for unequal lengths. Res is sized like Nu1.
+void FCDFInv(double P, const TVec& Nu1, const TVec& Nu2, TVec& Res);
 
 // ---------------------------------------------------------------------------
 // Special functions beneath the distributions, in extended precision. They

@@ -1,0 +1,80 @@
+// Vector forms of the distributions: checks, sizing and element loops.
+#include <cmath>
+#include <span>
+
+#include "numeric/MathCore.h"
+#include "numeric/Orbanum.h"
+#include "numeric/ProbInternal.h"
+#include "numeric/Probabilities.h"
+
+namespace orb {
+
+using namespace prob;
+
+namespace {
+
+// Res[i] = F(In[i]) after the check of the input and the sizing of Res.
+template <class F>
+void ElementWise(const TVec& In, TVec& Res, const char* ComplexMessage, F Rule) {
+  if (In.Complex()) ERaise(ComplexMessage);
+  Res.Size(In.Length(), false);
+  const std::span<const double> in = In.Values();
+  const std::span<double> out = Res.Values();
+  for (std::size_t i = 0; i < in.size(); ++i) out[i] = Rule(in[i]);
+}
+
+constexpr const char* kXComplex = " X.Complex = true ";
+constexpr const char* kPComplex = " P.Complex = true ";
+
+}  // namespace
+
+void BetaPDF(const TVec& X, double A, double B, TVec& Res) {
+  ElementWise(X, Res, kXComplex, [=](double x) { return BetaPDF(x, A, B); });
+}
+
+void GammaPDF(const TVec& X, double A, double B, TVec& Res) {
+  ElementWise(X, Res, kXComplex, [=](double x) { return GammaPDF(x, A, B); });
+}
+
+void StudentCDF(const TVec& X, double Nu, TVec& Res) {
+  ElementWise(X, Res, kXComplex, [=](double x) { return StudentCDF(x, Nu); });
+}
+
+void NormalCDF(const TVec& X, double Mu, double Sigma, TVec& Res) {
+  ElementWise(X, Res, kXComplex, [=](double x) { return NormalCDF(x, Mu, Sigma); });
+}
+
+void NormalCDFInv(const TVec& P, double Mu, double Sigma, TVec& Res) {
+  ElementWise(P, Res, kPComplex, [=](double p) { return NormalCDFInv(p, Mu, Sigma); });
+}
+
+void HypGeometricCDFInv(const TVec& P, std::int32_t M, std::int32_t K, std::int32_t N, TVec& Res) {
+  ElementWise(P, Res, kPComplex, [=](double p) { return HypGeometricCDFInv(p, M, K, N); });
+}
+
+void FCDFInv(double P, const TVec& Nu1, const TVec& Nu2, TVec& Res) {
+  if (Nu1.Complex()) ERaise(" Nu1.Complex = true ");
+  if (Nu2.Complex()) ERaise(" Nu2.Complex = true ");
+  if (Nu1.Length() != Nu2.Length()) ERaise("Nu1.Length <> Nu2.Length");
+  // Res may be one of the inputs: the degrees of freedom are read before the
+  // element is written.
+  Res.Size(Nu1.Length(), false);
+  const std::span<const double> n1 = Nu1.Values(), n2 = Nu2.Values();
+  const std::span<double> out = Res.Values();
+  for (std::size_t i = 0; i < n1.size(); ++i) {
+    const double a = n1[i], b = n2[i];
+    if (AnyNan(P, a, b) || a < 0 || b < 0) {
+      out[i] = NaN;
+    } else if (P == 1) {
+      out[i] = INF;
+    } else if (!(P > 0 && P < 1)) {
+      out[i] = 0;
+    } else if (a == 0 || b == 0) {
+      out[i] = a == 0 ? 0 : INF;
+    } else {
+      out[i] = static_cast<double>(FCDFInvL(P, a, b));
+    }
+  }
+}
+
+}  // namespace orb

@@ -1,0 +1,126 @@
+// Vector forms of the distributions: checks, sizing and the element rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "numeric/MathCore.h"
+#include "numeric/Orbanum.h"
+#include "numeric/Probabilities.h"
+
+namespace orb {
+namespace {
+
+void Fill(TVec& X, int N, double Lo, double Hi) {
+  X.Size(N, false);
+  for (int i = 0; i < N; ++i) X[i] = Lo + (Hi - Lo) * i / (N - 1);
+}
+
+void ExpectSameElements(const TVec& Res, const TVec& X, const std::function<double(double)>& f) {
+  ASSERT_EQ(X.Length(), Res.Length());
+  ASSERT_FALSE(Res.Complex());
+  for (int i = 0; i < X.Length(); ++i) {
+    const double e = f(X[i]);
+    if (std::isnan(e))
+      EXPECT_TRUE(std::isnan(Res[i])) << i;
+    else
+      EXPECT_EQ(e, Res[i]) << "element " << i << " at " << X[i];
+  }
+}
+
+// Each element is the scalar routine's value, including the special ones
+// (poles, outside the domain, NaN).
+TEST(ProbVector, ElementsAreTheScalarValues) {
+  TVec x, p, res;
+  Fill(x, 41, -0.5, 1.5);
+  x[3] = NaN;
+  x[4] = 0;
+  x[5] = 1;
+  Fill(p, 41, -0.1, 1.1);
+  p[7] = 0;
+  p[8] = 1;
+  p[9] = NaN;
+  BetaPDF(x, 0.5, 2, res);
+  ExpectSameElements(res, x, [](double v) { return BetaPDF(v, 0.5, 2); });
+  GammaPDF(x, 0.5, 2, res);
+  ExpectSameElements(res, x, [](double v) { return GammaPDF(v, 0.5, 2); });
+  StudentCDF(x, 3.5, res);
+  ExpectSameElements(res, x, [](double v) { return StudentCDF(v, 3.5); });
+  NormalCDF(x, 0.25, 2, res);
+  ExpectSameElements(res, x, [](double v) { return NormalCDF(v, 0.25, 2); });
+  NormalCDFInv(p, 0.25, 2, res);
+  ExpectSameElements(res, p, [](double v) { return NormalCDFInv(v, 0.25, 2); });
+  HypGeometricCDFInv(p, 20, 5, 10, res);
+  ExpectSameElements(res, p, [](double v) { return HypGeometricCDFInv(v, 20, 5, 10); });
+}
+
+TEST(ProbVector, ComplexInputRaisesAndLeavesResultUntouched) {
+  TVec c, res;
+  c.Size(4, true);
+  Fill(res, 3, 1, 3);
+  const auto raises = [&](const std::function<void()>& f, const std::string& message) {
+    try {
+      f();
+      ADD_FAILURE() << "expected " << message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(message, e.what());
+    }
+    EXPECT_EQ(3, res.Length());
+    EXPECT_EQ(2, res[1]);
+  };
+  raises([&] { GammaPDF(c, 2, 1, res); }, " X.Complex = true ");
+  raises([&] { BetaPDF(c, 2, 1, res); }, " X.Complex = true ");
+  raises([&] { StudentCDF(c, 2, res); }, " X.Complex = true ");
+  raises([&] { NormalCDF(c, 0, 1, res); }, " X.Complex = true ");
+  raises([&] { NormalCDFInv(c, 0, 1, res); }, " P.Complex = true ");
+  raises([&] { HypGeometricCDFInv(c, 20, 5, 10, res); }, " P.Complex = true ");
+  TVec r;
+  Fill(r, 4, 1, 4);
+  raises([&] { FCDFInv(0.5, c, r, res); }, " Nu1.Complex = true ");
+  raises([&] { FCDFInv(0.5, r, c, res); }, " Nu2.Complex = true ");
+  TVec shorter;
+  Fill(shorter, 3, 1, 3);
+  raises([&] { FCDFInv(0.5, r, shorter, res); }, "Nu1.Length <> Nu2.Length");
+}
+
+// The result is sized before it is written: an empty result receives all of
+// a long input, and the input itself may serve as the result.
+TEST(ProbVector, ResultIsSizedFirstAndMayBeTheInput) {
+  TVec x, res;
+  Fill(x, 3001, 0, 1);
+  BetaPDF(x, 2, 3, res);
+  ASSERT_EQ(3001, res.Length());
+  EXPECT_EQ(BetaPDF(x[3000], 2, 3), res[3000]);
+  EXPECT_EQ(BetaPDF(x[1500], 2, 3), res[1500]);
+  const double last = NormalCDF(x[3000], 0, 1);
+  NormalCDF(x, 0, 1, x);
+  EXPECT_EQ(last, x[3000]);
+}
+
+// The binomial fit's calls: Nu1 = 2x, Nu2 = 2(N - x + 1) and Nu1 = 2x + 2,
+// Nu2 = 2(N - x); x = 0 and x = N reach zero degrees of freedom.
+TEST(ProbVector, FCDFInvPerElementWithZeroDegreesOfFreedom) {
+  TVec nu1, nu2, res;
+  nu1.SetIt(false, {0, 2, 6, 2.5, 4, -1});
+  nu2.SetIt(false, {8, 6, 0, 7.5, NaN, 3});
+  FCDFInv(0.025, nu1, nu2, res);
+  ASSERT_EQ(6, res.Length());
+  EXPECT_EQ(0, res[0]);
+  EXPECT_EQ(FCDFInv(0.025, 2, 6), res[1]);
+  EXPECT_EQ(INF, res[2]);
+  // Boost.Math quantile(fisher_f(2.5, 7.5), 0.025) in long double
+  EXPECT_NEAR(0.046346257631179631, res[3], 1e-13 * 0.0464);
+  EXPECT_TRUE(std::isnan(res[4]));
+  EXPECT_TRUE(std::isnan(res[5]));
+  FCDFInv(1, nu1, nu2, res);
+  EXPECT_EQ(INF, res[1]);
+  FCDFInv(1.5, nu1, nu2, res);
+  EXPECT_EQ(0, res[1]);
+  // In place on Nu1.
+  FCDFInv(0.975, nu1, nu2, nu1);
+  EXPECT_EQ(FCDFInv(0.975, 2, 6), nu1[1]);
+}
+
+}  // namespace
+}  // namespace orb
