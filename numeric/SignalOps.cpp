@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "numeric/KernelClones.h"
+
 namespace orb::sig {
 
 namespace {
@@ -108,11 +110,11 @@ void Copy(const double* src, double* dst, Index n) {
   if (n > 0 && src != dst) std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(double));
 }
 
-void Set(double value, double* dst, Index n) {
+ORB_KERNEL void Set(double value, double* dst, Index n) {
   for (Index i = 0; i < n; ++i) dst[i] = value;
 }
 
-void Set(TCplx value, TCplx* dst, Index n) {
+ORB_KERNEL void Set(TCplx value, TCplx* dst, Index n) {
   double* d = D(dst);
   for (Index i = 0; i < n; ++i) {
     d[2 * i] = value.re;
@@ -126,11 +128,11 @@ void Zero(double* dst, Index n) {
 
 // ---------------------------------------------------------------- sums and products
 
-void Add(double value, double* x, Index n) {
+ORB_KERNEL void Add(double value, double* x, Index n) {
   for (Index i = 0; i < n; ++i) x[i] += value;
 }
 
-void Add(TCplx value, TCplx* x, Index n) {
+ORB_KERNEL void Add(TCplx value, TCplx* x, Index n) {
   double* d = D(x);
   for (Index i = 0; i < n; ++i) {
     d[2 * i] += value.re;
@@ -138,27 +140,27 @@ void Add(TCplx value, TCplx* x, Index n) {
   }
 }
 
-void Add(const double* a, double* x, Index n) {
+ORB_KERNEL void Add(const double* a, double* x, Index n) {
   for (Index i = 0; i < n; ++i) x[i] += a[i];
 }
 
-void Add(const double* a, const double* b, double* d, Index n) {
+ORB_KERNEL void Add(const double* a, const double* b, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = a[i] + b[i];
 }
 
-void Sub(const double* a, double* x, Index n) {
+ORB_KERNEL void Sub(const double* a, double* x, Index n) {
   for (Index i = 0; i < n; ++i) x[i] -= a[i];
 }
 
-void Sub(const double* a, const double* b, double* d, Index n) {
+ORB_KERNEL void Sub(const double* a, const double* b, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = a[i] - b[i];
 }
 
-void Mul(double value, double* x, Index n) {
+ORB_KERNEL void Mul(double value, double* x, Index n) {
   for (Index i = 0; i < n; ++i) x[i] *= value;
 }
 
-void Mul(TCplx value, TCplx* x, Index n) {
+ORB_KERNEL void Mul(TCplx value, TCplx* x, Index n) {
   double* d = D(x);
   for (Index i = 0; i < n; ++i) {
     const double re = d[2 * i], im = d[2 * i + 1];
@@ -167,17 +169,17 @@ void Mul(TCplx value, TCplx* x, Index n) {
   }
 }
 
-void Mul(const double* a, double* x, Index n) {
+ORB_KERNEL void Mul(const double* a, double* x, Index n) {
   for (Index i = 0; i < n; ++i) x[i] *= a[i];
 }
 
 void Mul(const TCplx* a, TCplx* x, Index n) { Mul(a, x, x, n); }
 
-void Mul(const double* a, const double* b, double* d, Index n) {
+ORB_KERNEL void Mul(const double* a, const double* b, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = a[i] * b[i];
 }
 
-void Mul(const TCplx* a, const TCplx* b, TCplx* d, Index n) {
+ORB_KERNEL void Mul(const TCplx* a, const TCplx* b, TCplx* d, Index n) {
   const double* pa = D(a);
   const double* pb = D(b);
   double* pd = D(d);
@@ -189,11 +191,29 @@ void Mul(const TCplx* a, const TCplx* b, TCplx* d, Index n) {
   }
 }
 
-void Mul(const double* a, TCplx* x, Index n) {
+ORB_KERNEL void Mul(const double* a, TCplx* x, Index n) {
   double* d = D(x);
   for (Index i = 0; i < n; ++i) {
     d[2 * i] *= a[i];
     d[2 * i + 1] *= a[i];
+  }
+}
+
+ORB_KERNEL void MulSaturated(const double* r, double* x, Index n, double bound) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  for (Index i = 0; i < n; ++i) {
+    const double v = x[i], f = r[i];
+    const double p = v * f;
+    const bool clip = std::fabs(f) >= bound && std::fabs(v) <= kMax && std::fabs(p) > kMax;
+    x[i] = clip ? std::copysign(kMax, p) : p;
+  }
+}
+
+ORB_KERNEL void ScaleParts(double re, double im, TCplx* x, Index n) {
+  double* d = D(x);
+  for (Index i = 0; i < n; ++i) {
+    d[2 * i] *= re;
+    d[2 * i + 1] *= im;
   }
 }
 
@@ -202,11 +222,11 @@ void Mul(const double* a, TCplx* x, Index n) {
 void Sqr(double* x, Index n) { Sqr(x, x, n); }
 void Sqr(TCplx* x, Index n) { Sqr(x, x, n); }
 
-void Sqr(const double* a, double* d, Index n) {
+ORB_KERNEL void Sqr(const double* a, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = a[i] * a[i];
 }
 
-void Sqr(const TCplx* a, TCplx* d, Index n) {
+ORB_KERNEL void Sqr(const TCplx* a, TCplx* d, Index n) {
   const double* pa = D(a);
   double* pd = D(d);
   for (Index i = 0; i < n; ++i) {
@@ -225,11 +245,15 @@ void Sqrt(TCplx* x, Index n) {
   }
 }
 
-void Abs(const double* a, double* d, Index n) {
+ORB_KERNEL void Abs(const double* a, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = std::fabs(a[i]);
 }
 
-void Conj(const TCplx* a, TCplx* d, Index n) {
+ORB_KERNEL void Trunc(const double* a, double* d, Index n) {
+  for (Index i = 0; i < n; ++i) d[i] = std::trunc(a[i]);
+}
+
+ORB_KERNEL void Conj(const TCplx* a, TCplx* d, Index n) {
   const double* pa = D(a);
   double* pd = D(d);
   for (Index i = 0; i < n; ++i) {
@@ -242,7 +266,7 @@ void Conj(const TCplx* a, TCplx* d, Index n) {
 
 void InvThresh(double* x, Index n, double t) { InvThresh(x, x, n, t); }
 
-void InvThresh(const double* a, double* d, Index n, double t) {
+ORB_KERNEL void InvThresh(const double* a, double* d, Index n, double t) {
   const double bound = 1.0 / t;
   for (Index i = 0; i < n; ++i) {
     const double v = a[i];
@@ -263,11 +287,11 @@ void InvThresh(const TCplx* a, TCplx* d, Index n, double t) {
   }
 }
 
-void Normalize(const double* a, double* d, Index n, double offset, double factor) {
+ORB_KERNEL void Normalize(const double* a, double* d, Index n, double offset, double factor) {
   for (Index i = 0; i < n; ++i) d[i] = (a[i] - offset) / factor;
 }
 
-void Normalize(const TCplx* a, TCplx* d, Index n, TCplx offset, double factor) {
+ORB_KERNEL void Normalize(const TCplx* a, TCplx* d, Index n, TCplx offset, double factor) {
   const double* pa = D(a);
   double* pd = D(d);
   for (Index i = 0; i < n; ++i) {
@@ -278,12 +302,12 @@ void Normalize(const TCplx* a, TCplx* d, Index n, TCplx offset, double factor) {
 
 // ---------------------------------------------------------------- complex parts
 
-void Real(const TCplx* a, double* d, Index n) {
+ORB_KERNEL void Real(const TCplx* a, double* d, Index n) {
   const double* pa = D(a);
   for (Index i = 0; i < n; ++i) d[i] = pa[2 * i];
 }
 
-void Imag(const TCplx* a, double* d, Index n) {
+ORB_KERNEL void Imag(const TCplx* a, double* d, Index n) {
   const double* pa = D(a);
   for (Index i = 0; i < n; ++i) d[i] = pa[2 * i + 1];
 }
@@ -293,7 +317,7 @@ void Mag(const TCplx* a, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = std::hypot(pa[2 * i], pa[2 * i + 1]);
 }
 
-void PowerSpectr(const TCplx* a, double* d, Index n) {
+ORB_KERNEL void PowerSpectr(const TCplx* a, double* d, Index n) {
   const double* pa = D(a);
   for (Index i = 0; i < n; ++i) {
     const double re = pa[2 * i], im = pa[2 * i + 1];
@@ -310,7 +334,7 @@ void CartToPolar(const TCplx* a, double* mag, double* phase, Index n) {
   }
 }
 
-void RealToCplx(const double* re, const double* im, TCplx* d, Index n) {
+ORB_KERNEL void RealToCplx(const double* re, const double* im, TCplx* d, Index n) {
   double* pd = D(d);
   if (im) {
     for (Index i = 0; i < n; ++i) {
@@ -325,7 +349,7 @@ void RealToCplx(const double* re, const double* im, TCplx* d, Index n) {
   }
 }
 
-void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
+ORB_KERNEL void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
   const double* pa = D(a);
   for (Index i = 0; i < n; ++i) {
     re[i] = pa[2 * i];

@@ -44,6 +44,13 @@ void Mul(const double* a, const double* b, double* d, Index n);  // d = a * b
 void Mul(const TCplx* a, const TCplx* b, TCplx* d, Index n);
 // x *= a with a real factor per complex element (both parts scaled).
 void Mul(const double* a, TCplx* x, Index n);
+// x *= r, where a factor at or above bound in magnitude (a thresholded
+// reciprocal) saturates an overflowing product of a finite x at the largest
+// double instead of giving an infinity. x may be complex storage (2n doubles)
+// when r holds one factor per double.
+void MulSaturated(const double* r, double* x, Index n, double bound);
+// Real parts times re, imaginary parts times im.
+void ScaleParts(double re, double im, TCplx* x, Index n);
 
 // ---- squares, roots, magnitudes ----
 void Sqr(double* x, Index n);
@@ -52,6 +59,7 @@ void Sqr(const double* a, double* d, Index n);
 void Sqr(const TCplx* a, TCplx* d, Index n);
 void Sqrt(TCplx* x, Index n);  // principal root, branch cut as C99 csqrt
 void Abs(const double* a, double* d, Index n);
+void Trunc(const double* a, double* d, Index n);  // toward zero, any magnitude
 void Conj(const TCplx* a, TCplx* d, Index n);
 
 // Thresholded reciprocals. Real: 1/x, and copysign(1/t, x) where |x| < t.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "numeric/KernelClones.h"
+
 // The element loops below are branch-free (selects only, no calls, no
 // float-to-integer conversions), so that the compiler vectorises them; the
 // special values are patched in by the final selects.
@@ -108,29 +110,19 @@ inline double LnKernel(double x) {
 
 }  // namespace
 
-void Div(const double* a, const double* b, double* r, Index n) {
+ORB_KERNEL void Div(const double* a, const double* b, double* r, Index n) {
   for (Index i = 0; i < n; ++i) r[i] = a[i] / b[i];
 }
 
-// Compute-bound loops get a second, AVX2 build picked at load time (the
-// baseline x86-64 build has 2-wide vectors only). Without FMA contraction
-// (ISO mode) both builds give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define ORB_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define ORB_WIDE_LOOP
-#endif
-
-ORB_WIDE_LOOP void Exp(const double* a, double* r, Index n) {
+ORB_KERNEL void Exp(const double* a, double* r, Index n) {
   for (Index i = 0; i < n; ++i) r[i] = ExpKernel(a[i]);
 }
 
-ORB_WIDE_LOOP void Ln(const double* a, double* r, Index n) {
+ORB_KERNEL void Ln(const double* a, double* r, Index n) {
   for (Index i = 0; i < n; ++i) r[i] = LnKernel(a[i]);
 }
 
-void Sqrt(const double* a, double* r, Index n) {
+ORB_KERNEL void Sqrt(const double* a, double* r, Index n) {
   for (Index i = 0; i < n; ++i) r[i] = std::sqrt(a[i]);
 }
 
