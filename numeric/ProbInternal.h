@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -45,6 +46,22 @@ long double GammaCDFInvL(long double P, long double A, long double B);
 // F quantile for 0 < P < 1 and positive degrees of freedom; the beta quantile
 // is taken on whichever side keeps the result's relative accuracy.
 long double FCDFInvL(long double P, long double Nu1, long double Nu2);
+
+// Nodes z = j/16 of the vector kernels of the normal law (ProbNormalTable.cpp).
+struct NormalNode {
+  double r;    // Mills ratio R(z) = Phi(-z)/phi(z)
+  double r1;   // R'(z) = z R(z) - 1
+  double phi;  // density phi(z)
+};
+inline constexpr int kNormalNodeCount = 601;  // up to z = 37.5
+extern const NormalNode kNormalNodes[kNormalNodeCount];
+
+// The vector kernels: Res[i] = NormalCDF(X[i], Mu, Sigma) and
+// NormalCDFInv(P[i], Mu, Sigma) in double precision, within a few units of
+// the last place of the extended-precision scalar routines; the arguments
+// are valid (Sigma > 0 and finite Mu), the elements anything.
+void NormalCDFKernel(const double* X, double* Res, std::size_t N, double Mu, double Sigma);
+void NormalCDFInvKernel(const double* P, double* Res, std::size_t N, double Mu, double Sigma);
 
 inline bool AnyNan(long double A) { return std::isnan(A); }
 template <class... T>

@@ -40,12 +40,27 @@ void StudentCDF(const TVec& X, double Nu, TVec& Res) {
   ElementWise(X, Res, kXComplex, [=](double x) { return StudentCDF(x, Nu); });
 }
 
+// The normal law runs through its double-precision kernels where the
+// parameters are valid; they agree with the scalar routine to a few units of
+// the last place and are several times faster.
+template <class Kernel>
+void NormalVector(const TVec& In, TVec& Res, const char* ComplexMessage, double Mu, double Sigma,
+                  double (*Scalar)(double, double, double), Kernel Fast) {
+  if (!(Sigma > 0) || !std::isfinite(Mu) || !std::isfinite(Sigma)) {
+    ElementWise(In, Res, ComplexMessage, [=](double v) { return Scalar(v, Mu, Sigma); });
+    return;
+  }
+  if (In.Complex()) ERaise(ComplexMessage);
+  Res.Size(In.Length(), false);
+  Fast(In.Values().data(), Res.Values().data(), In.Values().size(), Mu, Sigma);
+}
+
 void NormalCDF(const TVec& X, double Mu, double Sigma, TVec& Res) {
-  ElementWise(X, Res, kXComplex, [=](double x) { return NormalCDF(x, Mu, Sigma); });
+  NormalVector(X, Res, kXComplex, Mu, Sigma, NormalCDF, NormalCDFKernel);
 }
 
 void NormalCDFInv(const TVec& P, double Mu, double Sigma, TVec& Res) {
-  ElementWise(P, Res, kPComplex, [=](double p) { return NormalCDFInv(p, Mu, Sigma); });
+  NormalVector(P, Res, kPComplex, Mu, Sigma, NormalCDFInv, NormalCDFInvKernel);
 }
 
 void HypGeometricCDFInv(const TVec& P, std::int32_t M, std::int32_t K, std::int32_t N, TVec& Res) {

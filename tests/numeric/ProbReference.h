@@ -24,9 +24,11 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 
 namespace orb::probref {
@@ -284,8 +286,23 @@ inline std::vector<Check> Checks(const Grid& g, double bound = 1e-13) {
   {
     Check& cdf = add("NormalCDF", "X, Mu, Sigma");
     Check& inv = add("NormalCDFInv", "P, Mu, Sigma");
+    Check& vcdf = add("NormalCDF vector", "X, Mu, Sigma");
+    Check& vinv = add("NormalCDFInv vector", "P, Mu, Sigma");
     for (auto [mu, sigma] : {std::pair{0.0, 1.0}, std::pair{-3.5, 0.25}, std::pair{1e3, 20.0}}) {
       bm::normal_distribution<LD> d(mu, sigma);
+      // The vector forms over the same points, against the same references.
+      TVec xs, ps, res;
+      ps.SetIt(false, std::span<const double>(g.normalP));
+      std::vector<double> x;
+      for (double p : g.normalP) x.push_back(Ref([&] { return bm::quantile(d, LD(p)); }));
+      xs.SetIt(false, std::span<const double>(x));
+      NormalCDF(xs, mu, sigma, res);
+      for (std::size_t i = 0; i < x.size(); ++i)
+        vcdf.points.push_back(
+            {res[i], Ref([&] { return bm::cdf(d, LD(x[i])); }), {x[i], mu, sigma, kNone}});
+      NormalCDFInv(ps, mu, sigma, res);
+      for (std::size_t i = 0; i < x.size(); ++i)
+        vinv.points.push_back({res[i], x[i], {g.normalP[i], mu, sigma, kNone}});
       for (double p : g.normalP) {
         const double x = Ref([&] { return bm::quantile(d, LD(p)); });
         cdf.points.push_back({NormalCDF(x, mu, sigma),

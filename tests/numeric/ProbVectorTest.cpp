@@ -17,15 +17,19 @@ void Fill(TVec& X, int N, double Lo, double Hi) {
   for (int i = 0; i < N; ++i) X[i] = Lo + (Hi - Lo) * i / (N - 1);
 }
 
-void ExpectSameElements(const TVec& Res, const TVec& X, const std::function<double(double)>& f) {
+// Res[i] = f(X[i]); special values exactly, others within RelTol.
+void ExpectSameElements(const TVec& Res, const TVec& X, const std::function<double(double)>& f,
+                        double RelTol = 0) {
   ASSERT_EQ(X.Length(), Res.Length());
   ASSERT_FALSE(Res.Complex());
   for (int i = 0; i < X.Length(); ++i) {
     const double e = f(X[i]);
     if (std::isnan(e))
       EXPECT_TRUE(std::isnan(Res[i])) << i;
-    else
+    else if (RelTol == 0 || std::isinf(e) || e == 0)
       EXPECT_EQ(e, Res[i]) << "element " << i << " at " << X[i];
+    else
+      EXPECT_NEAR(e, Res[i], RelTol * std::fabs(e)) << "element " << i << " at " << X[i];
   }
 }
 
@@ -47,10 +51,19 @@ TEST(ProbVector, ElementsAreTheScalarValues) {
   ExpectSameElements(res, x, [](double v) { return GammaPDF(v, 0.5, 2); });
   StudentCDF(x, 3.5, res);
   ExpectSameElements(res, x, [](double v) { return StudentCDF(v, 3.5); });
+  // The normal law's vector kernels work in double precision: within a few
+  // units of the last place of the scalar routines.
   NormalCDF(x, 0.25, 2, res);
-  ExpectSameElements(res, x, [](double v) { return NormalCDF(v, 0.25, 2); });
+  ExpectSameElements(
+      res, x, [](double v) { return NormalCDF(v, 0.25, 2); }, 1e-15);
   NormalCDFInv(p, 0.25, 2, res);
-  ExpectSameElements(res, p, [](double v) { return NormalCDFInv(v, 0.25, 2); });
+  ExpectSameElements(
+      res, p, [](double v) { return NormalCDFInv(v, 0.25, 2); }, 1e-15);
+  // Invalid parameters fall back to the scalar rules.
+  NormalCDF(x, 0, -1, res);
+  ExpectSameElements(res, x, [](double v) { return NormalCDF(v, 0, -1); });
+  NormalCDFInv(p, NaN, 1, res);
+  ExpectSameElements(res, p, [](double v) { return NormalCDFInv(v, NaN, 1); });
   HypGeometricCDFInv(p, 20, 5, 10, res);
   ExpectSameElements(res, p, [](double v) { return HypGeometricCDFInv(v, 20, 5, 10); });
 }
@@ -120,6 +133,29 @@ TEST(ProbVector, FCDFInvPerElementWithZeroDegreesOfFreedom) {
   // In place on Nu1.
   FCDFInv(0.975, nu1, nu2, nu1);
   EXPECT_EQ(FCDFInv(0.975, 2, 6), nu1[1]);
+}
+
+// The kernels over their whole range, tails and special values included,
+// against the extended-precision scalar routines.
+TEST(ProbVector, NormalKernelsAgreeWithTheScalarRoutines) {
+  TVec x, p, res;
+  Fill(x, 20001, -38, 38);
+  NormalCDF(x, 0, 1, res);
+  ExpectSameElements(
+      res, x, [](double v) { return NormalCDF(v); }, 2e-15);
+  p.Size(4000, false);
+  for (int i = 0; i < 1000; ++i) {
+    p[i] = std::pow(10.0, -0.3 * i);               // down to 1e-300
+    p[1000 + i] = 1 - std::pow(10.0, -0.016 * i);  // up to 1 - 1e-16
+    p[2000 + i] = (i + 0.5) / 1000;
+    p[3000 + i] = 0.5 + (i - 500) * 1e-12;
+  }
+  p[0] = 0;
+  p[1] = -INF;
+  p[2] = NaN;
+  NormalCDFInv(p, 0, 1, res);
+  ExpectSameElements(
+      res, p, [](double v) { return NormalCDFInv(v); }, 2e-15);
 }
 
 }  // namespace
