@@ -52,6 +52,22 @@ void BM_Exp(::benchmark::State& s) { BM_Unary<orb::vml::Exp>(s, -20, 20); }
 void BM_Ln(::benchmark::State& s) { BM_Unary<orb::vml::Ln>(s, 1e-3, 1e3); }
 void BM_Sqrt(::benchmark::State& s) { BM_Unary<orb::vml::Sqrt>(s, 0, 1e3); }
 
+// Compensated reductions (8 bytes read per element for the sum, 16 for the
+// dot product).
+void BM_Sum(::benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  auto a = Data(n, 1, 2);
+  for (auto _ : state) ::benchmark::DoNotOptimize(orb::sig::Sum(a.data(), n));
+  Finish(state, n, 8);
+}
+
+void BM_DotProd(::benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  auto a = Data(n, 1, 2), b = Data(n, 3, 4);
+  for (auto _ : state) ::benchmark::DoNotOptimize(orb::sig::DotProd(a.data(), b.data(), n));
+  Finish(state, n, 16);
+}
+
 // The C library per element, for comparison with the kernels.
 void BM_StdExp(::benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
@@ -85,5 +101,7 @@ BENCHMARK(BM_StdExp) ORB_SIZES;
 BENCHMARK(BM_Ln) ORB_SIZES;
 BENCHMARK(BM_StdLn) ORB_SIZES;
 BENCHMARK(BM_Sqrt) ORB_SIZES;
+BENCHMARK(BM_Sum) ORB_SIZES;
+BENCHMARK(BM_DotProd) ORB_SIZES;
 
 ORB_BENCHMARK_MAIN();

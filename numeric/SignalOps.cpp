@@ -25,27 +25,38 @@ inline void TwoSum(double a, double b, double& s, double& e) {
   e = (a - (s - bp)) + (b - bp);
 }
 
-// Sum2 of Ogita, Rump and Oishi (2005) over kLanes independent accumulators so
-// that the loop vectorises; the lanes are merged with the same error-free step.
+// Sum2 of Ogita, Rump and Oishi (2005) on four lanes at once. The lanes are
+// a GCC/Clang vector type, so the error-free steps run as packed arithmetic
+// (two registers on SSE2, one on AVX2) without intrinsics; the lanes are
+// merged with the same error-free step at the end.
 constexpr int kLanes = 4;
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
 
 struct Accum {
-  double s[kLanes] = {};
-  double c[kLanes] = {};
+  Lanes s = {0.0, 0.0, 0.0, 0.0};
+  Lanes c = {0.0, 0.0, 0.0, 0.0};
+  double tail = 0.0, tailComp = 0.0;
 
-  void Merge(double& sum, double& comp) const {
-    sum = 0.0;
-    comp = 0.0;
+  void Add(Lanes x) {
+    const Lanes t = s + x;
+    const Lanes bp = t - s;
+    c += (s - (t - bp)) + (x - bp);
+    s = t;
+  }
+  void Add(double x) {
+    double t, e;
+    TwoSum(tail, x, t, e);
+    tail = t;
+    tailComp += e;
+  }
+  double Result() const {
+    double sum = tail, comp = tailComp;
     for (int k = 0; k < kLanes; ++k) {
       double t, e;
       TwoSum(sum, s[k], t, e);
       sum = t;
       comp += e + c[k];
     }
-  }
-  double Result() const {
-    double sum, comp;
-    Merge(sum, comp);
     // An infinite sum carries a NaN compensation (INF - INF); it is the result.
     return std::isfinite(sum) ? sum + comp : sum;
   }
@@ -55,20 +66,8 @@ struct Accum {
 template <class F>
 inline void Accumulate(Accum& acc, Index n, F f) {
   Index i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    for (int k = 0; k < kLanes; ++k) {
-      double t, e;
-      TwoSum(acc.s[k], f(i + k), t, e);
-      acc.s[k] = t;
-      acc.c[k] += e;
-    }
-  }
-  for (; i < n; ++i) {
-    double t, e;
-    TwoSum(acc.s[0], f(i), t, e);
-    acc.s[0] = t;
-    acc.c[0] += e;
-  }
+  for (; i + kLanes <= n; i += kLanes) acc.Add(Lanes{f(i), f(i + 1), f(i + 2), f(i + 3)});
+  for (; i < n; ++i) acc.Add(f(i));
 }
 
 // Complex reciprocal by Smith's (1962) method, free of overflow for large |z|.
@@ -359,7 +358,7 @@ ORB_KERNEL void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
 
 // ---------------------------------------------------------------- reductions
 
-double Sum(const double* x, Index n) {
+ORB_KERNEL double Sum(const double* x, Index n) {
   if (n <= 0) return 0.0;
   Accum acc;
   Accumulate(acc, n, [x](Index i) { return x[i]; });
@@ -554,7 +553,7 @@ double Norm(const TCplx* a, const TCplx* b, Index n, int type) {
   return NormGeneric<TCplx>(a, b, n, type);
 }
 
-double DotProd(const double* a, const double* b, Index n) {
+ORB_KERNEL double DotProd(const double* a, const double* b, Index n) {
   if (n <= 0) return 0.0;
   Accum acc;
   Accumulate(acc, n, [a, b](Index i) { return a[i] * b[i]; });
