@@ -5,6 +5,10 @@
 
 namespace orb {
 
+bool VecConditionCheck = true;
+bool AssignCopiesValues = true;
+bool CheckCacheLeaks = false;
+
 namespace {
 constinit std::mutex g_cacheLock;
 constinit TObjectCache<TVec> g_vecCache;

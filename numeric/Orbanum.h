@@ -23,12 +23,12 @@ class TVec;
 // ---------------------------------------------------------------------------
 // Unit globals. Written at start-up (and by SetVecCache) only.
 
-// Initial ConditionCheck of new and recycled vectors.
-inline bool VecConditionCheck = true;
-// Whether Assign of vectors and matrices copies the values.
-inline bool AssignCopiesValues = true;
-// Enables the leak check of the pools at shutdown.
-inline bool CheckCacheLeaks = false;
+// Initial ConditionCheck of new and recycled vectors (True).
+extern bool VecConditionCheck;
+// Whether Assign of vectors and matrices copies the values (True).
+extern bool AssignCopiesValues;
+// Enables the leak check of the pools at shutdown (False).
+extern bool CheckCacheLeaks;
 // Length to which pooled vectors are pre-sized: also every vector's minimum
 // capacity (half of it for complex vectors). Set by SetVecCache.
 int VecCacheLength();
