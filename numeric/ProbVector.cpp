@@ -23,6 +23,21 @@ void ElementWise(const TVec& In, TVec& Res, const char* ComplexMessage, F Rule) 
   for (std::size_t i = 0; i < in.size(); ++i) out[i] = Rule(in[i]);
 }
 
+// Res sized like In, then per block of the default size: Res's block holds
+// In's values there, and Ops(Res, Start) works on it (Start: the block's
+// offset in In). Res may be In itself.
+template <class Ops>
+void InBlocks(const TVec& In, TVec& Res, Ops Work) {
+  Res.Size(In);
+  int start = 0;
+  for (TVecBlocks b(Res); !b.Done(); b.Next()) {
+    const int len = Res.Length();
+    if (&Res != &In) Res.Copy(In, start, 0, len);
+    Work(Res, start);
+    start += len;
+  }
+}
+
 constexpr const char* kXComplex = " X.Complex = true ";
 constexpr const char* kPComplex = " P.Complex = true ";
 
@@ -65,6 +80,27 @@ void NormalCDFInv(const TVec& P, double Mu, double Sigma, TVec& Res) {
 
 void HypGeometricCDFInv(const TVec& P, std::int32_t M, std::int32_t K, std::int32_t N, TVec& Res) {
   ElementWise(P, Res, kPComplex, [=](double p) { return HypGeometricCDFInv(p, M, K, N); });
+}
+
+void NormalPDF(const TVec& X, double Mu, double Sigma, TVec& Res) {
+  InBlocks(X, Res, [=](TVec& r, int) {
+    r.Offset(-Mu).Scale(1 / Sigma).Sqr().Scale(-0.5).Exp().Scale(1 / (Sigma * SQRT2PI));
+  });
+}
+
+void WeibullPDF(const TVec& X, double A, double B, TVec& Res) {
+  auto [t] = TakeVecs<1>();
+  InBlocks(X, Res, [&](TVec& r, int) {
+    // X^B from the block's X values before Res overwrites them.
+    t->Copy(r);
+    t->Power(B).Scale(-A).Exp();
+    r.Power(B - 1).Scale(A * B).Mul(*t);
+  });
+}
+
+void WeibullCDFInv(const TVec& P, double A, double B, TVec& Res) {
+  // 1 - P formed as (-P) + 1, the same rounding as 1 - P.
+  InBlocks(P, Res, [=](TVec& r, int) { r.Scale(-1).Offset(1).Ln().Scale(-1 / A).Power(1 / B); });
 }
 
 void FCDFInv(double P, const TVec& Nu1, const TVec& Nu2, TVec& Res) {

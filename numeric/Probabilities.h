@@ -95,6 +95,13 @@ void StudentCDF(const TVec& X, double Nu, TVec& Res);
 void NormalCDF(const TVec& X, double Mu, double Sigma, TVec& Res);
 void NormalCDFInv(const TVec& P, double Mu, double Sigma, TVec& Res);
 void HypGeometricCDFInv(const TVec& P, std::int32_t M, std::int32_t K, std::int32_t N, TVec& Res);
+// By vector operations block by block (800 elements), without domain checks
+// and without an input check: the values follow the operations' results.
+// NormalPDF: exp(-((X - Mu)/Sigma)^2/2)/(Sigma SQRT2PI); WeibullPDF:
+// A B X^(B-1) exp(-A X^B); WeibullCDFInv: (-ln(1 - P)/A)^(1/B).
+void NormalPDF(const TVec& X, double Mu, double Sigma, TVec& Res);
+void WeibullPDF(const TVec& X, double A, double B, TVec& Res);
+void WeibullCDFInv(const TVec& P, double A, double B, TVec& Res);
 // The P-quantile of the F law with the degrees of freedom Nu1[i], Nu2[i]
 // (real, need not be whole). As the limits of the law, Nu1[i] = 0 gives 0 and
 // Nu2[i] = 0 gives INF for 0 < P < 1; negative or NaN degrees of freedom give

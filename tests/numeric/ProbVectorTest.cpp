@@ -158,5 +158,39 @@ TEST(ProbVector, NormalKernelsAgreeWithTheScalarRoutines) {
       res, p, [](double v) { return NormalCDFInv(v); }, 2e-15);
 }
 
+// Block by block through the vector operations: every block of a long input
+// holds the closed form's values, also in place, and P = 1 gives INF in
+// WeibullCDFInv (no domain checks).
+TEST(ProbVector, NormalAndWeibullByVectorOperations) {
+  TVec x, p, res;
+  Fill(x, 2500, 0.01, 6);
+  Fill(p, 2500, 0, 1);
+  const double mu = 1.5, sigma = 0.75, a = 0.8, b = 1.7;
+  const auto normal = [&](double v) {
+    const double z = (v - mu) / sigma;
+    return std::exp(-z * z / 2) / (sigma * SQRT2PI);
+  };
+  const auto weibull = [&](double v) {
+    return a * b * std::pow(v, b - 1) * std::exp(-a * std::pow(v, b));
+  };
+  NormalPDF(x, mu, sigma, res);
+  ExpectSameElements(res, x, normal, 1e-14);
+  WeibullPDF(x, a, b, res);
+  ExpectSameElements(res, x, weibull, 1e-13);
+  WeibullCDFInv(p, a, b, res);
+  ExpectSameElements(
+      res, p, [&](double v) { return v == 1 ? INF : std::pow(-std::log(1 - v) / a, 1 / b); },
+      1e-13);
+  EXPECT_EQ(INF, res[2499]);
+  EXPECT_EQ(0, res[0]);
+  TVec y;
+  y.Copy(x);
+  WeibullPDF(y, a, b, y);
+  ExpectSameElements(y, x, weibull, 1e-13);
+  y.Copy(x);
+  NormalPDF(y, mu, sigma, y);
+  ExpectSameElements(y, x, normal, 1e-14);
+}
+
 }  // namespace
 }  // namespace orb
