@@ -243,15 +243,13 @@ void Convert(TEntry& e, TFilerValue&& v) {
       if (!v.IsString()) InvalidValue();
       e.Text = std::move(v.Text);
       break;
-    case pkReference:
-      if (v.Type == vaNil) {
-        e.Text.clear();
-      } else {
-        const auto ident = IdentOf(v);
-        if (!ident) InvalidValue();
-        e.Text = *ident;
-      }
+    case pkReference: {
+      // "nil" in any spelling is no component, as the writer codes it.
+      const auto ident = IdentOf(v);
+      if (!ident) InvalidValue();
+      e.Text = SameText(*ident, "nil") ? std::string() : *ident;
       break;
+    }
     case pkClass:
       break;
   }

@@ -180,6 +180,14 @@ TEST(ComponentStream, ReadsTheHostsOtherSpellings) {
   EXPECT_EQ(t.series.caption, "x");
   EXPECT_EQ(t.grid, "");
   EXPECT_EQ(t.name, "FromStream");
+
+  // An identifier "nil" in any case names no component, as the writer codes it.
+  StreamOf n;
+  n.Prop("Grid").WriteValue(vaIdent);
+  n.Raw({3, 'N', 'I', 'L'});
+  t.grid = "Old";
+  Read(t, n.End());
+  EXPECT_EQ(t.grid, "");
   EXPECT_EQ(t.tag, 1);
 }
 

@@ -1,0 +1,78 @@
+// The component stream reader on arbitrary bytes. Beyond "no crash" it
+// checks the reader's promises: a failed read leaves the object exactly as
+// it was and never calls Loaded; a successful one calls Loaded once, and
+// what it produced writes and reads back to the same state.
+//
+// Input starting with "TPF0" is a component stream, anything else a settings
+// stream (counted class name first).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "components/persist/ComponentStream.h"
+#include "numeric/ByteStream.h"
+#include "numeric/MathCore.h"
+#include "persist/SampleClasses.h"
+
+namespace {
+
+using orb::testing::TSample;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::vector<std::uint8_t> Written(const TSample& s) {
+  orb::TMemoryStream m;
+  orb::WriteComponentStream(m, &s, TSample::StaticClassInfo());
+  return m.Bytes();
+}
+
+TSample Prepared() {
+  TSample s;
+  s.name = "Fuzz";
+  s.count = 12;
+  s.alpha = 0.25;
+  s.caption = "before";
+  s.grid = "Grid1";
+  s.series.caption = "inner";
+  s.series.points = {1.0, 2.0};
+  return s;
+}
+
+void ReadOnce(std::span<const std::uint8_t> Data, orb::TReadMode Mode) {
+  TSample s = Prepared();
+  const std::vector<std::uint8_t> before = s.Image();
+  orb::TMemoryStream m(Data);
+  const bool component = Data.size() >= 4 && std::memcmp(Data.data(), "TPF0", 4) == 0;
+  bool ok = true;
+  try {
+    if (component)
+      orb::ReadComponentStream(m, s.Root(), Mode);
+    else
+      orb::ReadSettingsStream(m, s.Root(), Mode);
+  } catch (const orb::Exception&) {
+    ok = false;
+  }
+  Check(!s.loading);
+  if (!ok) {
+    Check(s.Image() == before);
+    Check(s.loadedCalls == 0);
+    return;
+  }
+  Check(s.loadedCalls == 1);
+  TSample copy;
+  orb::TMemoryStream again(Written(s));
+  orb::ReadComponentStream(again, copy.Root(), orb::rmResetToDefaults);
+  Check(Written(copy) == Written(s));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const std::span<const std::uint8_t> data(Data, Size);
+  ReadOnce(data, orb::rmKeepOthers);
+  ReadOnce(data, orb::rmResetToDefaults);
+  return 0;
+}
