@@ -37,7 +37,7 @@ struct Accum {
   Lanes c = {0.0, 0.0, 0.0, 0.0};
   double tail = 0.0, tailComp = 0.0;
 
-  void Add(Lanes x) {
+  void Add(const Lanes& x) {
     const Lanes t = s + x;
     const Lanes bp = t - s;
     c += (s - (t - bp)) + (x - bp);

@@ -150,6 +150,16 @@ TEST(SignalOps, CompensatedSumsAndDots) {
   EXPECT_EQ(sig::Sum(x, 6), 2.0);
   EXPECT_EQ(sig::Mean(x, 4), 0.5);
   EXPECT_EQ(sig::Sum(x, 0), 0.0);
+  // Every tail length, from an unaligned start: exact integer sums 1 + ... + n.
+  std::vector<double> ramp(12);
+  for (int i = 0; i < 12; ++i) ramp[i] = i;
+  for (int n = 1; n <= 11; ++n) {
+    EXPECT_EQ(sig::Sum(ramp.data() + 1, n), n * (n + 1) / 2.0) << n;
+    EXPECT_EQ(sig::DotProd(ramp.data() + 1, ramp.data() + 1, n), n * (n + 1) * (2 * n + 1) / 6.0);
+  }
+  const double withInf[] = {1, kInf, 2, 3, 4}, bothInf[] = {kInf, 1, -kInf, 0, 0};
+  EXPECT_EQ(sig::Sum(withInf, 5), kInf);
+  EXPECT_TRUE(std::isnan(sig::Sum(bothInf, 5)));
   const double a[] = {1e8, 1, -1e8, 3}, b[] = {1e8, 1, 1e8, 1};
   EXPECT_EQ(sig::DotProd(a, b, 4), 4.0);
   const TCplx ca[] = {{1, 2}, {3, -1}}, cb[] = {{2, 1}, {0, 1}};
