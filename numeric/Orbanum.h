@@ -237,6 +237,7 @@ class TVec {
   // Doubles from the view start to the end of the storage.
   std::ptrdiff_t DoublesAvailable() const;
   int TargetCapacity(int Len, bool Cplx) const;
+  bool KeepsStorage(int Target) const;
 
   struct FreeBlock {
     void operator()(double* p) const noexcept;

@@ -34,7 +34,14 @@ void TVec::Fire() {
 
 int TVec::TargetCapacity(int Len, bool Cplx) const {
   const int minimum = Cplx ? VecCacheLength() / 2 : VecCacheLength();
-  return static_cast<int>(RoundEven(std::max(Len, minimum)));
+  return std::max(Len, minimum);
+}
+
+// A target capacity keeps the storage when it is the capacity itself or
+// rounds up to it (capacities are even when allocated, odd only after a
+// change of kind).
+bool TVec::KeepsStorage(int Target) const {
+  return Target >= 0 && (Target == capacity_ || RoundEven(Target) == capacity_);
 }
 
 std::ptrdiff_t TVec::DoublesAvailable() const {
@@ -62,7 +69,7 @@ void TVec::Allocate(int Capacity) {
 // ------------------------------------------------------------------ size and kind
 
 void TVec::SetActualLength(int N) {
-  if (N >= 0 && RoundEven(N) == capacity_) return;
+  if (KeepsStorage(N)) return;
   if (isSubRange_) ERaise("IsSubRange = True!");
   if (N < 0) ERaise("SetActualLength: Value < 0");
   if (N == std::numeric_limits<int>::max()) throw std::bad_alloc();
@@ -108,7 +115,7 @@ TVec& TVec::Resize(int Len, bool ZeroIt) {
   const int w = complex_ ? 2 : 1;
   const int old = length_;
   const int target = TargetCapacity(Len, complex_);
-  if (target == capacity_) {
+  if (KeepsStorage(target)) {
     // The storage stays: only the length changes.
     SetLength(Len);
     if (ZeroIt && Len > old)
@@ -119,7 +126,7 @@ TVec& TVec::Resize(int Len, bool ZeroIt) {
   std::unique_ptr<double[], FreeBlock> oldBlock = std::move(block_);
   const double* oldData = oldBlock.get();
   try {
-    Allocate(target);
+    Allocate(static_cast<int>(RoundEven(target)));
   } catch (...) {
     block_ = std::move(oldBlock);
     view_ = block_.get();
@@ -191,7 +198,8 @@ TVec& TVec::ExtendToComplex(bool Zeros) {
   const int n = length_;
   if (isSubRange_) ERaise("IsSubRange = True!");
   const int target = TargetCapacity(n, true);
-  if (target == capacity_ / 2) {
+  const int complexCapacity = capacity_ / 2;
+  if (target == complexCapacity || RoundEven(target) == complexCapacity) {
     // Same storage: spread from the back, so no value is overwritten before
     // it is read.
     for (std::ptrdiff_t i = n - 1; i >= 0; --i) {
@@ -199,12 +207,12 @@ TVec& TVec::ExtendToComplex(bool Zeros) {
       view_[2 * i + 1] = Zeros ? 0.0 : x;
       view_[2 * i] = x;
     }
-    capacity_ = target;
+    capacity_ = complexCapacity;
   } else {
     std::unique_ptr<double[], FreeBlock> oldBlock = std::move(block_);
     complex_ = true;
     try {
-      Allocate(target);
+      Allocate(static_cast<int>(RoundEven(target)));
     } catch (...) {
       complex_ = false;
       block_ = std::move(oldBlock);

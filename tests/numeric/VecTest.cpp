@@ -61,6 +61,13 @@ TEST(Vec, ValuesSurviveWhileCapacityStays) {
   EXPECT_EQ(v.Capacity(), 1502);
   v.SetLength(1501);
   EXPECT_EQ(v[0], 3);
+  // After a change of kind the capacity may be odd (1502 doubles as 751
+  // complex elements); a length up to it keeps the values.
+  v.SetComplex(true);
+  EXPECT_EQ(v.Capacity(), 751);
+  v.SetLength(751);
+  EXPECT_EQ(v.Capacity(), 751);
+  EXPECT_EQ(v[0], 3);
 }
 
 TEST(Vec, ComplexReinterpretsTheSameDoubles) {
