@@ -1,0 +1,92 @@
+// A chart with every kind of series, titles, legend and both vertical
+// axes, drawn on screen and exported.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "ChartTestSupport.h"
+#include "components/chart/BoxSeries.h"
+#include "components/chart/StandardSeries.h"
+
+namespace orb {
+namespace {
+
+using testing::Snapshot;
+
+void Fill(TChart& chart) {
+  chart.resize(640, 420);
+  chart.Title().SetCaption("Demo chart");
+  chart.SubTitle().SetCaption("subtitle");
+  chart.Foot().SetCaption("foot");
+  chart.Gradient().SetVisible(true);
+  chart.Gradient().SetStartColor(QColor(0xFF, 0xFF, 0xFF));
+  chart.Gradient().SetEndColor(QColor(0x80, 0x80, 0xFF));
+  chart.BottomAxis().Title().SetCaption("Bottom");
+  chart.LeftAxis().Title().SetCaption("Left");
+  chart.RightAxis().Title().SetCaption("Right at 90");
+  chart.RightAxis().Title().SetAngle(90);
+  auto* line = new TLineSeries(&chart);
+  line->SetTitle("Line");
+  auto* pts = new TPointSeries(&chart);
+  pts->SetTitle("Points");
+  pts->Pointer().SetStyle(psDiamond);
+  auto* bars = new TBarSeries(&chart);
+  bars->SetTitle("Bars");
+  bars->Marks().SetVisible(true);
+  bars->Gradient().SetVisible(true);
+  auto* box = new TBoxSeries(&chart);
+  box->SetTitle("Box");
+  box->SetPosition(8);
+  std::vector<double> x, y, yb;
+  for (int i = 0; i < 10; ++i)
+    x.push_back(i), y.push_back(std::sin(i / 2.0) * 5 + 5), yb.push_back(i % 3 + 1);
+  line->SetXY(x, y);
+  pts->SetXY(x, yb);
+  bars->SetY(yb, 0.5, 1);
+  box->SetY(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 30, -12});
+  auto* right = new TLineSeries(&chart);
+  right->SetTitle("Right");
+  right->SetVertAxis(&chart.RightAxis());
+  right->SetY(std::vector<double>{100, 300, 200});
+  for (TChartSeries* s : {static_cast<TChartSeries*>(line), static_cast<TChartSeries*>(pts),
+                          static_cast<TChartSeries*>(bars), static_cast<TChartSeries*>(box),
+                          static_cast<TChartSeries*>(right)})
+    chart.AddSeries(s);
+  chart.Legend().SetAlignment(laBottom);
+}
+
+TEST(ChartRender, ExportsPngAndPdfAtTheRequestedSize) {
+  TChart chart;
+  Fill(chart);
+  const QImage screen = testing::Render(chart);
+  Snapshot(screen, "demo");
+  EXPECT_EQ(screen.size(), QSize(640, 420));
+  const QImage big = chart.ToImage(800, 500);
+  Snapshot(big, "demo_export");
+  EXPECT_EQ(big.size(), QSize(800, 500));
+  // Exporting at another size leaves the widget's own layout as it was.
+  chart.Draw();
+  EXPECT_EQ(chart.ChartRect(), [&] {
+    TChart again;
+    Fill(again);
+    again.Draw();
+    return again.ChartRect();
+  }());
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString png = dir.filePath("chart.png"), pdf = dir.filePath("chart.pdf");
+  ASSERT_TRUE(chart.SaveToPng(png, 300, 200));
+  EXPECT_EQ(QImage(png).size(), QSize(300, 200));
+  ASSERT_TRUE(chart.SaveToPdf(pdf, 600, 400));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(5) == "%PDF-");
+  EXPECT_GT(f.size(), 1000);
+}
+
+}  // namespace
+}  // namespace orb
