@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #include "components/chart/Chart.h"
-#include "components/chart/detail/NumberText.h"
 #include "numeric/MathCore.h"
+#include "numeric/NumberText.h"
 
 namespace orb {
 
@@ -317,7 +317,8 @@ bool TChartSeries::MarkAnchor(int valueIndex, QPointF& anchor, bool& above) cons
 QString TChartSeries::GetMarkText(int valueIndex) {
   QString text;
   if (valueIndex >= 0 && valueIndex < y_.Count())
-    text = detail::FormatValue(valueFormat_, y_.Values()[static_cast<std::size_t>(valueIndex)]);
+    text = QString::fromStdString(
+        FormatSample(valueFormat_, y_.Values()[static_cast<std::size_t>(valueIndex)]));
   if (onGetMarkText_) onGetMarkText_(this, valueIndex, text);
   return text;
 }

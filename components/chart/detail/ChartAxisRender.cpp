@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "components/chart/detail/ChartImpl.h"
-#include "components/chart/detail/NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace orb::detail {
 
@@ -35,11 +35,15 @@ void Multiples(const QCPRange& r, double step, QVector<double>& ticks) {
   }
 }
 
+QString Formatted(const TChartAxis& a, double v) {
+  return QString::fromStdString(FormatSample(a.Labels().ValueFormat(), v));
+}
+
 }  // namespace
 
 QString ChartTicker::Label(double v) const {
   TChartAxis* a = binding_->axis;
-  QString text = FormatValue(a->Labels().ValueFormat(), v);
+  QString text = Formatted(*a, v);
   if (TChart* c = a->Chart(); c && c->OnGetAxisLabel()) {
     try {
       c->OnGetAxisLabel()(a, text);
@@ -61,7 +65,7 @@ double ChartTicker::Spacing(const QCPRange& r, double step) const {
   const int n = static_cast<int>(t.size());
   const int stride = std::max(1, n / 50);
   for (int i = 0; i < n; i += stride)
-    widest = std::max(widest, fm.horizontalAdvance(FormatValue(a->Labels().ValueFormat(), t[i])));
+    widest = std::max(widest, fm.horizontalAdvance(Formatted(*a, t[i])));
   return widest + 2.0 * fm.averageCharWidth();
 }
 
