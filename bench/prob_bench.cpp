@@ -37,6 +37,24 @@ void PrintTable(const char* title, const std::vector<Check>& checks) {
   std::fflush(stdout);
 }
 
+// Boost.Math's own double forms of the normal law over the same grids, set
+// against its long double forms: the accuracy at which the timed Boost loops
+// below run.
+void PrintBoostNormalAccuracy(const orb::probref::Grid& g, const char* title) {
+  namespace bm = boost::math;
+  const bm::normal_distribution<double> d;
+  const bm::normal_distribution<long double> dl;
+  double cdfMax = 0, invMax = 0;
+  for (double p : g.normalP) {
+    const double x = static_cast<double>(bm::quantile(dl, static_cast<long double>(p)));
+    cdfMax =
+        std::max(cdfMax, orb::probref::RelErr(bm::cdf(d, x), static_cast<double>(bm::cdf(dl, x))));
+    invMax = std::max(invMax, orb::probref::RelErr(bm::quantile(d, p), x));
+  }
+  std::printf("Boost.Math double, %s: cdf max rel err %.3g, quantile max rel err %.3g\n", title,
+              cdfMax, invMax);
+}
+
 // Runs once, before the timed benchmarks, and prints the accuracy tables.
 void AccuracyTables(benchmark::State& state) {
   using namespace orb::probref;
@@ -45,6 +63,10 @@ void AccuracyTables(benchmark::State& state) {
                Checks(CentralGrid(41)));
     PrintTable("Lower tail (P in [1e-100, 1e-3]) against Boost.Math", Checks(LowerTailGrid(41)));
     PrintTable("Upper tail (1 - P in [1e-12, 1e-3]) against Boost.Math", Checks(UpperTailGrid(41)));
+    std::printf("\n");
+    PrintBoostNormalAccuracy(CentralGrid(401), "central range");
+    PrintBoostNormalAccuracy(LowerTailGrid(401), "lower tail to 1e-300");
+    std::printf("\n");
   }
 }
 BENCHMARK(AccuracyTables)->Iterations(1)->Unit(benchmark::kSecond);

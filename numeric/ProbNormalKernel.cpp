@@ -64,7 +64,8 @@ inline double UpperTail(double T, double& Phi) {
   return Phi * r;
 }
 
-// S(x) = (Phi(x) - 1/2)/phi(x) for 0 <= x <= 0.7: x (1 + y/3 (1 + y/5 (...))).
+// S(x) = (Phi(x) - 1/2)/phi(x) for 0 <= x <= 1.04: x (1 + y/3 (1 + y/5 (...))),
+// the terms beyond y^14/29!! below 1e-17 of the sum.
 constexpr double kOdd[] = {1.0 / 29, 1.0 / 27, 1.0 / 25, 1.0 / 23, 1.0 / 21, 1.0 / 19, 1.0 / 17,
                            1.0 / 15, 1.0 / 13, 1.0 / 11, 1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3};
 inline double CentralSeries(double X) {
@@ -94,8 +95,9 @@ inline double StdNormalInvFast(double P) {
   const bool upper = P > 0.5;
   const double q = upper ? 1 - P : P;  // exact for P >= 1/2
   double x;
-  if (q >= 0.25) {
-    // d = |P - 1/2| is exact here; f(x) = phi(x) S(x) - d.
+  if (q >= 0.15) {
+    // f(x) = phi(x) S(x) - d with d = |P - 1/2|, exact for q >= 1/4 and
+    // within 2^-55 below (x <= 1.04 there, where S converges fast).
     const double d = upper ? P - 0.5 : 0.5 - P;
     // The start is within 1e-6 relative: one cubic step reaches 1e-18.
     x = StartCentral(2 * d);
@@ -103,7 +105,7 @@ inline double StdNormalInvFast(double P) {
     x = Halley(x, CentralSeries(x) - d / phi);
   } else {
     // f(x) = Phi(-x) - q, f/f' = q/phi(x) - R(x).
-    x = q >= 0.15 ? StartCentral(1 - 2 * q) : StartTail(q);
+    x = StartTail(q);
     if (q >= 1e-4) {
       // The start is within 1e-6 relative: one cubic step reaches 1e-18.
       if (x <= kMaxNode) {
