@@ -8,7 +8,7 @@ namespace orb {
 
 CacheCounts CachedObjectsTaken() {
   std::lock_guard<std::mutex> lock(CacheLock());
-  return {CacheOf<TVec>().Taken(), 0};
+  return {CacheOf<TVec>().Taken(), CacheOf<TQrm>().Taken()};
 }
 
 }  // namespace orb

@@ -1,4 +1,5 @@
-// The vector pool and the unit's start-up and shutdown.
+// The vector pool and the unit's start-up and shutdown (with the matrix
+// pool's share of both).
 #include <mutex>
 
 #include "numeric/Orbanum.h"
@@ -60,6 +61,7 @@ void SetVecCache(int Count, int Length) {
 void StartUpOrbanum() {
   if (g_orbanumStarts++ > 0) return;
   SetVecCache(32, 1024);
+  SetMatrixCache(16, 32);
 }
 
 void ShutDownOrbanum() {
@@ -67,7 +69,10 @@ void ShutDownOrbanum() {
   std::string leak;
   {
     std::lock_guard<std::mutex> lock(CacheLock());
+    // The matrices' count is reported only when the vectors balance.
     if (CheckCacheLeaks) leak = g_vecCache.LeakMessage();
+    if (CheckCacheLeaks && leak.empty()) leak = CacheOf<TQrm>().LeakMessage();
+    CacheOf<TQrm>().FreeAll();
     g_vecCache.FreeAll();
   }
   if (!leak.empty()) ERaise(leak);

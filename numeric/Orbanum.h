@@ -15,6 +15,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
+#include "numeric/Qrm.h"
 
 namespace orb {
 

@@ -1,0 +1,321 @@
+// TQrm, the matrix of the numeric core: row-major real or complex storage with
+// the settings that steer the linear-algebra routines and the outcome of the
+// last of them, and the matrix pool. Included by numeric/Orbanum.h; include
+// that header rather than this one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "numeric/MathCore.h"
+#include "numeric/ObjectCache.h"
+
+namespace orb {
+
+class TVec;
+
+// ---------------------------------------------------------------------------
+// Settings and kinds (ordinals as listed: streams store them).
+
+// Which triangle the triangular, symmetric and Hermitian routines use, in
+// row-major terms.
+enum TTriangleForm : int { tfLower, tfUpper };
+// Whether the linear solves estimate the reciprocal condition number, and in
+// which norm.
+enum TConditionNumber : int { cnNone, cnNorm1, cnNormInf };
+// Carried, copied and streamed; no routine reads them.
+enum TBalanceType : int { btNone, btScale, btPerm, btFull };
+enum TEigGenType : int { etAzBz, etABz, etBAz };
+// The matrix kind that selects the factorization and the product routine.
+enum TQrmType : int {
+  mtSymPosDef,
+  mtSymmetric,
+  mtHermPosDef,
+  mtHermitian,
+  mtTriangle,
+  mtGeneral,
+  mtBandSymPosDef,
+  mtBandHermPosDef,
+  mtBandGeneral
+};
+// An operand used as it is, transposed, or conjugate-transposed.
+enum TQrmOperation : int { opNone, opTrans, opHerm };
+
+// Initial ConditionCheck of new and recycled matrices.
+inline bool QrmConditionCheck = true;
+// Rows and columns to which pooled matrices are pre-sized: its square (half of
+// it for complex matrices) is every matrix's minimum capacity. Set by
+// SetMatrixCache.
+int MatrixCacheDim();
+
+// ---------------------------------------------------------------------------
+// TQrm: Rows x Cols doubles, or complex numbers stored as interleaved (re, im)
+// pairs, row-major: element (i, j) is element i·Cols + j of the storage.
+//
+// Storage: one zero-filled, 32-byte aligned block with at least 32 spare bytes
+// after the capacity. Capacity is counted in elements of the current kind and
+// is even after allocation. A change of shape keeps storage and doubles
+// whenever the target capacity, max(Rows·Cols, MatrixCacheDim²) (half the
+// square for complex matrices, rounded up to even), equals the current one, and
+// otherwise reallocates to exactly that target (values lost); only Resize keeps
+// values, and its new cells are zero. Sizes are computed in 64 bits; a shape of
+// more than INT_MAX doubles is refused as out of memory.
+//
+// There is no table of row addresses: Row(i) and CRow(i) compute the row from
+// Cols, so a row view can never outlive a change of shape unnoticed by the
+// matrix. Views (Values, Row, ...) stay valid until the next change of shape
+// or kind.
+//
+// Every check that guards memory (shapes, kinds, indices, aliasing that would
+// read a source after the result was reallocated) is made whatever
+// ConditionCheck says; ConditionCheck skips only the others.
+//
+// Published properties, in the order the form stream writes them (all
+// stored, none has a default); then the binary property "DataValues".
+//
+// TQrm1 names the same class.
+class TQrm {
+ public:
+  static constexpr std::array<std::string_view, 15> PublishedProperties = {
+      "AutoQrmType",     "Balance", "ConditionCheck", "Cols",           "Complex",
+      "ConditionNumber", "Caption", "EigGenType",     "RefineSolution", "Rows",
+      "SuperDiag",       "SubDiag", "TriangleForm",   "TriangleUnit",   "Tag"};
+  static constexpr std::string_view DataProperty = "DataValues";
+
+  using TSetSizeEvent = std::function<void(TQrm& Sender)>;
+
+  TQrm();
+  ~TQrm();
+  TQrm(const TQrm&) = delete;
+  TQrm& operator=(const TQrm&) = delete;
+
+  // ---- size and kind (QrmClass.cpp) ----
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  // Size with the other dimension and the kind unchanged.
+  void SetRows(int Value);
+  void SetCols(int Value);
+  bool Complex() const { return complex_; }
+  // Reinterprets the storage: real to complex halves Cols and the capacity
+  // (integer division), complex to real doubles them. Fires OnSetSize.
+  void SetComplex(bool Value);
+  bool Quadratic() const { return quadratic_; }
+  int Capacity() const { return capacity_; }
+  // Reallocates to Value elements (raised to even); values are lost. Raises
+  // "SetActualSize: Value < 0". A capacity below Rows·Cols leaves a 0 x 0
+  // matrix.
+  void SetActualSize(int Value);
+  // Kind first, then shape. Raises "Rows < 0 or Cols < 0". Doubles are not
+  // rearranged: with an unchanged capacity they are read with the new stride.
+  TQrm& Size(int ARows, int ACols, bool AComplex);
+  TQrm& Size(int ARows, int ACols) { return Size(ARows, ACols, complex_); }
+  TQrm& Size(const TQrm& Qrm) { return Size(Qrm.rows_, Qrm.cols_, Qrm.complex_); }
+  // New shape keeping the overlapping top-left block; every other cell is 0.
+  TQrm& Resize(int ARows, int ACols);
+
+  // ---- filling ----
+  // Size, then the values in order, row after row (pairs for complex
+  // elements). Raises "Rows*Cols <> (High(A)+1)" (real) or
+  // "Rows*Cols*2 <> (High(A)+1)" (complex) before anything changes.
+  TQrm& SetIt(int ARows, int ACols, bool AComplex, std::span<const double> A);
+  TQrm& SetIt(int ARows, int ACols, bool AComplex, std::initializer_list<double> A) {
+    return SetIt(ARows, ACols, AComplex, std::span<const double>(A.begin(), A.size()));
+  }
+  // Every element := Value (complex: Value + 0i).
+  TQrm& SetVal(double Value);
+  TQrm& SetZero();
+  // Size, zero, then 1 on the first min(Rows, Cols) diagonal elements.
+  TQrm& Eye(int ARows, int ACols, bool AComplex);
+  // NrRows x (Vec.Length div NrRows) of Vec's kind, filled row after row.
+  // Raises "NrRows <= 0" and "Vec.Length mod NrRows <> 0".
+  TQrm& CopyVec(const TVec& Vec, int NrRows);
+
+  // ---- copying ----
+  // Shape, kind and values; the settings are not copied. Raises "Qrm = Self".
+  TQrm& Copy(const TQrm& Qrm);
+  // The NrRows x NrCols block of Qrm at (QrmRow, QrmCol) into Self at
+  // (Row, Col); Self keeps its shape. With Transpose the block is written
+  // transposed (NrCols x NrRows at (Row, Col)).
+  TQrm& Copy(const TQrm& Qrm, int QrmRow, int QrmCol, int Row, int Col, int NrRows, int NrCols,
+             bool Transpose);
+  // With AssignCopiesValues the values (Copy), then the settings, RCond,
+  // Caption and Tag. Raises "Qrm = Self".
+  void Assign(const TQrm& Qrm);
+
+  // ---- transposition ----
+  // Self := Qrm transposed (Adjung: conjugate-transposed). Raise "Qrm = Self"
+  // and "X = Self".
+  TQrm& Transp(const TQrm& Qrm);
+  TQrm& Adjung(const TQrm& Qrm);
+  // In place.
+  TQrm& Transp();
+  TQrm& Adjung();
+
+  // ---- element access ----
+  // All elements of the matrix, row-major.
+  std::span<double> Values() { return {block_.get(), static_cast<std::size_t>(ElementCount())}; }
+  std::span<const double> Values() const {
+    return {block_.get(), static_cast<std::size_t>(ElementCount())};
+  }
+  std::span<TCplx> CValues() {
+    return {reinterpret_cast<TCplx*>(block_.get()), static_cast<std::size_t>(ElementCount())};
+  }
+  std::span<const TCplx> CValues() const {
+    return {reinterpret_cast<const TCplx*>(block_.get()), static_cast<std::size_t>(ElementCount())};
+  }
+  // All doubles of the elements (2·Rows·Cols for a complex matrix).
+  std::span<double> Doubles() { return {block_.get(), static_cast<std::size_t>(DoubleCount())}; }
+  std::span<const double> Doubles() const {
+    return {block_.get(), static_cast<std::size_t>(DoubleCount())};
+  }
+  std::ptrdiff_t ElementCount() const { return std::ptrdiff_t(rows_) * cols_; }
+  std::ptrdiff_t DoubleCount() const { return complex_ ? 2 * ElementCount() : ElementCount(); }
+  // Row i as its doubles (Cols, or 2·Cols for a complex matrix) and, for a
+  // complex matrix, as Cols complex elements. Raise "Row index out of range"
+  // and, for CRow of a real matrix, "Complex = False".
+  std::span<double> Row(int i);
+  std::span<const double> Row(int i) const;
+  std::span<TCplx> CRow(int i);
+  std::span<const TCplx> CRow(int i) const;
+  // Element (i, j) of a real matrix, and of a complex one. Raise
+  // "Index out of range", and "Complex = True" / "Complex = False" for the
+  // other kind.
+  double& operator()(int i, int j);
+  double operator()(int i, int j) const;
+  TCplx& CValue(int i, int j);
+  TCplx CValue(int i, int j) const;
+
+  // ---- linear-algebra settings ----
+  bool ConditionCheck() const { return conditionCheck_; }
+  void SetConditionCheck(bool Value) { conditionCheck_ = Value; }
+  bool RefineSolution() const { return refineSolution_; }
+  // Also clears BackwardError and ForwardError.
+  void SetRefineSolution(bool Value);
+  TConditionNumber ConditionNumber() const { return conditionNumber_; }
+  void SetConditionNumber(TConditionNumber Value) { conditionNumber_ = Value; }
+  TTriangleForm TriangleForm() const { return triangleForm_; }
+  void SetTriangleForm(TTriangleForm Value) { triangleForm_ = Value; }
+  bool TriangleUnit() const { return triangleUnit_; }
+  void SetTriangleUnit(bool Value) { triangleUnit_ = Value; }
+  TBalanceType Balance() const { return balance_; }
+  void SetBalance(TBalanceType Value) { balance_ = Value; }
+  TEigGenType EigGenType() const { return eigGenType_; }
+  void SetEigGenType(TEigGenType Value) { eigGenType_ = Value; }
+  bool AutoQrmType() const { return autoQrmType_; }
+  void SetAutoQrmType(bool Value) { autoQrmType_ = Value; }
+  int SubDiag() const { return subDiag_; }
+  void SetSubDiag(int Value) { subDiag_ = Value; }
+  int SuperDiag() const { return superDiag_; }
+  void SetSuperDiag(int Value) { superDiag_ = Value; }
+  // Scale factors of the products: C_ONE and C_ZERO at construction and when
+  // recycled.
+  TCplx Alpha() const { return alpha_; }
+  void SetAlpha(TCplx Value) { alpha_ = Value; }
+  TCplx Beta() const { return beta_; }
+  void SetBeta(TCplx Value) { beta_ = Value; }
+
+  // ---- outcome of the last linear-algebra call ----
+  int LapackInfo() const { return lapackInfo_; }
+  void SetLapackInfo(int Value) { lapackInfo_ = Value; }
+  const std::string& ErrorText() const { return errorText_; }
+  void SetErrorText(std::string Value) { errorText_ = std::move(Value); }
+  double RCond() const { return rcond_; }
+  void SetRCond(double Value) { rcond_ = Value; }
+  double BackwardError() const { return backwardError_; }
+  void SetBackwardError(double Value) { backwardError_ = Value; }
+  double ForwardError() const { return forwardError_; }
+  void SetForwardError(double Value) { forwardError_ = Value; }
+
+  // ---- plain properties ----
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string Value) { caption_ = std::move(Value); }
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t Value) { tag_ = Value; }
+  // Fired after the shape or the kind changed.
+  const TSetSizeEvent& OnSetSize() const { return onSetSize_; }
+  void SetOnSetSize(TSetSizeEvent Handler) { onSetSize_ = std::move(Handler); }
+
+  // Slot in the matrix pool, -1 when the matrix is not pooled.
+  int CacheIndex() const { return cacheIndex_; }
+  void SetCacheIndex(int Index) { cacheIndex_ = Index; }
+
+ private:
+  void Allocate(std::int64_t Capacity);  // capacity in elements of the current kind
+  void Fire();
+  // Rows x Cols (checked) into a capacity of the current kind.
+  std::int64_t TargetCapacity(int ARows, int ACols, bool Cplx) const;
+  void SetShape(int ARows, int ACols);
+  void TransposeFrom(const TQrm& Qrm, bool Conjugate);
+  void TransposeInPlace(bool Conjugate);
+  void CheckIndex(int i, int j) const;
+
+  struct FreeBlock {
+    void operator()(double* p) const noexcept;
+  };
+  using Block = std::unique_ptr<double[], FreeBlock>;
+  static Block NewBlock(std::int64_t Doubles);
+  Block block_;  // 32-byte aligned data start
+  std::string errorText_;
+  bool complex_ = false;
+  bool quadratic_ = false;
+  int lapackInfo_ = 0;
+  int rows_ = 0, cols_ = 0;
+  bool conditionCheck_ = true;
+  bool refineSolution_ = false;
+  double backwardError_ = 0.0, forwardError_ = 0.0;
+  TConditionNumber conditionNumber_ = cnNone;
+  double rcond_ = 0.0;
+  TTriangleForm triangleForm_ = tfUpper;
+  bool triangleUnit_ = false;
+  TBalanceType balance_ = btFull;
+  TEigGenType eigGenType_ = etAzBz;
+  bool autoQrmType_ = false;
+  int cacheIndex_ = -1;
+  int superDiag_ = 0, subDiag_ = 0;
+  std::string caption_;
+  TSetSizeEvent onSetSize_;
+  std::int32_t tag_ = 0;
+  int capacity_ = 0;
+  TCplx alpha_ = C_ONE;
+  TCplx beta_ = C_ZERO;
+};
+
+using TQrm1 = TQrm;
+
+// ---------------------------------------------------------------------------
+// The matrix pool: the object pool of ObjectCache.h over TQrm, under the same
+// lock as the vector pool. CreateIt/FreeIt take and give back TQrm* as they do
+// TVec*, and any mix of the two in one call.
+
+template <>
+struct TCachePolicy<TQrm> {
+  static constexpr const char* PoolName = "QrmCache";
+  static constexpr const char* ClassName = "TQrm";
+  static void SetPreSize(int Dim);
+  static void Prepare(TQrm& Qrm, int Dim);
+  static void Recycle(TQrm& Qrm) noexcept;
+};
+
+template <>
+TObjectCache<TQrm>& CacheOf<TQrm>();
+
+// Rebuilds the matrix pool with Count matrices pre-sized to Dim x Dim; raises
+// "QrmCache[i] = Used" while any is taken.
+void SetMatrixCache(int Count, int Dim);
+
+using CachedQrm = TCached<TQrm>;
+// auto [a, b] = TakeQrms<2>(); under one lock, given back on scope exit.
+template <std::size_t N>
+std::array<CachedQrm, N> TakeQrms() {
+  return CachedQrm::TakeMany<N>();
+}
+
+}  // namespace orb

@@ -1,0 +1,127 @@
+// Cache-blocked transposition. A transpose reads rows and writes columns, so
+// one of the two walks memory with a large stride; with power-of-two strides
+// every line of such a walk maps to the same cache set. Micro-tiles of one
+// cache line per row (8 doubles, 4 complex) touch only as many lines per
+// stride as the cache has ways, and the outer tiles keep the lines of a band
+// of rows resident while the band is consumed.
+#include "numeric/QrmKernels.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orb::qk {
+
+namespace {
+
+template <bool Conj>
+inline double Op(double x) {
+  return x;
+}
+template <bool Conj>
+inline TCplx Op(TCplx z) {
+  if constexpr (Conj) {
+    return {z.re, -z.im};
+  } else {
+    return z;
+  }
+}
+
+template <class T>
+constexpr Index kMicro = 64 / sizeof(T);  // elements per cache line
+template <class T>
+constexpr Index kOuter = 2048 / sizeof(T);
+
+template <bool Conj, class T>
+void TransposeT(const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols) {
+  constexpr Index M = kMicro<T>, B = kOuter<T>;
+  for (Index ii = 0; ii < rows; ii += B) {
+    const Index ie = std::min(ii + B, rows);
+    for (Index jj = 0; jj < cols; jj += B) {
+      const Index je = std::min(jj + B, cols);
+      for (Index i0 = ii; i0 < ie; i0 += M) {
+        for (Index j0 = jj; j0 < je; j0 += M) {
+          if (i0 + M <= ie && j0 + M <= je) {
+            // Fixed trip counts: the compiler unrolls the micro-tile.
+            for (Index j = 0; j < M; ++j) {
+              T* d = dst + (j0 + j) * ldd + i0;
+              const T* s = src + i0 * lds + j0 + j;
+              for (Index i = 0; i < M; ++i) d[i] = Op<Conj>(s[i * lds]);
+            }
+          } else {
+            const Index iE = std::min(i0 + M, ie), jE = std::min(j0 + M, je);
+            for (Index j = j0; j < jE; ++j)
+              for (Index i = i0; i < iE; ++i) dst[j * ldd + i] = Op<Conj>(src[i * lds + j]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Swaps tile (i0, j0) with the transpose of tile (j0, i0), both h x w / w x h,
+// for i0 != j0 (the tiles do not overlap).
+template <bool Conj, class T>
+inline void SwapTiles(T* a, Index n, Index i0, Index j0, Index h, Index w) {
+  for (Index i = 0; i < h; ++i) {
+    T* p = a + (i0 + i) * n + j0;
+    T* q = a + j0 * n + i0 + i;
+    for (Index j = 0; j < w; ++j) {
+      const T x = p[j];
+      p[j] = Op<Conj>(q[j * n]);
+      q[j * n] = Op<Conj>(x);
+    }
+  }
+}
+
+template <bool Conj, class T>
+void TransposeSquareT(T* a, Index n) {
+  constexpr Index M = kMicro<T>, B = kOuter<T>;
+  for (Index ii = 0; ii < n; ii += B) {
+    const Index ie = std::min(ii + B, n);
+    for (Index jj = ii; jj < n; jj += B) {
+      const Index je = std::min(jj + B, n);
+      for (Index i0 = ii; i0 < ie; i0 += M) {
+        const Index h = std::min(M, ie - i0);
+        for (Index j0 = jj == ii ? i0 : jj; j0 < je; j0 += M) {
+          const Index w = std::min(M, je - j0);
+          if (j0 != i0) {
+            SwapTiles<Conj>(a, n, i0, j0, h, w);
+            continue;
+          }
+          // A diagonal tile: swap across its diagonal, then the diagonal.
+          for (Index i = 0; i < h; ++i) {
+            T* row = a + (i0 + i) * n + i0;
+            for (Index j = i + 1; j < w; ++j) {
+              T& x = row[j];
+              T& y = a[(i0 + j) * n + i0 + i];
+              const T t = x;
+              x = Op<Conj>(y);
+              y = Op<Conj>(t);
+            }
+            row[i] = Op<Conj>(row[i]);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void Transpose(const double* src, Index lds, double* dst, Index ldd, Index rows, Index cols) {
+  TransposeT<false>(src, lds, dst, ldd, rows, cols);
+}
+
+void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, Index cols,
+               bool conj) {
+  conj ? TransposeT<true>(src, lds, dst, ldd, rows, cols)
+       : TransposeT<false>(src, lds, dst, ldd, rows, cols);
+}
+
+void TransposeSquare(double* a, Index n) { TransposeSquareT<false>(a, n); }
+
+void TransposeSquare(TCplx* a, Index n, bool conj) {
+  conj ? TransposeSquareT<true>(a, n) : TransposeSquareT<false>(a, n);
+}
+
+}  // namespace orb::qk

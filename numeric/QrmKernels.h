@@ -1,0 +1,24 @@
+// Transposition kernels on raw row-major storage, shared by the matrix class
+// (Transp, Adjung, the transposing block copy) and the routines that hand
+// matrices to column-major libraries. Leading dimensions count elements.
+#pragma once
+
+#include <cstddef>
+
+#include "numeric/MathCore.h"
+
+namespace orb::qk {
+
+using Index = std::ptrdiff_t;
+
+// dst(j, i) := src(i, j) for i < rows, j < cols, conjugated with conj. The
+// two blocks must not overlap.
+void Transpose(const double* src, Index lds, double* dst, Index ldd, Index rows, Index cols);
+void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, Index cols,
+               bool conj);
+// The n x n matrix a (leading dimension n) transposed in place; with conj
+// every element is conjugated, the diagonal included.
+void TransposeSquare(double* a, Index n);
+void TransposeSquare(TCplx* a, Index n, bool conj);
+
+}  // namespace orb::qk
