@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
@@ -20,6 +21,8 @@
 namespace orb {
 
 class TVec;
+class TByteStream;
+class TCellGrid;
 
 // ---------------------------------------------------------------------------
 // Unit globals. Written at start-up (and by SetVecCache) only.
@@ -230,6 +233,45 @@ class TVec {
   TVec& Scale(double X, int Index, int Len);
   TVec& Exp(int Index, int Len);
 
+  // ===== binary streams, text and grids (VecStream.cpp, TextExchange.cpp) =====
+  // The ".vec" format of numeric/Streams.h: 44-byte header, caption, elements.
+  // Writes at the stream's position. Raises "Invalid precision code (<n>)"
+  // for a Precision outside 0..9 and "SaveToStream: Length > 16777216" for a
+  // length that the single-precision header cannot hold, before writing.
+  void SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_t Rounding) const;
+  // Reads a vector from the stream's position and returns the number of
+  // stored values read (a complex element counts two). Every field is checked
+  // and all data are read before Self changes, so a failed load leaves Self
+  // as it was. Raises "Error reading stream!" for a short header or short
+  // element data, "Wrong file format!" (with the field for a field out of
+  // range), and "IsSubRange = True!" for a length that a sub-range cannot take.
+  int LoadFromStream(TByteStream& Stream);
+  // Precision 0. Without Append the file is replaced only once the new one is
+  // complete; with Append the stream goes at the end of the file (created
+  // when missing), which keeps its old contents also when the save fails.
+  void SaveToFile(const std::string& FileName, bool Append = false) const;
+  void LoadFromFile(const std::string& FileName);
+  // The binary property "DataValues" of the form stream: the same format
+  // with precision 0 and rounding 0.
+  void WriteDataValues(TByteStream& Stream) const { SaveToStream(Stream, 0, 0); }
+  void ReadDataValues(TByteStream& Stream) { LoadFromStream(Stream); }
+
+  // Appends one line per element: FormatSample(RealFormat, x), or
+  // FormatCplx(z, RealFormat, CplxFormat) for a complex vector.
+  void ValuesToStrings(std::vector<std::string>& Dst, std::string_view RealFormat,
+                       std::string_view CplxFormat) const;
+  // Sizes Self from the grid (one element per row when Vertical, per column
+  // otherwise; a complex element takes two cells; SkipFirst leaves out the
+  // first row and the first column, the headers) and reads it. An empty cell
+  // reads as 0; other text must be a number (StrToSample).
+  TVec& GridToValues(const TCellGrid& Grid, bool AComplex, bool Vertical, bool SkipFirst);
+  // Writes the elements with FormatSample(Format, x) and the top-left at
+  // (DstCol, DstRow), with row and column labels when Headers. Cells outside
+  // the grid are not written.
+  void ValuesToGrid(TCellGrid& Grid, int DstRow, int DstCol, std::string_view Format, bool Headers,
+                    bool Vertical) const;
+  // =====
+
  private:
   friend class TVecBlocks;
 
@@ -306,6 +348,14 @@ template <class... S>
 void Dismiss(S&... A) {
   ((A = {}), ...);
 }
+
+// ===== text lines (TextExchange.cpp) =====
+// Number of Delimiter-separated fields of List[Row]: an empty line has one, a
+// delimiter at the very end starts none, empty fields between two delimiters
+// count. Raises "Row > AList.Count-1", and "List index out of bounds (<Row>)"
+// for a negative Row.
+int CountFields(const std::vector<std::string>& List, int Row, std::string_view Delimiter);
+// =====
 
 // ---------------------------------------------------------------------------
 // The vector pool.

@@ -2,6 +2,7 @@
 
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
+#include "numeric/Report.h"
 
 namespace orb {
 
@@ -17,7 +18,14 @@ void StartUpNumericCore() {
 
 void ShutDownNumericCore() {
   if (g_startCount == 0 || --g_startCount > 0) return;
-  ShutDownOrbanum();
+  // The report goes after the pools, also when their leak check raises.
+  try {
+    ShutDownOrbanum();
+  } catch (...) {
+    ShutDownReport();
+    throw;
+  }
+  ShutDownReport();
 }
 
 }  // namespace orb

@@ -1,0 +1,251 @@
+#include "numeric/Streams.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "numeric/ByteStream.h"
+#include "numeric/MathCore.h"
+#include "numeric/NumberText.h"
+#include "numeric/SignalOps.h"
+
+namespace orb::stream {
+
+namespace {
+
+constexpr int kValueSize[10] = {8, 4, 4, 4, 2, 2, 1, 1, 1, 1};
+
+// Values converted per pass on the way to or from the stream: bounded memory
+// for any length, large enough that the stream calls cost nothing.
+constexpr std::size_t kChunk = 8192;
+
+// Integer codes 2..7: bits and signedness of the stored value.
+struct TIntCode {
+  int Bits;
+  bool Unsigned;
+};
+constexpr TIntCode IntCode(int Precision) {
+  return {Precision <= 3 ? 32 : Precision <= 5 ? 16 : 8, (Precision & 1) == 1};
+}
+
+int RoundingFlags(int Rounding) {
+  switch (Rounding) {
+    case 0:
+      return sig::cfClip | sig::cfTruncZero;
+    case 1:
+      return sig::cfClip | sig::cfTruncNeg;
+    case 2:
+      return sig::cfClip | sig::cfRound;
+    default:
+      return sig::cfClip;
+  }
+}
+
+// Stored values are little-endian; the conversions produce host order.
+void ToLittleEndian(std::uint8_t* Bytes, std::size_t Count, int Size) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < Count; ++i) std::reverse(Bytes + i * Size, Bytes + (i + 1) * Size);
+  } else {
+    (void)Bytes, (void)Count, (void)Size;
+  }
+}
+
+[[noreturn]] void RaiseInvalid(const std::string& What, double Value) {
+  ERaise("Wrong file format! Invalid " + What + " (" + SampleToStr(Value) + ")");
+}
+
+}  // namespace
+
+int ValueSize(int Precision) {
+  return Precision >= 0 && Precision <= 9 ? kValueSize[Precision] : 0;
+}
+
+// ------------------------------------------------------------------ header
+
+void THeader::Set(std::size_t Offset, float Value) { TByteStream::ToLE(Value, bytes_ + Offset); }
+
+float THeader::Get(std::size_t Offset) const { return TByteStream::FromLE<float>(bytes_ + Offset); }
+
+std::int64_t THeader::Int(std::size_t Offset, std::int64_t Lo, std::int64_t Hi,
+                          const char* Name) const {
+  const double v = Get(Offset);
+  // Every integer of int64 range is a double, so the comparisons are exact;
+  // NaN fails both.
+  const double r = std::nearbyint(v);
+  if (!(r >= static_cast<double>(Lo) && r <= static_cast<double>(Hi))) RaiseInvalid(Name, v);
+  return static_cast<std::int64_t>(r);
+}
+
+void FillCommonFields(THeader& Header, const TFieldOffsets& At, std::int32_t Tag, int Precision) {
+  Header.Set(At.Precision, static_cast<float>(Precision));
+  Header.Set(At.Version, kVersion);
+  Header.Set(At.Eight, 8.0f);
+  Header.Set(At.Tag, static_cast<float>(Tag));
+  Header.Set(At.Magic, kMagic);
+}
+
+void ReadHeader(TByteStream& Stream, THeader& Header, const char* ShortMessage) {
+  if (Stream.Read(Header.Bytes(), Header.Size()) != Header.Size()) ERaise(ShortMessage);
+}
+
+TStreamLayout ReadCommonFields(const THeader& Header, const TFieldOffsets& At) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  TStreamLayout layout;
+  const std::int64_t version = Header.Int(At.Version, lo, hi, "version");
+  layout.HasCaption = version > kLastVersionWithoutCaption;
+  if (layout.HasCaption) {
+    if (std::nearbyint(Header.Get(At.Magic)) != kMagic) ERaise("Wrong file format!");
+    layout.Tag = static_cast<std::int32_t>(Header.Int(At.Tag, lo, hi, "Tag"));
+  }
+  layout.Precision = static_cast<int>(Header.Int(At.Precision, 0, 9, "precision code"));
+  return layout;
+}
+
+// ------------------------------------------------------------------ elements
+
+void CheckPrecision(int Precision) {
+  if (ValueSize(Precision) == 0)
+    ERaise("Invalid precision code (" + std::to_string(Precision) + ")");
+}
+
+void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count, int Precision,
+                   int Rounding) {
+  if (Count == 0) return;
+  if (Precision == 0 && std::endian::native == std::endian::little) {
+    Stream.Write(Values, Count * sizeof(double));
+    return;
+  }
+  const int size = kValueSize[Precision];
+  alignas(8) std::uint8_t buffer[kChunk * sizeof(double)];
+  for (std::size_t done = 0; done < Count;) {
+    const std::size_t n = std::min(kChunk, Count - done);
+    const double* src = Values + done;
+    switch (Precision) {
+      case 0:
+        std::memcpy(buffer, src, n * sizeof(double));
+        break;
+      case 1: {
+        // Round to nearest; beyond the range of singles gives an infinity.
+        float* d = reinterpret_cast<float*>(buffer);
+        for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<float>(src[i]);
+        break;
+      }
+      case 8:
+        sig::LinToMuLaw(src, buffer, static_cast<sig::Index>(n));
+        break;
+      case 9:
+        sig::LinToALaw(src, buffer, static_cast<sig::Index>(n));
+        break;
+      default: {
+        const TIntCode c = IntCode(Precision);
+        sig::FloatToInt(src, buffer, static_cast<sig::Index>(n), c.Bits,
+                        RoundingFlags(Rounding) | (c.Unsigned ? sig::cfUnsigned : 0));
+      }
+    }
+    ToLittleEndian(buffer, n, size);
+    Stream.Write(buffer, n * static_cast<std::size_t>(size));
+    done += n;
+  }
+}
+
+void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
+                     const char* ShortMessage) {
+  const auto bytes =
+      static_cast<std::uint64_t>(Count) * static_cast<unsigned>(kValueSize[Precision]);
+  if (bytes > static_cast<std::uint64_t>(Stream.Remaining())) ERaise(ShortMessage);
+}
+
+void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
+                  const char* ShortMessage) {
+  if (Count == 0) return;
+  if (Precision == 0 && std::endian::native == std::endian::little) {
+    if (Stream.Read(Dst, Count * sizeof(double)) != Count * sizeof(double)) ERaise(ShortMessage);
+    return;
+  }
+  const int size = kValueSize[Precision];
+  alignas(8) std::uint8_t buffer[kChunk * sizeof(double)];
+  for (std::size_t done = 0; done < Count;) {
+    const std::size_t n = std::min(kChunk, Count - done);
+    const std::size_t bytes = n * static_cast<std::size_t>(size);
+    if (Stream.Read(buffer, bytes) != bytes) ERaise(ShortMessage);
+    ToLittleEndian(buffer, n, size);
+    double* d = Dst + done;
+    switch (Precision) {
+      case 0:
+        std::memcpy(d, buffer, bytes);
+        break;
+      case 1: {
+        const float* s = reinterpret_cast<const float*>(buffer);
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+        break;
+      }
+      case 8:
+        sig::MuLawToLin(buffer, d, static_cast<sig::Index>(n));
+        break;
+      case 9:
+        sig::ALawToLin(buffer, d, static_cast<sig::Index>(n));
+        break;
+      default: {
+        const TIntCode c = IntCode(Precision);
+        sig::IntToFloat(buffer, d, static_cast<sig::Index>(n), c.Bits,
+                        c.Unsigned ? sig::cfUnsigned : 0);
+      }
+    }
+    done += n;
+  }
+}
+
+// ------------------------------------------------------------------ caption
+
+void WriteCaption(TByteStream& Stream, const std::string& Caption) {
+  WriteStreamString(Stream, Caption);
+}
+
+std::string ReadCaption(TByteStream& Stream) {
+  const std::int32_t stored = Stream.ReadInt32();
+  if (stored < 0) RaiseInvalid("caption length", stored);
+  Stream.Require(static_cast<std::uint64_t>(stored));
+  const std::int32_t keep = std::min(stored, kMaxCaptionBytes);
+  std::string caption = Stream.ReadChars(static_cast<std::size_t>(keep));
+  if (stored > keep) Stream.SetPosition(Stream.Position() + (stored - keep));
+  return caption;
+}
+
+// ------------------------------------------------------------------ files
+
+void SaveFile(const std::string& FileName, bool Append,
+              const std::function<void(TByteStream&)>& Save) {
+  if (!Append) {
+    WriteFileAtomically(FileName, Save);
+    return;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Any kind of file that exists is never removed below, only cut back.
+  const bool existed = fs::exists(FileName, ec);
+  auto file = std::make_unique<TFileStream>(FileName, existed ? fmOpenReadWrite : fmCreate);
+  const std::int64_t oldSize = file->Size();
+  try {
+    file->SetPosition(oldSize);
+    Save(*file);
+    file->Close();
+  } catch (...) {
+    // The old contents stay as they were: the partial stream is cut off once
+    // the file is closed (closing flushes), and a file that the save created
+    // goes again.
+    file.reset();
+    if (!existed) {
+      fs::remove(FileName, ec);
+    } else if (fs::is_regular_file(FileName, ec)) {
+      fs::resize_file(FileName, static_cast<std::uintmax_t>(oldSize), ec);
+    }
+    throw;
+  }
+}
+
+}  // namespace orb::stream

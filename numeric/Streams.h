@@ -1,0 +1,125 @@
+// The binary format shared by the vector (".vec") and matrix (".qrm")
+// streams: a fixed header of IEEE single-precision fields, the caption as a
+// counted string, then the element values in one of ten storage precisions.
+// Everything is little-endian. The classes' SaveToStream/LoadFromStream sit on
+// top of these pieces; nothing else needs them.
+//
+// Element precision codes and their stored values:
+//   0 double, 1 single, 2 int32, 3 uint32, 4 int16, 5 uint16, 6 int8,
+//   7 uint8, 8 G.711 mu-law byte, 9 G.711 A-law byte.
+// Rounding codes of the writer for the integer codes 2 to 7: 0 truncate toward
+// zero, 1 toward minus infinity, 2 to nearest (ties away from zero), anything
+// else the conversion's default (to nearest, ties to even); out-of-range values
+// saturate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orb {
+
+class TByteStream;
+
+namespace stream {
+
+constexpr std::size_t kVecHeaderBytes = 44;
+constexpr std::size_t kQrmHeaderBytes = 104;
+constexpr float kVersion = 150.0f;
+constexpr float kMagic = 64019.0f;  // 0xFA13
+// Streams of versions up to this one carry no magic, Tag nor caption.
+constexpr int kLastVersionWithoutCaption = 104;
+// The reader keeps at most this many bytes of a caption.
+constexpr std::int32_t kMaxCaptionBytes = 254;
+// The largest count that a single-precision header field holds exactly.
+constexpr std::int64_t kMaxHeaderCount = std::int64_t(1) << 24;
+
+// Bytes per stored value, 0 for a code outside 0..9.
+int ValueSize(int Precision);
+
+// A header under construction or as read: Bytes holds the fields, one single
+// every 4 bytes, little-endian.
+class THeader {
+ public:
+  explicit THeader(std::size_t Size) : size_(Size) {}
+  std::size_t Size() const { return size_; }
+  std::uint8_t* Bytes() { return bytes_; }
+  const std::uint8_t* Bytes() const { return bytes_; }
+
+  void Set(std::size_t Offset, float Value);
+  void SetBool(std::size_t Offset, bool Value) { Set(Offset, Value ? 1.0f : 0.0f); }
+  float Get(std::size_t Offset) const;
+
+  // The field rounded to the nearest integer (ties to even), which must lie
+  // in [Lo, Hi]; raises "Wrong file format! Invalid <Name> (<value>)"
+  // otherwise, NaN and infinities included.
+  std::int64_t Int(std::size_t Offset, std::int64_t Lo, std::int64_t Hi, const char* Name) const;
+  // A Boolean field: the integer 0 or 1.
+  bool Bool(std::size_t Offset, const char* Name) const { return Int(Offset, 0, 1, Name) != 0; }
+
+ private:
+  std::uint8_t bytes_[kQrmHeaderBytes] = {};
+  std::size_t size_;
+};
+
+// Where the fields that both headers carry lie in each of them.
+struct TFieldOffsets {
+  std::size_t Precision, Version, Eight, Tag, Magic;
+};
+constexpr TFieldOffsets kVecFields{16, 20, 24, 28, 32};
+constexpr TFieldOffsets kQrmFields{36, 64, 60, 68, 72};
+
+// What the shared fields say, once validated.
+struct TStreamLayout {
+  bool HasCaption = false;  // version above 104: Tag, magic and caption present
+  std::int32_t Tag = 0;
+  int Precision = 0;
+};
+
+// Fills the shared fields: the precision code, version 150, the 8.0 field,
+// Tag and magic (every other field stays 0.0).
+void FillCommonFields(THeader& Header, const TFieldOffsets& At, std::int32_t Tag, int Precision);
+
+// Reads the header bytes; fewer than Header.Size() bytes raise ShortMessage.
+void ReadHeader(TByteStream& Stream, THeader& Header, const char* ShortMessage);
+
+// Validates version, magic, Tag and the precision code. Raises
+// "Wrong file format!" for a version above 104 whose magic is not 64019.
+TStreamLayout ReadCommonFields(const THeader& Header, const TFieldOffsets& At);
+
+// Raises "Invalid precision code (<code>)" for a code outside 0..9, before
+// anything is written.
+void CheckPrecision(int Precision);
+
+// Writes Count doubles of Values in Precision (0..9, checked by the caller)
+// with the Rounding code.
+void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count, int Precision,
+                   int Rounding);
+
+// Raises ShortMessage unless the stream holds Count values of Precision from
+// its position. Made before anything is allocated for them.
+void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
+                     const char* ShortMessage);
+
+// Reads Count values of Precision into Dst (Count doubles).
+void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
+                  const char* ShortMessage);
+
+// The caption: a signed 32-bit byte count, then the bytes. The reader keeps
+// the first 254 bytes of a longer caption and steps over the rest, so the
+// element data after it are found; a negative count raises
+// "Wrong file format! Invalid caption length (<n>)", a caption beyond the end
+// of the stream "Stream read error".
+void WriteCaption(TByteStream& Stream, const std::string& Caption);
+std::string ReadCaption(TByteStream& Stream);
+
+// Runs Save with a stream on FileName: a new file written beside it and
+// renamed over it once complete (a failure leaves the old file as it was), or
+// with Append the existing file (created when missing) extended at its end
+// and cut back to its old size when the save fails.
+void SaveFile(const std::string& FileName, bool Append,
+              const std::function<void(TByteStream&)>& Save);
+
+}  // namespace stream
+}  // namespace orb

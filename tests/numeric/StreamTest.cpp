@@ -1,0 +1,529 @@
+// The ".vec" and ".qrm" binary streams. Golden images are written out by hand
+// from the header tables and the IEEE 754 layouts (sign, biased exponent,
+// fraction; little-endian), never taken from our own output.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "numeric/ByteStream.h"
+#include "numeric/Orbanum.h"
+#include "support/ErrorMessage.h"
+
+namespace orb {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing::ErrorMessage;
+
+// Little-endian singles of the header fields.
+constexpr std::uint8_t F0[] = {0x00, 0x00, 0x00, 0x00};      // 0.0
+constexpr std::uint8_t F1[] = {0x00, 0x00, 0x80, 0x3F};      // 1.0
+constexpr std::uint8_t F2[] = {0x00, 0x00, 0x00, 0x40};      // 2.0
+constexpr std::uint8_t F3[] = {0x00, 0x00, 0x40, 0x40};      // 3.0
+constexpr std::uint8_t F7[] = {0x00, 0x00, 0xE0, 0x40};      // 7.0
+constexpr std::uint8_t F8[] = {0x00, 0x00, 0x00, 0x41};      // 8.0
+constexpr std::uint8_t FM1[] = {0x00, 0x00, 0x80, 0xBF};     // -1.0
+constexpr std::uint8_t F150[] = {0x00, 0x00, 0x16, 0x43};    // 150.0, the version
+constexpr std::uint8_t FMAGIC[] = {0x00, 0x13, 0x7A, 0x47};  // 64019.0
+
+void Put(Bytes& b, std::span<const std::uint8_t> part) {
+  b.insert(b.end(), part.begin(), part.end());
+}
+void PutF(Bytes& b, float v) {
+  std::uint8_t x[4];
+  TByteStream::ToLE(v, x);
+  Put(b, x);
+}
+void PutI32(Bytes& b, std::int32_t v) {
+  std::uint8_t x[4];
+  TByteStream::ToLE(v, x);
+  Put(b, x);
+}
+void PutD(Bytes& b, double v) {
+  std::uint8_t x[8];
+  TByteStream::ToLE(v, x);
+  Put(b, x);
+}
+
+// A vector header with every field given; the caption is appended separately.
+Bytes VecHeader(float Complex, float Length, float Check, float Precision, float Version, float Tag,
+                float Magic) {
+  Bytes b;
+  for (float f : {Complex, Length, 0.0f, Check, Precision, Version, 8.0f, Tag, Magic, 0.0f, 0.0f})
+    PutF(b, f);
+  return b;
+}
+
+Bytes Saved(const TVec& v, int Precision, int Rounding) {
+  TMemoryStream m;
+  v.SaveToStream(m, static_cast<std::uint8_t>(Precision), static_cast<std::uint8_t>(Rounding));
+  return m.Bytes();
+}
+
+std::vector<double> Doubles(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
+
+// Everything a load may change.
+struct TVecState {
+  int Length;
+  bool Complex, Check;
+  std::string Caption;
+  std::int32_t Tag;
+  std::vector<double> Values;
+  bool operator==(const TVecState&) const = default;
+};
+TVecState StateOf(const TVec& v) {
+  return {v.Length(), v.Complex(), v.ConditionCheck(), v.Caption(), v.Tag(), Doubles(v)};
+}
+
+// A vector with something in every field, to see that a failed load keeps it.
+void FillSample(TVec& v) {
+  v.SetIt(false, {4, 5, 6, 7});
+  v.SetCaption("old");
+  v.SetTag(42);
+  v.SetConditionCheck(true);
+}
+
+// -------------------------------------------------------------- vector images
+
+TEST(VecStream, RealDoubleImageIsByteExact) {
+  TVec v;
+  v.SetIt(false, {1.0, -2.5, 3.0});
+  v.SetCaption("ab");
+  v.SetTag(7);
+  v.SetConditionCheck(true);
+  Bytes want;
+  for (auto* f : {F0, F3, F0, F1, F0, F150, F8, F7, FMAGIC, F0, F0}) Put(want, {f, 4});
+  Put(want, Bytes{0x02, 0x00, 0x00, 0x00, 'a', 'b'});
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F});  // 1.0
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x04, 0xC0});  // -2.5
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x08, 0x40});  // 3.0
+  ASSERT_EQ(want.size(), 44u + 4 + 2 + 24);
+  EXPECT_EQ(Saved(v, 0, 0), want);
+
+  TVec back;
+  TMemoryStream m(want);
+  EXPECT_EQ(back.LoadFromStream(m), 3);
+  EXPECT_EQ(StateOf(back), StateOf(v));
+  EXPECT_EQ(m.Remaining(), 0);
+}
+
+TEST(VecStream, ComplexSingleImageIsByteExact) {
+  TVec v;
+  v.SetIt(true, {1.0, -1.0, 0.5, 2.0});
+  v.SetTag(-1);
+  v.SetConditionCheck(false);
+  Bytes want;
+  for (auto* f : {F1, F2, F0, F0, F1, F150, F8, FM1, FMAGIC, F0, F0}) Put(want, {f, 4});
+  Put(want, Bytes{0, 0, 0, 0});  // empty caption
+  for (auto* f : {F1, FM1}) Put(want, {f, 4});
+  Put(want, Bytes{0x00, 0x00, 0x00, 0x3F});  // 0.5f
+  Put(want, F2);
+  ASSERT_EQ(want.size(), 44u + 4 + 16);
+  EXPECT_EQ(Saved(v, 1, 0), want);
+
+  TVec back;
+  back.SetCaption("to be replaced");
+  TMemoryStream m(want);
+  EXPECT_EQ(back.LoadFromStream(m), 4) << "a complex element counts two";
+  EXPECT_EQ(StateOf(back), StateOf(v));
+}
+
+// ------------------------------------------------------------- precisions
+
+struct TPrecisionCase {
+  int Precision, Rounding;
+  double In;
+  Bytes Stored;  // little-endian image of the stored value
+  double Out;    // what reads back
+};
+
+// Integer results worked by hand from the rounding rule of each code; G.711
+// codes from the ITU-T reference tables (as in the kernel tests).
+const TPrecisionCase kPrecisionCases[] = {
+    {0, 0, 0.1, {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F}, 0.1},
+    {1, 0, 0.1, {0xCD, 0xCC, 0xCC, 0x3D}, double(0.1f)},
+    {1, 0, 1e300, {0x00, 0x00, 0x80, 0x7F}, INF},
+    // int32 and the four rounding codes
+    {2, 0, 2.7, {2, 0, 0, 0}, 2},
+    {2, 0, -2.7, {0xFE, 0xFF, 0xFF, 0xFF}, -2},
+    {2, 1, 2.7, {2, 0, 0, 0}, 2},
+    {2, 1, -2.7, {0xFD, 0xFF, 0xFF, 0xFF}, -3},
+    {2, 2, 2.7, {3, 0, 0, 0}, 3},
+    {2, 2, -2.7, {0xFD, 0xFF, 0xFF, 0xFF}, -3},
+    {2, 2, 2.5, {3, 0, 0, 0}, 3},   // ties away from zero
+    {2, 3, 2.5, {2, 0, 0, 0}, 2},   // no rounding flag: ties to even
+    {2, 77, 3.5, {4, 0, 0, 0}, 4},  // any code above 2 is the default
+    {2, 0, -3e9, {0x00, 0x00, 0x00, 0x80}, -2147483648.0},
+    {2, 0, NaN, {0, 0, 0, 0}, 0},
+    // unsigned 32
+    {3, 0, 5e9, {0xFF, 0xFF, 0xFF, 0xFF}, 4294967295.0},
+    {3, 0, -1, {0, 0, 0, 0}, 0},
+    {3, 2, 3000000000.4, {0x00, 0x5E, 0xD0, 0xB2}, 3000000000.0},
+    // 16 bits
+    {4, 0, -40000, {0x00, 0x80}, -32768},
+    {4, 2, 1234.5, {0xD3, 0x04}, 1235},
+    {5, 0, 70000, {0xFF, 0xFF}, 65535},
+    {5, 0, -5, {0, 0}, 0},
+    // 8 bits
+    {6, 0, 200, {0x7F}, 127},
+    {6, 1, -0.5, {0xFF}, -1},
+    {7, 0, 300, {0xFF}, 255},
+    {7, 0, 254.9, {0xFE}, 254},
+    // mu-law and A-law: the byte of the code, read back as its interval centre
+    {8, 0, 0, {0xFF}, 0},
+    {8, 0, 32767, {0x80}, 32124},
+    {8, 0, -32768, {0x00}, -32124},
+    {9, 0, 0, {0xD5}, 8},
+    {9, 0, 32767, {0xAA}, 32256},
+    {9, 0, -32768, {0x2A}, -32256},
+};
+
+TEST(VecStream, EveryPrecisionStoresRoundsAndSaturatesAsSpecified) {
+  for (const auto& c : kPrecisionCases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "code " << c.Precision << " rounding " << c.Rounding << " value " << c.In);
+    TVec v;
+    v.SetIt(false, {c.In});
+    const Bytes b = Saved(v, c.Precision, c.Rounding);
+    ASSERT_EQ(b.size(), 44u + 4 + c.Stored.size());
+    EXPECT_EQ(Bytes(b.begin() + 48, b.end()), c.Stored);
+    EXPECT_EQ(TByteStream::FromLE<float>(b.data() + 16), float(c.Precision))
+        << "the header carries the precision code";
+    TVec back;
+    TMemoryStream m(b);
+    EXPECT_EQ(back.LoadFromStream(m), 1);
+    EXPECT_EQ(back[0], c.Out);
+  }
+}
+
+TEST(VecStream, ComplexVectorsRoundTripInEveryPrecision) {
+  // Small integers survive every code exactly; the companded codes are checked
+  // on values that sit at the centres of their intervals.
+  for (int p = 0; p <= 9; ++p) {
+    SCOPED_TRACE(p);
+    TVec v;
+    if (p == 8) {
+      v.SetIt(true, {0, 32124, -32124, 120});
+    } else if (p == 9) {
+      v.SetIt(true, {8, 32256, -32256, 688});
+    } else {
+      v.SetIt(true, {0, 1, 2, p == 3 || p == 5 || p == 7 ? 3.0 : -3.0});
+    }
+    const Bytes b = Saved(v, p, 0);
+    const std::size_t sizes[] = {8, 4, 4, 4, 2, 2, 1, 1, 1, 1};
+    EXPECT_EQ(b.size(), 48 + 4 * sizes[p]);
+    TVec back;
+    TMemoryStream m(b);
+    EXPECT_EQ(back.LoadFromStream(m), 4);
+    EXPECT_TRUE(back.Complex());
+    EXPECT_EQ(Doubles(back), Doubles(v));
+  }
+}
+
+// ------------------------------------------------------------- version rules
+
+TEST(VecStream, OldVersionHasNoCaptionAndKeepsTagAndCaption) {
+  Bytes b = VecHeader(0, 2, 1, 0, 100.0f, 99.0f, 1.0f);  // no magic check, Tag ignored
+  PutD(b, 1.5);
+  PutD(b, -4.0);
+  TVec v;
+  FillSample(v);
+  TMemoryStream m(b);
+  EXPECT_EQ(v.LoadFromStream(m), 2);
+  EXPECT_EQ(Doubles(v), (std::vector<double>{1.5, -4.0}));
+  EXPECT_EQ(v.Caption(), "old");
+  EXPECT_EQ(v.Tag(), 42);
+}
+
+TEST(VecStream, LengthZeroReadsHeaderAndCaptionOnly) {
+  Bytes b = VecHeader(0, 0, 0, 0, 150, 5, 64019);
+  PutI32(b, 1);
+  b.push_back('x');
+  b.push_back(0xEE);  // the next object's first byte
+  TVec v;
+  FillSample(v);
+  TMemoryStream m(b);
+  EXPECT_EQ(v.LoadFromStream(m), 0);
+  EXPECT_EQ(v.Length(), 0);
+  EXPECT_EQ(v.Caption(), "x");
+  EXPECT_EQ(v.Tag(), 5);
+  EXPECT_FALSE(v.ConditionCheck());
+  EXPECT_EQ(m.Remaining(), 1);
+}
+
+TEST(VecStream, LongCaptionIsCutTo254BytesAndSkippedWhole) {
+  TVec v;
+  v.SetIt(false, {2.0, 3.0});
+  v.SetCaption(std::string(300, 'c'));
+  TMemoryStream m;
+  v.SaveToStream(m, 0, 0);
+  EXPECT_EQ(m.Size(), 44 + 4 + 300 + 16) << "the writer does not limit captions";
+  TVec second;
+  second.SetIt(false, {9.0});
+  second.SaveToStream(m, 0, 0);
+  m.SetPosition(0);
+  TVec back;
+  back.LoadFromStream(m);
+  EXPECT_EQ(back.Caption(), std::string(254, 'c'));
+  EXPECT_EQ(Doubles(back), (std::vector<double>{2.0, 3.0}));
+  back.LoadFromStream(m);
+  EXPECT_EQ(Doubles(back), (std::vector<double>{9.0})) << "the next stream follows the data";
+}
+
+TEST(VecStream, StreamsFollowEachOther) {
+  TVec a, b, c;
+  a.SetIt(false, {1, 2, 3});
+  b.SetIt(true, {4, 5});
+  TMemoryStream m;
+  a.SaveToStream(m, 0, 0);
+  b.SaveToStream(m, 4, 0);
+  m.SetPosition(0);
+  c.LoadFromStream(m);
+  EXPECT_EQ(StateOf(c), StateOf(a));
+  c.LoadFromStream(m);
+  EXPECT_EQ(StateOf(c), StateOf(b));
+  EXPECT_EQ(m.Remaining(), 0);
+}
+
+// ------------------------------------------------------------- bad streams
+
+struct TBadVecCase {
+  const char* What;
+  Bytes Image;
+  const char* Message;
+};
+
+std::vector<TBadVecCase> BadVecCases() {
+  auto with = [](Bytes h, std::int32_t CaptionLen, std::size_t Values) {
+    PutI32(h, CaptionLen);
+    for (std::size_t i = 0; i < Values; ++i) PutD(h, 1.0);
+    return h;
+  };
+  const Bytes good = VecHeader(0, 2, 1, 0, 150, 0, 64019);
+  std::vector<TBadVecCase> cases = {
+      {"empty stream", {}, "Error reading stream!"},
+      {"43 header bytes", Bytes(good.begin(), good.end() - 1), "Error reading stream!"},
+      {"magic 1.0", with(VecHeader(0, 2, 1, 0, 150, 0, 1), 0, 2), "Wrong file format!"},
+      {"magic NaN", with(VecHeader(0, 2, 1, 0, 150, 0, NaN), 0, 2), "Wrong file format!"},
+      {"negative length", with(VecHeader(0, -1, 1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid Length (-1)"},
+      {"NaN length", with(VecHeader(0, NaN, 1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid Length (NAN)"},
+      {"infinite length", with(VecHeader(0, INF, 1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid Length (INF)"},
+      {"length 1e10", with(VecHeader(0, 1e10f, 1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid Length (10000000000)"},
+      {"Complex 2", with(VecHeader(2, 2, 1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid Complex (2)"},
+      {"ConditionCheck -1", with(VecHeader(0, 2, -1, 0, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid ConditionCheck (-1)"},
+      {"precision 10", with(VecHeader(0, 2, 1, 10, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid precision code (10)"},
+      {"precision -1", with(VecHeader(0, 2, 1, -1, 150, 0, 64019), 0, 2),
+       "Wrong file format! Invalid precision code (-1)"},
+      {"Tag 3e9", with(VecHeader(0, 2, 1, 0, 150, 3e9f, 64019), 0, 2),
+       "Wrong file format! Invalid Tag (3000000000)"},
+      {"version NaN", with(VecHeader(0, 2, 1, 0, NaN, 0, 64019), 0, 2),
+       "Wrong file format! Invalid version (NAN)"},
+      {"negative caption length", with(good, -1, 2),
+       "Wrong file format! Invalid caption length (-1)"},
+      {"caption beyond the end", with(good, 1000, 0), "Stream read error"},
+      {"stream ends in the length of the caption", good, "Stream read error"},
+      {"one of two values", with(good, 0, 1), "Error reading stream!"},
+      {"half a value",
+       [&] {
+         Bytes b = with(good, 0, 1);
+         b.resize(b.size() + 4);
+         return b;
+       }(),
+       "Error reading stream!"},
+      // 2^24 doubles claimed by a few bytes: refused before anything is allocated.
+      {"huge length, little data", with(VecHeader(1, 16777216.0f, 1, 0, 150, 0, 64019), 0, 3),
+       "Error reading stream!"},
+  };
+  return cases;
+}
+
+TEST(VecStream, BadStreamsRaiseAndLeaveTheVectorAsItWas) {
+  for (const auto& c : BadVecCases()) {
+    SCOPED_TRACE(c.What);
+    TVec v;
+    FillSample(v);
+    const TVecState before = StateOf(v);
+    TMemoryStream m(c.Image);
+    EXPECT_EQ(ErrorMessage([&] { v.LoadFromStream(m); }), c.Message);
+    EXPECT_EQ(StateOf(v), before);
+  }
+}
+
+TEST(VecStream, HeaderFieldsRoundToTheNearestInteger) {
+  Bytes b = VecHeader(0.9f, 1.6f, 0.2f, 0.4f, 149.6f, 6.5f, 64019.4f);  // 6.5 ties to even
+  PutI32(b, 0);
+  for (double x : {7.0, 8.0, 9.0, 10.0}) PutD(b, x);
+  TVec v;
+  TMemoryStream m(b);
+  EXPECT_EQ(v.LoadFromStream(m), 4);
+  EXPECT_TRUE(v.Complex());
+  EXPECT_EQ(v.Length(), 2);
+  EXPECT_FALSE(v.ConditionCheck());
+  EXPECT_EQ(v.Tag(), 6);
+}
+
+TEST(VecStream, WriterRefusesPrecisionCodesAboveNine) {
+  TVec v;
+  v.SetIt(false, {1.0});
+  TMemoryStream m;
+  EXPECT_EQ(ErrorMessage([&] { v.SaveToStream(m, 10, 0); }), "Invalid precision code (10)");
+  EXPECT_EQ(ErrorMessage([&] { v.SaveToStream(m, 255, 0); }), "Invalid precision code (255)");
+  EXPECT_EQ(m.Size(), 0) << "nothing is written";
+}
+
+TEST(VecStream, SubRangeTakesOnlyItsOwnLength) {
+  TVec v;
+  v.SetIt(false, {0, 0, 0, 0, 0, 0});
+  v.SetSubRange(1, 4);
+  TVec src;
+  src.SetIt(false, {1, 2, 3});
+  TMemoryStream m;
+  src.SaveToStream(m, 0, 0);
+  m.SetPosition(0);
+  EXPECT_EQ(ErrorMessage([&] { v.LoadFromStream(m); }), "IsSubRange = True!");
+  EXPECT_EQ(v.Length(), 4);
+  // Two complex elements are the four doubles of the window.
+  TVec c;
+  c.SetIt(true, {1, 2, 3, 4});
+  m.Clear();
+  c.SaveToStream(m, 0, 0);
+  m.SetPosition(0);
+  v.LoadFromStream(m);
+  EXPECT_TRUE(v.Complex());
+  v.SetFullRange();
+  EXPECT_EQ(Doubles(v), (std::vector<double>{0, 1, 2, 3, 4, 0}));
+}
+
+TEST(VecStream, DataValuesIsTheStreamInPrecisionZero) {
+  TVec v;
+  v.SetIt(true, {0.25, -1});
+  v.SetCaption("data");
+  TMemoryStream m;
+  v.WriteDataValues(m);
+  EXPECT_EQ(m.Bytes(), Saved(v, 0, 0));
+  m.SetPosition(0);
+  TVec back;
+  back.ReadDataValues(m);
+  EXPECT_EQ(StateOf(back), StateOf(v));
+}
+
+// ------------------------------------------------------------- files
+
+class StreamFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("orb_stream_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const char* Name) const { return (dir_ / Name).string(); }
+  static Bytes FileBytes(const std::string& Name) {
+    std::ifstream f(Name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+  }
+  std::size_t FilesInDir() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
+  fs::path dir_;
+};
+
+TEST_F(StreamFiles, SaveReplacesAndAppendAddsBehind) {
+  const std::string name = Path("v.vec");
+  TVec a, b, back;
+  a.SetIt(false, {1, 2});
+  b.SetIt(true, {3, 4});
+  a.SaveToFile(name, false);
+  b.SaveToFile(name, true);
+  EXPECT_EQ(FileBytes(name).size(), 2 * 48 + 16 + 16u);
+  TFileStream f(name, fmOpenRead);
+  back.LoadFromStream(f);
+  EXPECT_EQ(StateOf(back), StateOf(a));
+  back.LoadFromStream(f);
+  EXPECT_EQ(StateOf(back), StateOf(b));
+
+  b.SaveToFile(name, false);
+  EXPECT_EQ(FileBytes(name), Saved(b, 0, 0));
+  back.LoadFromFile(name);
+  EXPECT_EQ(StateOf(back), StateOf(b));
+
+  const std::string fresh = Path("new.vec");
+  a.SaveToFile(fresh, true);  // appending creates a missing file
+  EXPECT_EQ(FileBytes(fresh), Saved(a, 0, 0));
+}
+
+TEST_F(StreamFiles, WriterRefusesLengthsTheHeaderCannotHoldAndKeepsTheOldFile) {
+  const std::string name = Path("v.vec");
+  TVec a, huge;
+  a.SetIt(false, {1, 2});
+  a.SaveToFile(name, false);
+  const Bytes old = FileBytes(name);
+  // One more element than a single-precision header holds exactly.
+  huge.SetLength(16777217);
+  TMemoryStream m;
+  EXPECT_EQ(ErrorMessage([&] { huge.SaveToStream(m, 1, 0); }), "SaveToStream: Length > 16777216");
+  EXPECT_EQ(m.Size(), 0);
+  EXPECT_EQ(ErrorMessage([&] { huge.SaveToFile(name, false); }), "SaveToStream: Length > 16777216");
+  EXPECT_EQ(FileBytes(name), old);
+  EXPECT_EQ(ErrorMessage([&] { huge.SaveToFile(name, true); }), "SaveToStream: Length > 16777216");
+  EXPECT_EQ(FileBytes(name), old);
+  EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left behind";
+  const std::string fresh = Path("fresh.vec");
+  EXPECT_EQ(ErrorMessage([&] { huge.SaveToFile(fresh, true); }), "SaveToStream: Length > 16777216");
+  EXPECT_FALSE(fs::exists(fresh)) << "a failed append does not leave a file it created";
+}
+
+// A write that the file system refuses half way (the file size limit of the
+// process stands in for a full disk): the append is cut off again.
+TEST_F(StreamFiles, AppendThatFailsHalfWayIsCutOff) {
+  const std::string name = Path("v.vec");
+  TVec a, big;
+  a.SetIt(false, {1, 2});
+  a.SaveToFile(name, false);
+  const Bytes old = FileBytes(name);
+  big.SetLength(10000);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = old.size() + 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string message = ErrorMessage([&] { big.SaveToFile(name, true); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(message, "Stream write error");
+  EXPECT_EQ(FileBytes(name), old);
+}
+
+TEST_F(StreamFiles, FileErrorsPassOut) {
+  TVec v;
+  FillSample(v);
+  const TVecState before = StateOf(v);
+  const std::string missing = Path("missing.vec");
+  EXPECT_EQ(
+      ErrorMessage([&] { v.LoadFromFile(missing); }).rfind("Cannot open file \"" + missing, 0), 0u);
+  EXPECT_EQ(StateOf(v), before);
+  const std::string nowhere = Path("no/such/folder/v.vec");
+  EXPECT_EQ(ErrorMessage([&] { v.SaveToFile(nowhere, false); }).rfind("Cannot create file", 0), 0u);
+}
+
+}  // namespace
+}  // namespace orb
