@@ -1,0 +1,6 @@
+// The statistics routines of the library: descriptive statistics, moments,
+// fitting, random generators, hypothesis tests and principal components. The
+// face of the unit; each concern has its own header.
+#pragma once
+
+#include "statistics/StatError.h"
