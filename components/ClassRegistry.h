@@ -32,6 +32,10 @@ public:
 
   bool Contains(const std::string& name) const { return entries_.count(name) != 0; }
 
+  // Forgets the class registered under Name (shutdown of a library that
+  // registered it); a later Register takes the new class.
+  void Unregister(const std::string& name) { entries_.erase(name); }
+
   // nullptr when the name is not registered.
   std::unique_ptr<Base> Create(const std::string& name, Args... args) const {
     const auto it = entries_.find(name);

@@ -1,5 +1,6 @@
 #include "components/QrmClasses.h"
 
+#include "components/chart/ChartGallery.h"
 #include "numeric/MathCore.h"
 
 namespace orb {
@@ -14,7 +15,10 @@ TEditorFormRegistry& EditorFormClasses() {
   return registry;
 }
 
-void RegisterQrmToolsClasses() { RegisterComponentClass<TQrmComponent>(); }
+void RegisterQrmToolsClasses() {
+  RegisterComponentClass<TQrmComponent>();
+  RegisterChartClasses();
+}
 
 std::unique_ptr<TQrmComponent> CreateComponentFromStream(TByteStream& Stream) {
   const std::int64_t start = Stream.Position();
