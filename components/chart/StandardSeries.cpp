@@ -85,6 +85,9 @@ class ColumnReducer {
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
+// Above this many segments or markers, drawing is not antialiased.
+constexpr std::size_t kSmoothLimit = 20000;
+
 }  // namespace
 
 // ---- lines and points
@@ -127,6 +130,9 @@ void TCustomSeries::DrawLine(TChartCanvas& canvas, int first, int last) {
   QPainter& painter = canvas.Painter();
   painter.setPen(linePen_->ToQPen());
   painter.setBrush(Qt::NoBrush);
+  // Tens of thousands of segments that the reduction could not merge (X out
+  // of order) cover the plot anyway; smoothing them costs seconds.
+  if (pts.size() > kSmoothLimit) painter.setRenderHint(QPainter::Antialiasing, false);
   const double pad = linePen_->Width() + 2;
   const QRectF clip = QRectF(plot).adjusted(-pad, -pad, pad, pad);
   std::vector<QPointF> piece;
@@ -174,6 +180,7 @@ void TCustomSeries::DrawPointers(TChartCanvas& canvas, int first, int last) {
     }
     centers.push_back(p);
   }
+  if (centers.size() > kSmoothLimit) canvas.Painter().setRenderHint(QPainter::Antialiasing, false);
   pointer_->DrawMany(canvas.Painter(), centers.data(), centers.size(), SeriesColor());
 }
 
