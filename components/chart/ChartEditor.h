@@ -109,6 +109,7 @@ class TChartEditor : public QDialog {
  public:
   TChartEditor(TChart* chart, QWidget* parent = nullptr);
 
+  TChart* Chart() const { return chart_; }
   QTabWidget* Tabs() const { return tabs_; }
   QListWidget* SeriesList() const { return seriesList_; }
   QListWidget* ToolList() const { return toolList_; }

@@ -1,0 +1,54 @@
+#include "demo/Basic_Chart.h"
+
+#include <QHBoxLayout>
+
+#include "components/Colors.h"
+#include "components/chart/ChartEditor.h"
+
+namespace orb {
+
+TfrmBasicChart::TfrmBasicChart(QWidget* parent) : TfrmBasic(parent) {
+  setObjectName("frmBasicChart");
+  resize(631, 504);
+  Memo1->setFixedHeight(119);
+
+  Panel2 = new QWidget(Panel1);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedWidth(233);
+  Button1 = new QPushButton("Edit Chart", Panel2);
+  Button1->setObjectName("Button1");
+  Button1->setFixedSize(92, 30);
+  panel2Layout_ = new QVBoxLayout(Panel2);
+  panel2Layout_->setContentsMargins(10, 20, 10, 10);
+  panel2Layout_->setSpacing(8);
+  panel2Layout_->addWidget(Button1, 0, Qt::AlignLeft);
+  panel2Layout_->addStretch(1);
+  connect(Button1, &QPushButton::clicked, this, &TfrmBasicChart::Button1Click);
+
+  Chart1 = new TChart(Panel1);
+  Chart1->setObjectName("Chart1");
+  Chart1->SetColor(ColorFromBGR(clWhite));
+  Chart1->Gradient().SetVisible(true);
+  Chart1->Gradient().SetStartColor(ColorFromBGR(clWhite));
+  Chart1->Gradient().SetEndColor(ColorFromBGR(0xFF8080));
+  Chart1->Title().SetCaption("TChart");
+  Chart1->Title().Font().SetBold(true);
+  Chart1->Title().Font().SetColor(ColorFromBGR(clWhite));
+  Chart1->Title().SetShadowColor(ColorFromBGR(clBlack));
+  Chart1->Title().SetShadowSize(1);
+
+  auto* layout = new QHBoxLayout(Panel1);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel2);
+  layout->addWidget(Chart1, 1);
+}
+
+void TfrmBasicChart::AddToPanel2(QWidget* control) {
+  control->setParent(Panel2);
+  panel2Layout_->insertWidget(panel2Layout_->count() - 1, control, 0, Qt::AlignLeft);
+}
+
+void TfrmBasicChart::Button1Click() { EditChart(window(), Chart1); }
+
+}  // namespace orb
