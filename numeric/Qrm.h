@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
@@ -21,6 +22,8 @@
 namespace orb {
 
 class TVec;
+class TByteStream;
+class TCellGrid;
 
 // ---------------------------------------------------------------------------
 // Settings and kinds (ordinals as listed: streams store them).
@@ -246,6 +249,68 @@ class TQrm {
   // Slot in the matrix pool, -1 when the matrix is not pooled.
   int CacheIndex() const { return cacheIndex_; }
   void SetCacheIndex(int Index) { cacheIndex_ = Index; }
+
+  // ===== binary streams, text and grids (QrmStream.cpp, TextExchange.cpp) =====
+  // The ".qrm" format of numeric/Streams.h: 104-byte header, caption, the
+  // elements row after row. Writes at the stream's position. Raises
+  // "Invalid precision code (<n>)" for a Precision outside 0..9 and
+  // "SaveToStream: Rows or Cols > 16777216" for a dimension that the
+  // single-precision header cannot hold, before writing.
+  void SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_t Rounding) const;
+  // Reads a matrix from the stream's position and returns the number of
+  // stored values read (a complex element counts two). Every field is checked
+  // and all data are read before Self changes, so a failed load leaves Self
+  // as it was. Raises "TQrm: Error reading stream!" for a short header or
+  // short element data and "Wrong file format!" (with the field for a field
+  // out of range, a stored Quadratic included that contradicts the shape).
+  int LoadFromStream(TByteStream& Stream);
+  // Precision 0; files are replaced and appended to as TVec::SaveToFile does.
+  void SaveToFile(const std::string& FileName, bool Append = false) const;
+  void LoadFromFile(const std::string& FileName);
+  // The binary property "DataValues": precision 0, rounding 0.
+  void WriteDataValues(TByteStream& Stream) const { SaveToStream(Stream, 0, 0); }
+  void ReadDataValues(TByteStream& Stream) { LoadFromStream(Stream); }
+
+  // Rows Row .. Row+RowCount-1, columns Col .. Col+ColCount-1 as lines of
+  // cells joined by Delimiter (FormatSample(RealFormat, x), or
+  // FormatCplx(z, RealFormat, CplxFormat)); the k-th line replaces
+  // Dst[ListIndex + k] or, beyond the list, is appended. Raises
+  // "TQrm.ValuesToStrings: (Row + RowCount) > FRows" and
+  // "TQrm.ValuesToStrings: (Col + ColCount) > FCols".
+  void ValuesToStrings(std::vector<std::string>& Dst, int ListIndex, int Row, int Col, int RowCount,
+                       int ColCount, std::string_view Delimiter, std::string_view RealFormat,
+                       std::string_view CplxFormat) const;
+  // Appends all rows.
+  void ValuesToStrings(std::vector<std::string>& Dst, std::string_view Delimiter,
+                       std::string_view RealFormat, std::string_view CplxFormat) const;
+  // Reads lines ListIndex .. ListIndex+ListLen-1 of Src into rows Row.. from
+  // column Col. The columns are the fields of Src[ListIndex] (CountFields);
+  // every field is read in its own column, complex text (StrToCplx) makes
+  // Self complex, and empty fields and the fields that a short line lacks
+  // are 0. Raises "(Row + ListLen-1) > fRows", "(Col + ColumnCount) > fCols",
+  // "(ListIndex+ListLen-1) > Alist.Count" when the block does not fit and
+  // "k > AQrm.Cols-1" for a line with more fields than the first; Self is
+  // unchanged then.
+  TQrm& StringsToValues(const std::vector<std::string>& Src, int ListIndex, int ListLen, int Row,
+                        int Col, std::string_view Delimiter);
+  // Sizes Self to Src.size() rows and the fields of Src[0], real, then reads
+  // all lines.
+  TQrm& StringsToValues(const std::vector<std::string>& Src, std::string_view Delimiter);
+  // Sizes Self from the grid (a complex element takes two cells of a row;
+  // SkipFirst leaves out the first row and column, the headers) and reads it.
+  // An empty cell reads as 0; other text must be a number (StrToSample).
+  TQrm& GridToValues(const TCellGrid& Grid, bool AComplex, bool SkipFirst);
+  // Writes the elements with FormatSample(Format, x) and the top-left at
+  // (DstCol, DstRow), with row and column labels when Headers. Cells outside
+  // the grid are not written.
+  void ValuesToGrid(TCellGrid& Grid, int DstRow, int DstCol, std::string_view Format,
+                    bool Headers) const;
+  // A Matrix Market array file ("real" or "complex", "general"), the values
+  // column after column in the general format with "." as the decimal
+  // separator, lines ending in CR LF. The file is replaced only once the new
+  // one is complete.
+  void SaveToMatrixMarketFile(const std::string& FileName) const;
+  // =====
 
  private:
   void Allocate(std::int64_t Capacity);  // capacity in elements of the current kind

@@ -26,8 +26,11 @@ void TOrbanumReport::Line(std::string_view Text) {
   WriteString(kLineEnd);
 }
 
-void TOrbanumReport::Lines(const std::vector<std::string>& List) {
-  for (const std::string& s : List) Line(s);
+void TOrbanumReport::Block(const std::string& Title) {
+  Line(Title);
+  Line("");
+  for (const std::string& s : work_) Line(s);
+  Line("");
 }
 
 void TOrbanumReport::PrintVec(std::span<const TVec* const> Vecs,
@@ -35,12 +38,23 @@ void TOrbanumReport::PrintVec(std::span<const TVec* const> Vecs,
   static const std::string kDefault = "Vec";
   for (std::size_t i = 0; i < Vecs.size(); ++i) {
     const TVec& v = *Vecs[i];
-    Line(NameOf(Names, i, kDefault) + " (" + std::to_string(v.Length()) + "x1) =  ");
-    Line("");
     work_.clear();
     v.ValuesToStrings(work_, realFormat_, cplxFormat_);
-    Lines(work_);
-    Line("");
+    Block(NameOf(Names, i, kDefault) + " (" + std::to_string(v.Length()) + "x1) =  ");
+  }
+  work_.clear();
+  WriteString(kLineEnd);
+}
+
+void TOrbanumReport::PrintMatrix(std::span<const TQrm* const> Qrms,
+                                 std::span<const std::string> Names) {
+  static const std::string kDefault = "Qrm";
+  for (std::size_t i = 0; i < Qrms.size(); ++i) {
+    const TQrm& q = *Qrms[i];
+    work_.clear();
+    q.ValuesToStrings(work_, delimiter_, realFormat_, cplxFormat_);
+    Block(NameOf(Names, i, kDefault) + " (" + std::to_string(q.Rows()) + "x" +
+          std::to_string(q.Cols()) + ") =  ");
   }
   work_.clear();
   WriteString(kLineEnd);

@@ -14,6 +14,7 @@
 namespace orb {
 
 class TVec;
+class TQrm;
 
 class TOrbanumReport : public TByteStream {
  public:
@@ -49,6 +50,10 @@ class TOrbanumReport : public TByteStream {
   // Per vector: "Name (Lengthx1) =  ", an empty line, one line per element,
   // an empty line.
   virtual void PrintVec(std::span<const TVec* const> Vecs, std::span<const std::string> Names = {});
+  // Per matrix: "Name (RowsxCols) =  ", an empty line, one line per row with
+  // the cells joined by Delimiter, an empty line.
+  virtual void PrintMatrix(std::span<const TQrm* const> Qrms,
+                           std::span<const std::string> Names = {});
   // One line "Name = value" per value.
   virtual void PrintCplx(std::span<const TCplx> Z, std::span<const std::string> Names = {});
   virtual void PrintReal(std::span<const double> X, std::span<const std::string> Names = {});
@@ -58,7 +63,8 @@ class TOrbanumReport : public TByteStream {
 
  private:
   void Line(std::string_view Text);
-  void Lines(const std::vector<std::string>& List);
+  // Title, an empty line, the lines of the work list, an empty line.
+  void Block(const std::string& Title);
 
   TMemoryStream data_;
   std::string realFormat_ = " 0.0000;-0.0000";

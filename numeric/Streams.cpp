@@ -153,16 +153,10 @@ void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count,
   }
 }
 
-void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
-                     const char* ShortMessage) {
-  const auto bytes =
-      static_cast<std::uint64_t>(Count) * static_cast<unsigned>(kValueSize[Precision]);
-  if (bytes > static_cast<std::uint64_t>(Stream.Remaining())) ERaise(ShortMessage);
-}
+namespace {
 
-void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
-                  const char* ShortMessage) {
-  if (Count == 0) return;
+void ReadValues(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
+                const char* ShortMessage) {
   if (Precision == 0 && std::endian::native == std::endian::little) {
     if (Stream.Read(Dst, Count * sizeof(double)) != Count * sizeof(double)) ERaise(ShortMessage);
     return;
@@ -198,6 +192,18 @@ void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Preci
     }
     done += n;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<double[]> ReadElements(TByteStream& Stream, std::size_t Count, int Precision,
+                                       const char* ShortMessage) {
+  const std::uint64_t bytes = std::uint64_t(Count) * static_cast<unsigned>(kValueSize[Precision]);
+  if (bytes > static_cast<std::uint64_t>(Stream.Remaining())) ERaise(ShortMessage);
+  if (Count == 0) return nullptr;
+  auto values = std::make_unique_for_overwrite<double[]>(Count);
+  ReadValues(Stream, values.get(), Count, Precision, ShortMessage);
+  return values;
 }
 
 // ------------------------------------------------------------------ caption

@@ -16,12 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "numeric/ByteStream.h"
+
 namespace orb {
-
-class TByteStream;
-
 namespace stream {
 
 constexpr std::size_t kVecHeaderBytes = 44;
@@ -97,14 +97,11 @@ void CheckPrecision(int Precision);
 void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count, int Precision,
                    int Rounding);
 
-// Raises ShortMessage unless the stream holds Count values of Precision from
-// its position. Made before anything is allocated for them.
-void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
-                     const char* ShortMessage);
-
-// Reads Count values of Precision into Dst (Count doubles).
-void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
-                  const char* ShortMessage);
+// Reads Count values of Precision into new storage of Count doubles (null
+// for 0). Raises ShortMessage, before anything is allocated, unless the
+// stream holds them all.
+std::unique_ptr<double[]> ReadElements(TByteStream& Stream, std::size_t Count, int Precision,
+                                       const char* ShortMessage);
 
 // The caption: a signed 32-bit byte count, then the bytes. The reader keeps
 // the first 254 bytes of a longer caption and steps over the rest, so the
@@ -120,6 +117,17 @@ std::string ReadCaption(TByteStream& Stream);
 // and cut back to its old size when the save fails.
 void SaveFile(const std::string& FileName, bool Append,
               const std::function<void(TByteStream&)>& Save);
+
+// SaveToFile and LoadFromFile of the classes with these streams.
+template <class T>
+void SaveToFileOf(const T& Obj, const std::string& FileName, bool Append) {
+  SaveFile(FileName, Append, [&Obj](TByteStream& s) { Obj.SaveToStream(s, 0, 0); });
+}
+template <class T>
+void LoadFromFileOf(T& Obj, const std::string& FileName) {
+  TFileStream file(FileName, fmOpenRead);
+  Obj.LoadFromStream(file);
+}
 
 }  // namespace stream
 }  // namespace orb

@@ -7,11 +7,15 @@
 // short line lacks, is 0.
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+#include <new>
 #include <string>
 
+#include "numeric/ByteStream.h"
 #include "numeric/CellGrid.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
+#include "numeric/SignalOps.h"
 
 namespace orb {
 
@@ -51,6 +55,35 @@ double CellValue(const std::string& Text) { return IsBlank(Text) ? 0.0 : StrToSa
 }
 
 std::string Label(std::string_view Format, int K) { return FormatSample(Format, K); }
+
+// Today in ISO 8601 (YYYY-MM-DD), the one date format that every reader
+// understands.
+std::string ShortDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// Row labels 0 .. Count-1 in column DstCol from row DstRow + 1.
+void RowLabels(TCellGrid& Grid, int DstRow, int DstCol, int Count) {
+  for (int r = 0; r < Count; ++r) Grid.SetCells(DstCol, DstRow + 1 + r, Label("0", r));
+}
+
+// Column labels in row DstRow from column DstCol + 1: the column number, or
+// for complex columns the pair "<n>-Re", "<n>-Im".
+void ColumnLabels(TCellGrid& Grid, int DstRow, int DstCol, int Count, bool Cplx) {
+  for (int c = 0; c < Count; ++c) {
+    if (Cplx) {
+      Grid.SetCells(DstCol + 1 + 2 * c, DstRow, Label("0-Re", c));
+      Grid.SetCells(DstCol + 2 + 2 * c, DstRow, Label("0-Im", c));
+    } else {
+      Grid.SetCells(DstCol + 1 + c, DstRow, Label("0", c));
+    }
+  }
+}
 
 // ---- vectors and grids: the internal forms with explicit ranges ----
 
@@ -105,25 +138,9 @@ void VecToGrid(const TVec& Vec, TCellGrid& Grid, int Index, int Len, int DstRow,
     ERaise("(Index+Len) > Length");
 
   if (Headers) {
-    if (Vertical) {
-      for (int j = 0; j < Len; ++j) Grid.SetCells(DstCol, DstRow + 1 + j, Label("0", j));
-      if (cplx) {
-        Grid.SetCells(DstCol + 1, DstRow, "0-Re");
-        Grid.SetCells(DstCol + 2, DstRow, "0-Im");
-      } else {
-        Grid.SetCells(DstCol + 1, DstRow, "0");
-      }
-    } else {
-      Grid.SetCells(DstCol, DstRow + 1, "0");
-      for (int j = 0; j < Len; ++j) {
-        if (cplx) {
-          Grid.SetCells(DstCol + 1 + 2 * j, DstRow, Label("0-Re", j));
-          Grid.SetCells(DstCol + 2 + 2 * j, DstRow, Label("0-Im", j));
-        } else {
-          Grid.SetCells(DstCol + 1 + j, DstRow, Label("0", j));
-        }
-      }
-    }
+    // One column of elements, or one row of them.
+    RowLabels(Grid, DstRow, DstCol, Vertical ? Len : 1);
+    ColumnLabels(Grid, DstRow, DstCol, Vertical ? 1 : Len, cplx);
     ++DstRow;
     ++DstCol;
   }
@@ -138,6 +155,61 @@ void VecToGrid(const TVec& Vec, TCellGrid& Grid, int Index, int Len, int DstRow,
         Grid.SetCells(DstCol + j * w + part, DstRow, text);
       }
     }
+  }
+}
+
+// ---- matrices and grids: the internal forms with explicit ranges ----
+
+void QrmFromGrid(TQrm& Qrm, const TCellGrid& Grid, int Row, int Col, int RowCount, int ColCount,
+                 int SrcRow, int SrcCol) {
+  if (Row < 0 || RowCount < 0 || std::int64_t(Row) + RowCount > Qrm.Rows())
+    ERaise("(Row + RowCount) > fRows");
+  if (Col < 0 || ColCount < 0 || std::int64_t(Col) + ColCount > Qrm.Cols())
+    ERaise("(Col + ColCount) > fCols");
+  const bool cplx = Qrm.Complex();
+  const int w = cplx ? 2 : 1;
+  if (Qrm.ConditionCheck() && std::int64_t(RowCount) * ColCount > 0) {
+    if (std::int64_t(SrcRow) + RowCount > Grid.RowCount())
+      ERaise("(SrcRow + RowCount) > Src.RowCount");
+    if (std::int64_t(SrcCol) + std::int64_t(ColCount) * w > Grid.ColCount())
+      ERaise("(SrcCol + ColCount*(Byte(IsComplex)+1)) > Src.ColCount)");
+  }
+  if (std::int64_t(RowCount) * ColCount == 0) return;
+  // Parsed in full before Self changes.
+  CachedQrm tmp;
+  tmp->Size(RowCount, ColCount, cplx);
+  for (int r = 0; r < RowCount; ++r) {
+    const std::span<double> row = tmp->Row(r);
+    for (std::size_t m = 0; m < row.size(); ++m)
+      row[m] = CellValue(Grid.Cells(static_cast<int>(SrcCol + std::int64_t(m)), SrcRow + r));
+  }
+  Qrm.Copy(*tmp, 0, 0, Row, Col, RowCount, ColCount, false);
+}
+
+void QrmToGrid(const TQrm& Qrm, TCellGrid& Grid, int SrcRow, int SrcCol, int RowCount, int ColCount,
+               int DstRow, int DstCol, std::string_view Format, bool Headers) {
+  const bool cplx = Qrm.Complex();
+  const int w = cplx ? 2 : 1;
+  if (std::int64_t(Grid.ColCount()) + 1 < std::int64_t(ColCount) * w + DstCol)
+    ERaise("(Dst.ColCount+1) < (ColCount*(1+Integer(Src.Complex))+DstCol)");
+  if (std::int64_t(Grid.RowCount()) + 1 < std::int64_t(RowCount) + DstRow)
+    ERaise("(Dst.RowCount+1) < (RowCount+DstRow)");
+  if (SrcRow < 0 || RowCount < 0 || std::int64_t(SrcRow) + RowCount > Qrm.Rows())
+    ERaise("(SrcRow + RowCount) > Src.Rows");
+  if (SrcCol < 0 || ColCount < 0 || std::int64_t(SrcCol) + ColCount > Qrm.Cols())
+    ERaise("(SrcCol + ColCount) > Src.Cols");
+  if (Headers) {
+    RowLabels(Grid, DstRow, DstCol, RowCount);
+    ColumnLabels(Grid, DstRow, DstCol, ColCount, cplx);
+    ++DstRow;
+    ++DstCol;
+  }
+  for (int r = 0; r < RowCount; ++r) {
+    const std::span<const double> row =
+        Qrm.Row(SrcRow + r)
+            .subspan(static_cast<std::size_t>(SrcCol) * w, static_cast<std::size_t>(ColCount) * w);
+    for (std::size_t m = 0; m < row.size(); ++m)
+      Grid.SetCells(DstCol + static_cast<int>(m), DstRow + r, FormatSample(Format, row[m]));
   }
 }
 
@@ -161,6 +233,112 @@ void TVec::ValuesToStrings(std::vector<std::string>& Dst, std::string_view RealF
   }
 }
 
+void TQrm::ValuesToStrings(std::vector<std::string>& Dst, int ListIndex, int Row, int Col,
+                           int RowCount, int ColCount, std::string_view Delimiter,
+                           std::string_view RealFormat, std::string_view CplxFormat) const {
+  if (Row < 0 || RowCount < 0 || std::int64_t(Row) + RowCount > rows_)
+    ERaise("TQrm.ValuesToStrings: (Row + RowCount) > FRows");
+  if (Col < 0 || ColCount < 0 || std::int64_t(Col) + ColCount > cols_)
+    ERaise("TQrm.ValuesToStrings: (Col + ColCount) > FCols");
+  if (ListIndex < 0) RaiseListIndex(ListIndex);
+  std::string line;
+  for (int r = 0; r < RowCount; ++r) {
+    line.clear();
+    for (int c = Col; c < Col + ColCount; ++c) {
+      if (c > Col) line += Delimiter;
+      line += complex_ ? FormatCplx(CValue(Row + r, c), RealFormat, CplxFormat)
+                       : FormatSample(RealFormat, (*this)(Row + r, c));
+    }
+    const std::size_t p = static_cast<std::size_t>(ListIndex) + static_cast<std::size_t>(r);
+    if (p < Dst.size()) {
+      Dst[p] = line;
+    } else {
+      Dst.push_back(line);
+    }
+  }
+}
+
+void TQrm::ValuesToStrings(std::vector<std::string>& Dst, std::string_view Delimiter,
+                           std::string_view RealFormat, std::string_view CplxFormat) const {
+  ValuesToStrings(Dst, static_cast<int>(std::min<std::size_t>(Dst.size(), INT32_MAX)), 0, 0, rows_,
+                  cols_, Delimiter, RealFormat, CplxFormat);
+}
+
+TQrm& TQrm::StringsToValues(const std::vector<std::string>& Src, int ListIndex, int ListLen,
+                            int Row, int Col, std::string_view Delimiter) {
+  const int cols = CountFields(Src, ListIndex, Delimiter);
+  // Checked whatever ConditionCheck says: they guard the list and the block
+  // copy, and they come before Self changes.
+  if (Row < 0 || ListLen < 0 || std::int64_t(Row) + ListLen > rows_)
+    ERaise("(Row + ListLen-1) > fRows");
+  if (Col < 0 || std::int64_t(Col) + cols > cols_) ERaise("(Col + ColumnCount) > fCols");
+  if (std::int64_t(ListIndex) + ListLen > std::int64_t(Src.size()))
+    ERaise("(ListIndex+ListLen-1) > Alist.Count");
+
+  auto [text, real] = TakeQrms<2>();
+  text->Size(ListLen, cols, true);
+  text->SetZero();
+  bool complexText = false;
+  for (int i = 0; i < ListLen; ++i) {
+    const std::span<TCplx> row = text->CRow(i);
+    int k = 0;
+    ForEachField(Src[static_cast<std::size_t>(ListIndex + i)], Delimiter,
+                 [&](std::string_view field) {
+                   if (k > cols - 1) ERaise("k > AQrm.Cols-1");
+                   if (!IsBlank(field)) {
+                     StrToCplx(field, row[static_cast<std::size_t>(k)]);
+                     if (row[static_cast<std::size_t>(k)].im != 0) complexText = true;
+                   }
+                   ++k;
+                 });
+  }
+  if (std::int64_t(ListLen) * cols == 0) return *this;
+  if (complexText && !complex_) {
+    // Self becomes complex, its values (x, 0), then takes the block.
+    real->Size(rows_, cols_, true);
+    sig::RealToCplx(block_.get(), nullptr, real->CValues().data(), ElementCount());
+    real->Copy(*text, 0, 0, Row, Col, ListLen, cols, false);
+    return Copy(*real);
+  }
+  if (complex_) return Copy(*text, 0, 0, Row, Col, ListLen, cols, false);
+  real->Size(ListLen, cols, false);
+  sig::Real(text->CValues().data(), real->Values().data(), text->ElementCount());
+  return Copy(*real, 0, 0, Row, Col, ListLen, cols, false);
+}
+
+TQrm& TQrm::StringsToValues(const std::vector<std::string>& Src, std::string_view Delimiter) {
+  const int cols = CountFields(Src, 0, Delimiter);
+  if (Src.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
+  const int lines = static_cast<int>(Src.size());
+  Size(lines, cols, false);
+  return StringsToValues(Src, 0, lines, 0, 0, Delimiter);
+}
+
+void TQrm::SaveToMatrixMarketFile(const std::string& FileName) const {
+  // Matrix Market readers know only "." as the decimal separator, whatever
+  // the program's setting.
+  constexpr char kSep = '.';
+  std::string text = std::string("%%MatrixMarket matrix array ") +
+                     (complex_ ? "complex " : "real ") + "general \r\n";
+  text += "%Created with Orbanum version 150\r\n";
+  text += "%Date: " + ShortDate() + "\r\n";
+  text += std::to_string(rows_) + " " + std::to_string(cols_) + " \r\n";
+  for (int c = 0; c < cols_; ++c) {
+    for (int r = 0; r < rows_; ++r) {
+      if (complex_) {
+        const TCplx z = CValue(r, c);
+        AppendFloatGeneral(text, z.re, 15, 0, kSep);
+        text += ' ';
+        AppendFloatGeneral(text, z.im, 15, 0, kSep);
+      } else {
+        AppendFloatGeneral(text, (*this)(r, c), 15, 0, kSep);
+      }
+      text += "\r\n";
+    }
+  }
+  WriteFileAtomically(FileName, [&](TByteStream& s) { s.WriteChars(text); });
+}
+
 // ------------------------------------------------------------------ grids
 
 TVec& TVec::GridToValues(const TCellGrid& Grid, bool AComplex, bool Vertical, bool SkipFirst) {
@@ -177,6 +355,20 @@ TVec& TVec::GridToValues(const TCellGrid& Grid, bool AComplex, bool Vertical, bo
 void TVec::ValuesToGrid(TCellGrid& Grid, int DstRow, int DstCol, std::string_view Format,
                         bool Headers, bool Vertical) const {
   VecToGrid(*this, Grid, 0, length_, DstRow, DstCol, Format, Headers, Vertical);
+}
+
+TQrm& TQrm::GridToValues(const TCellGrid& Grid, bool AComplex, bool SkipFirst) {
+  const int skip = SkipFirst ? 1 : 0;
+  const int rows = std::max(Grid.RowCount() - skip, 0);
+  const int cols = std::max((Grid.ColCount() - skip) / (AComplex ? 2 : 1), 0);
+  Size(rows, cols, AComplex);
+  QrmFromGrid(*this, Grid, 0, 0, rows, cols, skip, skip);
+  return *this;
+}
+
+void TQrm::ValuesToGrid(TCellGrid& Grid, int DstRow, int DstCol, std::string_view Format,
+                        bool Headers) const {
+  QrmToGrid(*this, Grid, 0, 0, rows_, cols_, DstRow, DstCol, Format, Headers);
 }
 
 }  // namespace orb

@@ -4,7 +4,6 @@
 //   36 and 40 reserved 0.0;
 // then the caption and Length elements (2·Length values when complex).
 #include <limits>
-#include <memory>
 
 #include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
@@ -60,12 +59,8 @@ int TVec::LoadFromStream(TByteStream& Stream) {
   if (layout.HasCaption) caption = stream::ReadCaption(Stream);
 
   const std::size_t count = cplx ? 2 * std::size_t(len) : std::size_t(len);
-  stream::RequireElements(Stream, count, layout.Precision, kShortStream);
-  std::unique_ptr<double[]> values;
-  if (count > 0) {
-    values = std::make_unique_for_overwrite<double[]>(count);
-    stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
-  }
+  const std::unique_ptr<double[]> values =
+      stream::ReadElements(Stream, count, layout.Precision, kShortStream);
 
   // Everything is read: only now does Self change.
   Size(len, cplx);
@@ -79,12 +74,9 @@ int TVec::LoadFromStream(TByteStream& Stream) {
 }
 
 void TVec::SaveToFile(const std::string& FileName, bool Append) const {
-  stream::SaveFile(FileName, Append, [this](TByteStream& s) { SaveToStream(s, 0, 0); });
+  stream::SaveToFileOf(*this, FileName, Append);
 }
 
-void TVec::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead);
-  LoadFromStream(file);
-}
+void TVec::LoadFromFile(const std::string& FileName) { stream::LoadFromFileOf(*this, FileName); }
 
 }  // namespace orb

@@ -46,6 +46,20 @@ TEST(Report, PrintVecWritesTitleElementsAndBlankLines) {
             "\r\n");
 }
 
+TEST(Report, PrintMatrixJoinsCellsWithTheDelimiter) {
+  TQrm a, b;
+  a.SetIt(2, 2, false, {1, 2, 3, -4});
+  b.SetIt(1, 1, true, {0, -1});
+  const std::array<const TQrm*, 2> qrms = {&a, &b};
+  TOrbanumReport r;
+  r.SetDelimiter("|");
+  r.PrintMatrix(qrms);
+  EXPECT_EQ(r.DataString(),
+            "Qrm (2x2) =  \r\n\r\n 1.0000| 2.0000\r\n 3.0000|-4.0000\r\n\r\n"
+            "Qrm (1x1) =  \r\n\r\n-1.0000i\r\n\r\n"
+            "\r\n");
+}
+
 TEST(Report, PrintCplxAndCplxArrayUseBothFormats) {
   TOrbanumReport r;
   r.SetRealFormat("0.0");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "numeric/ByteStream.h"
@@ -92,6 +93,59 @@ void FillSample(TVec& v) {
   v.SetConditionCheck(true);
 }
 
+// Everything a matrix load may change.
+struct TQrmState {
+  int Rows, Cols;
+  bool Complex, Quadratic, Auto, Check, Refine, Unit;
+  int Eig, Balance, Cond, Triangle, Super, Sub;
+  std::string Caption;
+  std::int32_t Tag;
+  std::vector<double> Values;
+  bool operator==(const TQrmState&) const = default;
+};
+TQrmState StateOf(const TQrm& q) {
+  return {q.Rows(),
+          q.Cols(),
+          q.Complex(),
+          q.Quadratic(),
+          q.AutoQrmType(),
+          q.ConditionCheck(),
+          q.RefineSolution(),
+          q.TriangleUnit(),
+          q.EigGenType(),
+          q.Balance(),
+          q.ConditionNumber(),
+          q.TriangleForm(),
+          q.SuperDiag(),
+          q.SubDiag(),
+          q.Caption(),
+          q.Tag(),
+          {q.Doubles().begin(), q.Doubles().end()}};
+}
+
+void FillSample(TQrm& q) {
+  q.SetIt(1, 3, false, {4, 5, 6});
+  q.SetCaption("old");
+  q.SetTag(42);
+  q.SetSuperDiag(2);
+  q.SetTriangleUnit(true);
+}
+
+// Obj saves in Precision as the image Want, and Want loads back into an
+// object in Obj's state, reporting Values stored values.
+template <class T>
+void ExpectImage(const T& Obj, int Precision, const Bytes& Want, int Values) {
+  TMemoryStream saved;
+  Obj.SaveToStream(saved, static_cast<std::uint8_t>(Precision), 0);
+  EXPECT_EQ(saved.Bytes(), Want);
+  T back;
+  back.SetCaption("to be replaced");
+  TMemoryStream m(Want);
+  EXPECT_EQ(back.LoadFromStream(m), Values);
+  EXPECT_EQ(StateOf(back), StateOf(Obj));
+  EXPECT_EQ(m.Remaining(), 0);
+}
+
 // -------------------------------------------------------------- vector images
 
 TEST(VecStream, RealDoubleImageIsByteExact) {
@@ -107,13 +161,7 @@ TEST(VecStream, RealDoubleImageIsByteExact) {
   Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x04, 0xC0});  // -2.5
   Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x08, 0x40});  // 3.0
   ASSERT_EQ(want.size(), 44u + 4 + 2 + 24);
-  EXPECT_EQ(Saved(v, 0, 0), want);
-
-  TVec back;
-  TMemoryStream m(want);
-  EXPECT_EQ(back.LoadFromStream(m), 3);
-  EXPECT_EQ(StateOf(back), StateOf(v));
-  EXPECT_EQ(m.Remaining(), 0);
+  ExpectImage(v, 0, want, 3);
 }
 
 TEST(VecStream, ComplexSingleImageIsByteExact) {
@@ -128,13 +176,7 @@ TEST(VecStream, ComplexSingleImageIsByteExact) {
   Put(want, Bytes{0x00, 0x00, 0x00, 0x3F});  // 0.5f
   Put(want, F2);
   ASSERT_EQ(want.size(), 44u + 4 + 16);
-  EXPECT_EQ(Saved(v, 1, 0), want);
-
-  TVec back;
-  back.SetCaption("to be replaced");
-  TMemoryStream m(want);
-  EXPECT_EQ(back.LoadFromStream(m), 4) << "a complex element counts two";
-  EXPECT_EQ(StateOf(back), StateOf(v));
+  ExpectImage(v, 1, want, 4);  // a complex element counts two
 }
 
 // ------------------------------------------------------------- precisions
@@ -296,20 +338,35 @@ TEST(VecStream, StreamsFollowEachOther) {
 
 // ------------------------------------------------------------- bad streams
 
-struct TBadVecCase {
+struct TBadStreamCase {
   const char* What;
   Bytes Image;
   const char* Message;
 };
 
-std::vector<TBadVecCase> BadVecCases() {
+// Each image raises its message on loading and leaves the object that
+// FillSample filled as it was.
+template <class T, class Cases>
+void ExpectFailedLoadsKeepTheObject(const Cases& cases) {
+  for (const TBadStreamCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    T obj;
+    FillSample(obj);
+    const auto before = StateOf(obj);
+    TMemoryStream m(c.Image);
+    EXPECT_EQ(ErrorMessage([&] { obj.LoadFromStream(m); }), c.Message);
+    EXPECT_EQ(StateOf(obj), before);
+  }
+}
+
+std::vector<TBadStreamCase> BadVecCases() {
   auto with = [](Bytes h, std::int32_t CaptionLen, std::size_t Values) {
     PutI32(h, CaptionLen);
     for (std::size_t i = 0; i < Values; ++i) PutD(h, 1.0);
     return h;
   };
   const Bytes good = VecHeader(0, 2, 1, 0, 150, 0, 64019);
-  std::vector<TBadVecCase> cases = {
+  std::vector<TBadStreamCase> cases = {
       {"empty stream", {}, "Error reading stream!"},
       {"43 header bytes", Bytes(good.begin(), good.end() - 1), "Error reading stream!"},
       {"magic 1.0", with(VecHeader(0, 2, 1, 0, 150, 0, 1), 0, 2), "Wrong file format!"},
@@ -354,15 +411,7 @@ std::vector<TBadVecCase> BadVecCases() {
 }
 
 TEST(VecStream, BadStreamsRaiseAndLeaveTheVectorAsItWas) {
-  for (const auto& c : BadVecCases()) {
-    SCOPED_TRACE(c.What);
-    TVec v;
-    FillSample(v);
-    const TVecState before = StateOf(v);
-    TMemoryStream m(c.Image);
-    EXPECT_EQ(ErrorMessage([&] { v.LoadFromStream(m); }), c.Message);
-    EXPECT_EQ(StateOf(v), before);
-  }
+  ExpectFailedLoadsKeepTheObject<TVec>(BadVecCases());
 }
 
 TEST(VecStream, HeaderFieldsRoundToTheNearestInteger) {
@@ -421,6 +470,198 @@ TEST(VecStream, DataValuesIsTheStreamInPrecisionZero) {
   TVec back;
   back.ReadDataValues(m);
   EXPECT_EQ(StateOf(back), StateOf(v));
+}
+
+// -------------------------------------------------------------- matrix images
+
+Bytes SavedQrm(const TQrm& q, int Precision, int Rounding) {
+  TMemoryStream m;
+  q.SaveToStream(m, static_cast<std::uint8_t>(Precision), static_cast<std::uint8_t>(Rounding));
+  return m.Bytes();
+}
+
+// A matrix header with the shape, the shared fields and one setting given;
+// every other setting is 0.
+Bytes QrmHeader(float Complex, float Rows, float Cols, float Quadratic, float Precision,
+                float Version, float Magic, std::size_t Offset = 0, float Value = 0) {
+  float f[26] = {Complex, Rows, Cols, Quadratic};
+  f[9] = Precision;
+  f[15] = 8.0f;
+  f[16] = Version;
+  f[18] = Magic;
+  if (Offset >= 16) f[Offset / 4] = Value;
+  Bytes b;
+  for (float x : f) PutF(b, x);
+  return b;
+}
+
+TEST(QrmStream, RealDoubleImageIsByteExact) {
+  TQrm q;
+  q.SetIt(2, 2, false, {1, 2, 3, 4});
+  q.SetCaption("M");
+  q.SetTag(3);
+  q.SetEigGenType(etBAz);
+  q.SetConditionNumber(cnNormInf);
+  q.SetRefineSolution(true);
+  q.SetTriangleForm(tfLower);
+  q.SetSuperDiag(1);
+  q.SetSubDiag(7);
+  // Fields from offset 0: Complex, Rows, Cols, Quadratic, AutoQrmType,
+  // EigGenType, Balance (btFull = 3), ConditionCheck, ConditionNumber,
+  // precision, RefineSolution, TriangleForm, TriangleUnit, SuperDiag, SubDiag,
+  // 8.0, version, Tag, magic, seven zeros.
+  Bytes want;
+  for (auto* f : {F0, F2, F2, F1,   F0, F2,     F3, F1, F2, F0, F1, F0, F0,
+                  F1, F7, F8, F150, F3, FMAGIC, F0, F0, F0, F0, F0, F0, F0})
+    Put(want, {f, 4});
+  Put(want, Bytes{0x01, 0x00, 0x00, 0x00, 'M'});
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F});  // 1.0
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x00, 0x40});  // 2.0
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x08, 0x40});  // 3.0
+  Put(want, Bytes{0, 0, 0, 0, 0, 0, 0x10, 0x40});  // 4.0
+  ASSERT_EQ(want.size(), 104u + 4 + 1 + 32);
+  ExpectImage(q, 0, want, 4);
+}
+
+TEST(QrmStream, ComplexSingleImageIsByteExact) {
+  TQrm q;
+  q.SetIt(2, 2, true, {1, -1, 0.5, 2, 0, 0, -1, 1});
+  q.SetTag(-1);
+  q.SetConditionCheck(false);
+  q.SetAutoQrmType(true);
+  q.SetBalance(btNone);
+  q.SetTriangleUnit(true);
+  Bytes want;
+  for (auto* f : {F1, F2, F2, F1,   F1,  F0,     F0, F0, F0, F1, F0, F1, F1,
+                  F0, F0, F8, F150, FM1, FMAGIC, F0, F0, F0, F0, F0, F0, F0})
+    Put(want, {f, 4});
+  Put(want, Bytes{0, 0, 0, 0});
+  for (auto* f : {F1, FM1}) Put(want, {f, 4});
+  Put(want, Bytes{0x00, 0x00, 0x00, 0x3F});  // 0.5f
+  for (auto* f : {F2, F0, F0, FM1, F1}) Put(want, {f, 4});
+  ASSERT_EQ(want.size(), 104u + 4 + 32);
+  ExpectImage(q, 1, want, 8);
+}
+
+TEST(QrmStream, IntegerPrecisionRoundsAsAsked) {
+  TQrm q;
+  q.SetIt(1, 2, false, {2.7, -2.7});
+  for (auto [rounding, a, b] : {std::tuple{0, 2.0, -2.0}, {1, 2.0, -3.0}, {2, 3.0, -3.0}}) {
+    TQrm back;
+    TMemoryStream m(SavedQrm(q, 2, rounding));
+    EXPECT_EQ(m.Size(), 104 + 4 + 8);
+    back.LoadFromStream(m);
+    EXPECT_EQ(back(0, 0), a) << rounding;
+    EXPECT_EQ(back(0, 1), b) << rounding;
+  }
+}
+
+TEST(QrmStream, OldVersionAndEmptyShapes) {
+  Bytes b = QrmHeader(0, 1, 2, 0, 0, 103, 0);  // no magic, no Tag, no caption
+  PutD(b, 5);
+  PutD(b, 6);
+  TQrm q;
+  FillSample(q);
+  TMemoryStream m(b);
+  EXPECT_EQ(q.LoadFromStream(m), 2);
+  EXPECT_EQ(q.Caption(), "old");
+  EXPECT_EQ(q.Tag(), 42);
+  EXPECT_EQ(q(0, 1), 6);
+  EXPECT_EQ(q.SuperDiag(), 0) << "the settings come from the header";
+
+  // An empty shape says nothing about Quadratic.
+  Bytes e = QrmHeader(0, 0, 3, 1, 0, 150, 64019);
+  PutI32(e, 0);
+  TMemoryStream me(e);
+  EXPECT_EQ(q.LoadFromStream(me), 0);
+  EXPECT_EQ(q.Rows(), 0);
+  EXPECT_EQ(q.Cols(), 3);
+}
+
+TEST(QrmStream, BadStreamsRaiseAndLeaveTheMatrixAsItWas) {
+  auto with = [](Bytes h, std::size_t Values) {
+    PutI32(h, 0);
+    for (std::size_t i = 0; i < Values; ++i) PutD(h, 1.0);
+    return h;
+  };
+  const Bytes good = QrmHeader(0, 2, 2, 1, 0, 150, 64019);
+  const TBadStreamCase cases[] = {
+      {"103 header bytes", Bytes(good.begin(), good.end() - 1), "TQrm: Error reading stream!"},
+      {"magic 1.0", with(QrmHeader(0, 2, 2, 1, 0, 150, 1), 4), "Wrong file format!"},
+      {"negative rows", with(QrmHeader(0, -2, 2, 0, 0, 150, 64019), 4),
+       "Wrong file format! Invalid Rows (-2)"},
+      {"NaN cols", with(QrmHeader(0, 2, NaN, 0, 0, 150, 64019), 4),
+       "Wrong file format! Invalid Cols (NAN)"},
+      {"product beyond int", with(QrmHeader(0, 65536, 65536, 1, 0, 150, 64019), 4),
+       "Wrong file format! Invalid Rows x Cols (65536 x 65536)"},
+      {"Quadratic on a 2 x 3 shape", with(QrmHeader(0, 2, 3, 1, 0, 150, 64019), 6),
+       "Wrong file format! Invalid Quadratic (1)"},
+      {"Quadratic 0 on a square", with(QrmHeader(0, 2, 2, 0, 0, 150, 64019), 4),
+       "Wrong file format! Invalid Quadratic (0)"},
+      {"EigGenType 3", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 20, 3), 4),
+       "Wrong file format! Invalid EigGenType (3)"},
+      {"Balance 4", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 24, 4), 4),
+       "Wrong file format! Invalid Balance (4)"},
+      {"ConditionNumber -1", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 32, -1), 4),
+       "Wrong file format! Invalid ConditionNumber (-1)"},
+      {"TriangleForm 2", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 44, 2), 4),
+       "Wrong file format! Invalid TriangleForm (2)"},
+      {"TriangleUnit 5", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 48, 5), 4),
+       "Wrong file format! Invalid TriangleUnit (5)"},
+      {"SubDiag INF", with(QrmHeader(0, 2, 2, 1, 0, 150, 64019, 56, INF), 4),
+       "Wrong file format! Invalid SubDiag (INF)"},
+      {"precision 12", with(QrmHeader(0, 2, 2, 1, 12, 150, 64019), 4),
+       "Wrong file format! Invalid precision code (12)"},
+      {"three of four values", with(good, 3), "TQrm: Error reading stream!"},
+      {"complex: four of eight values", with(QrmHeader(1, 2, 2, 1, 0, 150, 64019), 4),
+       "TQrm: Error reading stream!"},
+  };
+  ExpectFailedLoadsKeepTheObject<TQrm>(cases);
+}
+
+TEST(QrmStream, WriterRefusesWhatTheHeaderCannotHold) {
+  TQrm q;
+  TMemoryStream m;
+  q.SetIt(1, 1, false, {1});
+  EXPECT_EQ(ErrorMessage([&] { q.SaveToStream(m, 10, 0); }), "Invalid precision code (10)");
+  q.Size(0, 16777217, false);  // an empty matrix needs no storage
+  EXPECT_EQ(ErrorMessage([&] { q.SaveToStream(m, 0, 0); }),
+            "SaveToStream: Rows or Cols > 16777216");
+  EXPECT_EQ(m.Size(), 0);
+  q.Size(0, 16777216, false);
+  q.SaveToStream(m, 0, 0);
+  m.SetPosition(0);
+  TQrm back;
+  back.LoadFromStream(m);
+  EXPECT_EQ(back.Cols(), 16777216);
+}
+
+TEST(QrmStream, DataValuesAndFiles) {
+  TQrm q;
+  q.SetIt(1, 2, true, {1, 2, 3, 4});
+  q.SetCaption("qrm");
+  TMemoryStream m;
+  q.WriteDataValues(m);
+  EXPECT_EQ(m.Bytes(), SavedQrm(q, 0, 0));
+  m.SetPosition(0);
+  TQrm back;
+  back.ReadDataValues(m);
+  EXPECT_EQ(StateOf(back), StateOf(q));
+
+  const fs::path name =
+      fs::temp_directory_path() / ("orb_qrm_" + std::to_string(::getpid()) + ".qrm");
+  q.SaveToFile(name.string());
+  TQrm second;
+  second.SetIt(1, 1, false, {9});
+  second.SaveToFile(name.string(), true);
+  TFileStream f(name.string(), fmOpenRead);
+  back.LoadFromStream(f);
+  EXPECT_EQ(StateOf(back), StateOf(q));
+  back.LoadFromStream(f);
+  EXPECT_EQ(StateOf(back), StateOf(second));
+  second.LoadFromFile(name.string());
+  EXPECT_EQ(StateOf(second), StateOf(q)) << "a file loads from its start";
+  fs::remove(name);
 }
 
 // ------------------------------------------------------------- files

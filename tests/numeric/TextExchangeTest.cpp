@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "numeric/CellGrid.h"
 #include "numeric/MathCore.h"
+#include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
 #include "support/ErrorMessage.h"
 
@@ -174,6 +178,231 @@ TEST(TextExchange, GridWritingChecksAndIgnoresCellsOutsideTheGrid) {
   EXPECT_EQ(Cells(g), (std::vector<Lines>{{"", "0"}, {"0", "1"}, {"1", "2"}}));
   v.ValuesToGrid(g, -5, -5, "", false, true);  // wholly outside: nothing written
   EXPECT_EQ(g.Cells(1, 2), "2");
+}
+
+// ------------------------------------------------------------------ matrix lines
+
+std::vector<double> Doubles(const TQrm& q) { return {q.Doubles().begin(), q.Doubles().end()}; }
+
+TEST(TextExchange, MatrixFromLinesBecomesComplexWhenAnyPartIs) {
+  TQrm q;
+  q.StringsToValues({"1,2", "3,4+1i"}, ",");
+  ASSERT_TRUE(q.Complex());
+  ASSERT_EQ(q.Rows(), 2);
+  ASSERT_EQ(q.Cols(), 2);
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 0, 2, 0, 3, 0, 4, 1}));
+  q.StringsToValues({"1.5\t-2E3", "nan\t-INF"}, "\t");
+  EXPECT_FALSE(q.Complex());
+  EXPECT_EQ(q(0, 1), -2000);
+  EXPECT_TRUE(std::isnan(q(1, 0)));
+  EXPECT_EQ(q(1, 1), -INF);
+}
+
+TEST(TextExchange, EmptyFieldsAndShortLinesGiveZeroNeverStaleCells) {
+  TQrm q;
+  // Leaves nines in the pooled temporaries that the next read takes.
+  q.StringsToValues({"9;9;9", "9;9;9", "9;9;9"}, ";");
+  q.StringsToValues({"1;;3", "4", "", " ;5;"}, ";");
+  ASSERT_EQ(q.Rows(), 4);
+  ASSERT_EQ(q.Cols(), 3);
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 0, 3, 4, 0, 0, 0, 0, 0, 0, 5, 0}));
+}
+
+TEST(TextExchange, MatrixFromLinesIntoABlockOfSelf) {
+  TQrm q;
+  q.SetIt(3, 3, false, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const Lines src = {"skip", "10 20", "30 40"};
+  q.StringsToValues(src, 1, 2, 1, 1, " ");
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 3, 4, 10, 20, 7, 30, 40}));
+  // Real text into a complex matrix: zero imaginary parts.
+  TQrm z;
+  z.SetIt(1, 2, true, {1, 1, 2, 2});
+  z.StringsToValues({"5"}, 0, 1, 0, 1, ";");
+  EXPECT_EQ(Doubles(z), (std::vector<double>{1, 1, 5, 0}));
+  // Complex text into a real matrix: the matrix becomes complex, its other
+  // elements keep their values with zero imaginary parts.
+  TQrm r;
+  r.SetIt(1, 3, false, {1, 2, 3});
+  r.StringsToValues({"-i"}, 0, 1, 0, 2, ";");
+  ASSERT_TRUE(r.Complex());
+  EXPECT_EQ(Doubles(r), (std::vector<double>{1, 0, 2, 0, 0, -1}));
+}
+
+TEST(TextExchange, MatrixFromLinesChecksExactlyAndChangesNothingOnFailure) {
+  TQrm q;
+  q.SetIt(2, 2, false, {1, 2, 3, 4});
+  const Lines two = {"5;6", "7;8"};
+  const std::vector<double> before = Doubles(q);
+  // Exactly fitting blocks are taken...
+  q.StringsToValues(two, 1, 1, 1, 0, ";");
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 7, 8}));
+  q.StringsToValues(two, 0, 2, 0, 0, ";");
+  // ...one more line, row or column is not.
+  const struct {
+    int ListIndex, ListLen, Row, Col;
+    const char* Message;
+  } cases[] = {
+      {1, 2, 0, 0, "(ListIndex+ListLen-1) > Alist.Count"},
+      {0, 2, 1, 0, "(Row + ListLen-1) > fRows"},
+      {0, 1, 0, 1, "(Col + ColumnCount) > fCols"},
+      {2, 0, 0, 0, "Row > AList.Count-1"},
+      {0, -1, 0, 0, "(Row + ListLen-1) > fRows"},
+      {-1, 1, 0, 0, "List index out of bounds (-1)"},
+  };
+  for (const auto& c : cases) {
+    q.SetIt(2, 2, false, {1, 2, 3, 4});
+    q.SetConditionCheck(false);  // these guard memory: made regardless
+    EXPECT_EQ(
+        ErrorMessage([&] { q.StringsToValues(two, c.ListIndex, c.ListLen, c.Row, c.Col, ";"); }),
+        c.Message)
+        << c.ListIndex << " " << c.ListLen << " " << c.Row << " " << c.Col;
+    EXPECT_EQ(Doubles(q), before);
+  }
+  q.SetIt(2, 3, false, {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(ErrorMessage([&] {
+              q.StringsToValues({"1;2", "3;4;5"}, 0, 2, 0, 0, ";");
+            }),
+            "k > AQrm.Cols-1");
+  EXPECT_EQ(ErrorMessage([&] { q.StringsToValues({"1+i;x"}, 0, 1, 0, 0, ";"); }),
+            "'X' is not a valid floating point value");
+  EXPECT_FALSE(q.Complex());
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(TextExchange, MatrixToLinesReplacesThenAppends) {
+  TQrm q;
+  q.SetIt(4, 3, false, {0, 1, 2, 10, 11, 12, 20, 21, 22, 30, 31, 32});
+  Lines dst;
+  q.ValuesToStrings(dst, 0, 1, 1, 2, 2, ";", "0", "");
+  EXPECT_EQ(dst, (Lines{"11;12", "21;22"}));
+  EXPECT_EQ(ErrorMessage([&] { q.ValuesToStrings(dst, 0, 3, 0, 2, 3, ";", "0", ""); }),
+            "TQrm.ValuesToStrings: (Row + RowCount) > FRows");
+  EXPECT_EQ(ErrorMessage([&] { q.ValuesToStrings(dst, 0, 0, 2, 1, 2, ";", "0", ""); }),
+            "TQrm.ValuesToStrings: (Col + ColCount) > FCols");
+
+  Lines five = {"a", "b", "c", "d", "e"};
+  TQrm small;
+  small.SetIt(2, 2, false, {1, 2, 3, 4});
+  small.ValuesToStrings(five, 0, 0, 0, 2, 2, ", ", "0.0", "");
+  EXPECT_EQ(five, (Lines{"1.0, 2.0", "3.0, 4.0", "c", "d", "e"}));
+  small.ValuesToStrings(five, 4, 0, 0, 2, 2, ", ", "0.0", "");
+  EXPECT_EQ(five, (Lines{"1.0, 2.0", "3.0, 4.0", "c", "d", "1.0, 2.0", "3.0, 4.0"}));
+  Lines appended = {"x"};
+  TQrm z;
+  z.SetIt(1, 2, true, {1, 2, 0, -1});
+  z.ValuesToStrings(appended, "\t", "0", "+0i;-0i");
+  EXPECT_EQ(appended, (Lines{"x", "1+2i\t-1i"}));
+}
+
+TEST(TextExchange, MatrixLinesRoundTrip) {
+  TQrm q, back;
+  q.SetIt(2, 2, true, {1.25, -3, 0, 1e-7, -1e300, 0, 2, 2});
+  Lines lines;
+  q.ValuesToStrings(lines, ";", "", "");
+  back.StringsToValues(lines, ";");
+  EXPECT_EQ(Doubles(back), Doubles(q));
+}
+
+// ------------------------------------------------------------------ matrix grids
+
+TEST(TextExchange, RealMatrixWithHeadersRoundTrips) {
+  TQrm q;
+  q.SetIt(2, 3, false, {1, 2, 3, 4, 5, 6});
+  TMemoryGrid g(4, 3);
+  q.ValuesToGrid(g, 0, 0, "0.0", true);
+  EXPECT_EQ(Cells(g), (std::vector<Lines>{{"", "0", "1", "2"},  //
+                                          {"0", "1.0", "2.0", "3.0"},
+                                          {"1", "4.0", "5.0", "6.0"}}));
+  TQrm back;
+  back.GridToValues(g, false, true);
+  EXPECT_EQ(back.Rows(), 2);
+  EXPECT_EQ(back.Cols(), 3);
+  EXPECT_EQ(Doubles(back), Doubles(q));
+}
+
+TEST(TextExchange, ComplexMatrixTakesTwoColumnsPerElement) {
+  TQrm q;
+  q.SetIt(1, 2, true, {1, -1, 2, 0.5});
+  TMemoryGrid g(6, 3);
+  q.ValuesToGrid(g, 1, 1, "", true);
+  EXPECT_EQ(Cells(g), (std::vector<Lines>{{"", "", "", "", "", ""},
+                                          {"", "", "0-Re", "0-Im", "1-Re", "1-Im"},
+                                          {"", "0", "1", "-1", "2", "0.5"}}));
+  TMemoryGrid plain(4, 1);
+  q.ValuesToGrid(plain, 0, 0, "", false);
+  TQrm back;
+  back.GridToValues(plain, true, false);
+  EXPECT_TRUE(back.Complex());
+  EXPECT_EQ(Doubles(back), Doubles(q));
+}
+
+TEST(TextExchange, MatrixGridWriterChecksAndClipsToTheGrid) {
+  TQrm q;
+  q.SetIt(2, 2, true, {1, 2, 3, 4, 5, 6, 7, 8});
+  TMemoryGrid narrow(2, 5);
+  EXPECT_EQ(ErrorMessage([&] { q.ValuesToGrid(narrow, 0, 0, "", false); }),
+            "(Dst.ColCount+1) < (ColCount*(1+Integer(Src.Complex))+DstCol)");
+  TMemoryGrid flat(5, 0);
+  EXPECT_EQ(ErrorMessage([&] { q.ValuesToGrid(flat, 0, 0, "", false); }),
+            "(Dst.RowCount+1) < (RowCount+DstRow)");
+  TMemoryGrid g(3, 1);  // one column and one row short: those cells are dropped
+  q.ValuesToGrid(g, 0, 0, "", false);
+  EXPECT_EQ(Cells(g), (std::vector<Lines>{{"1", "2", "3"}}));
+  TQrm empty;
+  TMemoryGrid none;
+  empty.GridToValues(none, false, true);
+  EXPECT_EQ(empty.Rows(), 0);
+}
+
+// ------------------------------------------------------------------ Matrix Market
+
+class MatrixMarket : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove(name_);
+    SetDecimalSeparator('.');
+  }
+  Lines Written(const TQrm& q) {
+    q.SaveToMatrixMarketFile(name_.string());
+    std::ifstream f(name_, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(f), {});
+    Lines lines;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  std::filesystem::path name_ =
+      std::filesystem::temp_directory_path() / ("orb_mm_" + std::to_string(::getpid()) + ".mtx");
+};
+
+TEST_F(MatrixMarket, RealMatrixColumnAfterColumn) {
+  TQrm q;
+  q.SetIt(2, 2, false, {1, 2, 3, 4});
+  const Lines lines = Written(q);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "%%MatrixMarket matrix array real general ");
+  EXPECT_EQ(lines[1], "%Created with Orbanum version 150");
+  EXPECT_EQ(lines[2].rfind("%Date: ", 0), 0u);
+  EXPECT_EQ(lines[2].size(), 7u + 10) << "YYYY-MM-DD";
+  EXPECT_EQ(lines[3], "2 2 ");
+  EXPECT_EQ(Lines(lines.begin() + 4, lines.end()), (Lines{"1", "3", "2", "4"}));
+}
+
+TEST_F(MatrixMarket, ComplexMatrixAlwaysWithADecimalPoint) {
+  SetDecimalSeparator(',');
+  TQrm q;
+  q.SetIt(1, 2, true, {1.5, -2, 0.1, 1e-20});
+  const Lines lines = Written(q);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "%%MatrixMarket matrix array complex general ");
+  EXPECT_EQ(lines[3], "1 2 ");
+  EXPECT_EQ(lines[4], "1.5 -2");
+  EXPECT_EQ(lines[5], "0.1 1E-20");
 }
 
 TEST(TextExchange, MemoryGridKeepsCellsThatStayInside) {
