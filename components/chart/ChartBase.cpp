@@ -184,7 +184,7 @@ TSeriesMarks::TSeriesMarks(QObject* parent)
     : TChartPersistent(parent),
       font_(new TChartFont(this)),
       frame_(new TChartPen(this, Qt::black)),
-      arrow_(new TChartPen(this, Qt::white)) {
+      arrow_(new TChartPen(this, QColor(0x80, 0x80, 0x80))) {
   for (TChartPersistent* p : std::initializer_list<TChartPersistent*>{font_, frame_, arrow_})
     connect(p, &TChartPersistent::Changed, this, &TChartPersistent::Changed);
 }

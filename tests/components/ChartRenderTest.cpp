@@ -88,5 +88,50 @@ TEST(ChartRender, ExportsPngAndPdfAtTheRequestedSize) {
   EXPECT_GT(f.size(), 1000);
 }
 
+// The legend takes its room from the plot at the side it is put on; a
+// custom axis stacks beside the standard one on its side.
+TEST(ChartRender, LegendSidesAndCustomAxes) {
+  TChart chart;
+  chart.resize(600, 400);
+  auto* a = new TLineSeries(&chart);
+  a->SetTitle("a rather long series title");
+  a->SetY(std::vector<double>{1, 3, 2});
+  chart.AddSeries(a);
+  chart.Legend().SetVisible(false);
+  testing::Render(chart);
+  const QRect bare = chart.ChartRect();
+  chart.Legend().SetVisible(true);
+  struct Side {
+    TLegendAlignment side;
+    const char* name;
+  } sides[] = {{laLeft, "legend_left"},
+               {laRight, "legend_right"},
+               {laTop, "legend_top"},
+               {laBottom, "legend_bottom"}};
+  for (const Side& s : sides) {
+    chart.Legend().SetAlignment(s.side);
+    Snapshot(testing::Render(chart), s.name);
+    const QRect r = chart.ChartRect();
+    EXPECT_EQ(r.left() > bare.left(), s.side == laLeft) << s.name;
+    EXPECT_EQ(r.right() < bare.right(), s.side == laRight) << s.name;
+    EXPECT_EQ(r.top() > bare.top(), s.side == laTop) << s.name;
+    EXPECT_EQ(r.bottom() < bare.bottom(), s.side == laBottom) << s.name;
+  }
+  chart.Legend().SetVisible(false);
+  TChartAxis* extra = chart.AddCustomAxis(false);
+  extra->Title().SetCaption("Custom");
+  auto* b = new TPointSeries(&chart);
+  b->SetY(std::vector<double>{100, 300});
+  b->SetVertAxis(extra);
+  chart.AddSeries(b);
+  chart.LeftAxis().Title().SetCaption("Left");
+  Snapshot(testing::Render(chart), "custom_axis");
+  EXPECT_TRUE(extra->Shown());
+  EXPECT_LT(extra->Minimum(), 100);
+  EXPECT_GT(extra->Maximum(), 300);
+  EXPECT_GT(chart.ChartRect().left(), bare.left());  // two axes' room on the left
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 3);          // each axis keeps its own series
+}
+
 }  // namespace
 }  // namespace orb
