@@ -312,6 +312,116 @@ class TQrm {
   void SaveToMatrixMarketFile(const std::string& FileName) const;
   // =====
 
+  // ---- complex parts (QrmElementwise.cpp) ----
+  // Real parts of a complex Qrm; a real Qrm is copied. Raises "Qrm = Self".
+  TQrm& RealPart(const TQrm& Qrm);
+  // Imaginary parts and magnitudes of a complex Qrm. Raise
+  // "Qrm.Complex = False" and "Qrm = Self".
+  TQrm& ImagPart(const TQrm& Qrm);
+  TQrm& Mag(const TQrm& Qrm);
+  // Complex (re, im) from two real matrices of one shape. Raises
+  // "ReQrm.Rows <> ImQrm.Rows", "ReQrm.Cols <> ImQrm.Cols",
+  // "ReQrm.Complex or ImQrm.Complex" and "(ReQrm = Self) or (ImQrm = Self)".
+  TQrm& RealToCplx(const TQrm& ReQrm, const TQrm& ImQrm);
+  // A real matrix becomes complex of the same shape: (x, 0) with Zeros,
+  // (x, x) without. A complex matrix is left alone.
+  TQrm& ExtendToComplex(bool Zeros);
+
+  // ---- element-wise arithmetic, in place ----
+  // Self := Self + (Re + i·Im)·Qrm; a real matrix ignores Im. Raises
+  // "Qrm.Rows <> Rows", "Qrm.Cols <> Cols", "Qrm.Complex <> Complex" and,
+  // with ConditionCheck, "Qrm = Self".
+  TQrm& Add(const TQrm& Qrm, double Re = 1.0, double Im = 0.0);
+  // Self := Self - Qrm, same shape and kind (checks as Add).
+  TQrm& Sub(const TQrm& Qrm);
+  // Self := Qrm1 - Qrm2. Raises "Qrm1.Rows*Qrm1.Cols = 0 " (with
+  // ConditionCheck), "Qrm1.Rows <> Qrm2.Rows", "Qrm1.Cols <> Qrm2.Cols",
+  // "Qrm1.Complex <> Qrm2.Complex" and "(Self = Qrm1) or (Self = Qrm2)".
+  TQrm& Sub(const TQrm& Qrm1, const TQrm& Qrm2);
+  // Element by element; only the element counts must agree. Raises
+  // "Complex <> Vec.Complex", "Qrm.Rows*Qrm.Cols <> Rows*Cols" and, with
+  // ConditionCheck, "Qrm = Self".
+  TQrm& MulElem(const TQrm& Qrm);
+  // Self := element squares of Qrm (an empty Qrm gives an empty Self). Raises
+  // "Qrm = Self".
+  TQrm& SqrElem(const TQrm& Qrm);
+  // Principal square roots (NaN for negative reals).
+  TQrm& SqrtElem();
+  // Every double times Factor.
+  TQrm& Scale(double Factor);
+  // A real matrix is scaled by the real part only.
+  TQrm& Scale(TCplx Factor);
+  TQrm& Sign();
+  // Natural logarithm of every element: -INF at 0, NaN for negative reals;
+  // complex: ln|z| + i·arg z.
+  TQrm& Ln();
+  // Adds Value to every element (to the real parts of a complex matrix).
+  TQrm& Offset(double Value);
+  // Every element := its thresholded reciprocal, as the vectors' Inv.
+  TQrm& InvElem(double Threshold);
+
+  // ---- rows and columns (QrmRows.cpp) ----
+  // Column Col := Vec (Rows elements of Self's kind); an empty matrix is left
+  // alone. Raises "Vec.Length <> Vec.Rows", "Col < 0", "Col > Cols" and
+  // "Vec.Complex <> Complex".
+  TQrm& SetCol(const TVec& Vec, int Col);
+  // Row Row := Vec. Raises "Row < 0", "Row > Rows", "Vec.Length <> Cols" (a
+  // shorter Vec fills the start of the row when ConditionCheck is off) and
+  // "Vec.Complex <> Complex".
+  TQrm& SetRow(const TVec& Vec, int Row);
+  // Raises "i < 0 or j < 0", "i > FRows-1" and "j > FRows-1"; an empty matrix
+  // is left alone.
+  TQrm& SwapRows(int i, int j);
+  // Self := the matrices side by side, left to right. Raises
+  // "Src[0].Complex <> Src[i].Complex", "Src[0].Rows <> Src[i].Rows", and for
+  // a source that is missing or Self "Src[i] = nil" / "Src[i] = Self".
+  TQrm& ConcatHorz(std::span<const TQrm* const> Src);
+  TQrm& ConcatHorz(std::initializer_list<const TQrm*> Src) {
+    return ConcatHorz(std::span<const TQrm* const>(Src.begin(), Src.size()));
+  }
+  // The matrices side by side into Self from (DestRow, DestCol); Self keeps
+  // its shape. Raises "Complex <> Src[i].Complex",
+  // "DestRow + Src[i].Rows > Rows" and "Too many columns!".
+  TQrm& ConcatHorz(int DestRow, int DestCol, std::span<const TQrm* const> Src);
+  TQrm& ConcatHorz(int DestRow, int DestCol, std::initializer_list<const TQrm*> Src) {
+    return ConcatHorz(DestRow, DestCol, std::span<const TQrm* const>(Src.begin(), Src.size()));
+  }
+  // Self := the matrices stacked, the first on top; checks as ConcatHorz,
+  // with "Src[0].Cols <> Src[i].Cols".
+  TQrm& ConcatVert(std::span<const TQrm* const> Src);
+  TQrm& ConcatVert(std::initializer_list<const TQrm*> Src) {
+    return ConcatVert(std::span<const TQrm* const>(Src.begin(), Src.size()));
+  }
+  // Vec.Length x Cols of Vec's kind: column Cols-1-k holds Vec^k, so the last
+  // column is all ones. Raises "Cols < 0".
+  TQrm& VanderMonde(int Cols, const TVec& Vec);
+
+  // ---- matrix kind (QrmDetectType.cpp) ----
+  // mtGeneral for a matrix that is not Quadratic. Otherwise, by exact
+  // comparisons: mtTriangle when everything above (TriangleForm := tfLower,
+  // tried first) or below (tfUpper) the diagonal is 0; else symmetric
+  // (A(i, j) = A(j, i)) or, complex only, Hermitian (A(i, j) = conj(A(j, i))
+  // and a real diagonal), positive definite only when TestPosDef and a
+  // Cholesky factorization succeeds. Real: mtSymPosDef, mtSymmetric or
+  // mtGeneral; complex: mtHermPosDef over mtSymPosDef over mtHermitian over
+  // mtSymmetric over mtGeneral. LapackInfo is left 0.
+  TQrmType DetectType(bool TestPosDef = false);
+
+  // ---- reductions ----
+  // Sum of all elements of a real matrix, compensated; 0 when empty. Raises
+  // "Complex = True".
+  double Sum() const;
+  // Column (row) sums and means into Dst, a vector of Self's kind; sums are
+  // compensated. A mean over no rows (columns) is NaN.
+  void SumCols(TVec& Dst) const;
+  void SumRows(TVec& Dst) const;
+  void MeanCols(TVec& Dst) const;
+  void MeanRows(TVec& Dst) const;
+  // Largest and smallest element of a real matrix; NaN when empty or when
+  // any element is NaN. Raise "Complex = True".
+  double Max() const;
+  double Min() const;
+
  private:
   void Allocate(std::int64_t Capacity);  // capacity in elements of the current kind
   void Fire();
@@ -321,6 +431,8 @@ class TQrm {
   void TransposeFrom(const TQrm& Qrm, bool Conjugate);
   void TransposeInPlace(bool Conjugate);
   void CheckIndex(int i, int j) const;
+  void RowReduction(TVec& Dst, bool Mean) const;
+  void RealFromComplex(const TQrm& Qrm, void (*Kernel)(const TCplx*, double*, std::ptrdiff_t));
 
   struct FreeBlock {
     void operator()(double* p) const noexcept;

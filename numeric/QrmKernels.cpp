@@ -7,6 +7,7 @@
 #include "numeric/QrmKernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orb::qk {
@@ -122,6 +123,22 @@ void TransposeSquare(double* a, Index n) { TransposeSquareT<false>(a, n); }
 
 void TransposeSquare(TCplx* a, Index n, bool conj) {
   conj ? TransposeSquareT<true>(a, n) : TransposeSquareT<false>(a, n);
+}
+
+// Branch-free TwoSum (Knuth, TAOCP vol. 2, 4.2.2): e is exactly the rounding
+// error of s + x, so the loop vectorises and needs no ordering of |s| and |x|.
+void AccumulateColumns(const double* x, double* s, double* c, Index n) {
+  for (Index j = 0; j < n; ++j) {
+    const double t = s[j] + x[j];
+    const double z = t - s[j];
+    c[j] += (s[j] - (t - z)) + (x[j] - z);
+    s[j] = t;
+  }
+}
+
+// An infinity or NaN in s makes c NaN; the plain sum then holds the answer.
+void FinishColumns(double* s, const double* c, Index n) {
+  for (Index j = 0; j < n; ++j) s[j] = std::isfinite(s[j]) ? s[j] + c[j] : s[j];
 }
 
 }  // namespace orb::qk

@@ -21,4 +21,10 @@ void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, I
 void TransposeSquare(double* a, Index n);
 void TransposeSquare(TCplx* a, Index n, bool conj);
 
+// Column sums, compensated: s[j] + c[j] accumulates x[j] over calls, c the
+// rounding errors of s (Knuth's TwoSum), as if summed in twice the working
+// precision. Finish gives s[j] + c[j], or s[j] where it is not finite.
+void AccumulateColumns(const double* x, double* s, double* c, Index n);
+void FinishColumns(double* s, const double* c, Index n);
+
 }  // namespace orb::qk
