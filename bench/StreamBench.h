@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -24,19 +26,36 @@ inline void StreamCopy(::benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 16));
 }
 
+// a = b + q·c
+inline void Triad(double* __restrict pa, const double* __restrict pb, const double* __restrict pc,
+                  std::size_t n) {
+  const double q = 3.0;
+  for (std::size_t i = 0; i < n; ++i) pa[i] = pb[i] + q * pc[i];
+  ::benchmark::DoNotOptimize(pa);
+  ::benchmark::ClobberMemory();
+}
+
 inline void StreamTriad(::benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
-  const double q = 3.0;
-  for (auto _ : state) {
-    double* __restrict pa = a.data();
-    const double* __restrict pb = b.data();
-    const double* __restrict pc = c.data();
-    for (std::size_t i = 0; i < n; ++i) pa[i] = pb[i] + q * pc[i];
-    ::benchmark::DoNotOptimize(a.data());
-    ::benchmark::ClobberMemory();
-  }
+  for (auto _ : state) Triad(a.data(), b.data(), c.data(), n);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 24));
+}
+
+// The triad's bandwidth in bytes per second on n doubles (best of a few
+// runs, counted as StreamTriad counts), for benchmarks that report a ratio
+// to it: a counter Counter(bytesPerIteration / TriadBandwidth(n),
+// kIsIterationInvariantRate) then reads as the fraction of the triad reached.
+inline double TriadBandwidth(std::size_t n) {
+  std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
+  double best = 0.0;
+  for (int run = 0; run < 10; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Triad(a.data(), b.data(), c.data(), n);
+    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+    if (dt.count() > 0) best = std::max(best, 24.0 * static_cast<double>(n) / dt.count());
+  }
+  return best;
 }
 
 }  // namespace orb::bench

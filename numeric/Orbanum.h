@@ -17,6 +17,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/ObjectCache.h"
 #include "numeric/Qrm.h"
+#include "numeric/RandomStream.h"
 
 namespace orb {
 
@@ -272,6 +273,126 @@ class TVec {
                     bool Vertical) const;
   // =====
 
+  // =====================================================================
+  // Statistics, ordering and generation (VecStatistics.cpp, VecSort.cpp,
+  // VecRandom.cpp); filling, joining and reordering (VecFill.cpp).
+  //
+  // Ranges: positions and lengths that would reach outside a vector are
+  // rejected whatever ConditionCheck says.
+
+  // ---- reductions ----
+  // Sums, means, deviations and norms are accumulated with compensation (as
+  // if in twice the working precision); StdDev is the second pass of a
+  // two-pass variance about the Mean the caller passes.
+  // Real: NaN when empty; raises "Complex = True" for a complex vector.
+  double Sum() const;
+  // Complex sum; C_ZERO when empty. Raises "Complex = False" for a real one.
+  void Sum(TCplx& Z) const;
+  // Real mean; 0 when empty. Raises "Complex = True" (also when empty).
+  double Mean() const;
+  void Mean(TCplx& Z) const;
+  // Mean of the complex elements Index..Index+Len-1; C_ZERO when Len < 1 or
+  // Index < 0. Raises "Index + Len > Length", then "Complex = False".
+  void Mean(TCplx& Z, int Index, int Len) const;
+  // sqrt(|sum (x - Mean)^2 / (Length - 1)|) of a real vector; 0 when empty or
+  // complex; one element divides by zero (NaN or INF).
+  double StdDev(double Mean) const;
+  // Complex: sqrt(s_re^2 + s_im^2) from the deviations of the parts about
+  // Mean.re and Mean.im; 0 when empty. Raises "Complex = False" for a real one.
+  double StdDev(TCplx Mean) const;
+  // Product left to right in extended precision; 1 when empty. Raises
+  // "Complex = True".
+  void Product(double& X) const;
+  // Largest / smallest element; NaN when empty or when any element is NaN.
+  // Raise "Complex = True".
+  double Max() const;
+  double Min() const;
+  // Extreme of Index..Index+Len-1 and its position in the whole vector (the
+  // first extreme, or the first NaN); NaN and -1 for Len 0. Raise "Complex =
+  // True", then "Len+Index > Length".
+  void Max(double& MaxValue, int& MaxIndex, int Index, int Len) const;
+  void Min(double& MinValue, int& MinIndex, int Index, int Len) const;
+  // Complex extremes in the order of CGreater / CLess (an element with a NaN
+  // part wins, as NaN does for reals); Z := CNAN and 0 for Len 0. Raise
+  // "Complex = False", then "Len+Index > Length".
+  int Max(TCplx& Z, int Index, int Len) const;
+  int Min(TCplx& Z, int Index, int Len) const;
+  // Euclidean norm and largest magnitude (real or complex); NaN when empty.
+  double NormL2() const;
+  double NormC() const;
+  // ||Self - Vec|| over the first min(Length, Vec.Length) elements, divided
+  // by ||Vec|| there when Relative; NaN when that count is 0.
+  double NormL2(const TVec& Vec, bool Relative) const;
+  // sum Self[Index+k]·Vec[VecIndex+k], k < Len; Len = -1 means the rest of
+  // both vectors from their start indices. NaN when Len < 1.
+  double DotProd(const TVec& Vec, int VecIndex = 0, int Index = 0, int Len = -1) const;
+  // Complex form: sum Self[Index+k]·conj(Vec[VecIndex+k]) with Conjugate,
+  // sum Self[Index+k]·Vec[VecIndex+k] without; CNAN when Len < 1.
+  void DotProd(const TVec& Vec, TCplx& Z, bool Conjugate, int VecIndex = 0, int Index = 0,
+               int Len = -1) const;
+  // Self := the first Lags values of the unscaled autocorrelation of Vec.
+  TVec& AutoCorrNormal(const TVec& Vec, int Lags);
+
+  // ---- ordering ----
+  // Quicksorts: real by value, complex in the order of CLess. NaN sorts as
+  // larger than every number (last ascending, first descending; for complex
+  // values a NaN in either part). O(n log n) on every input, O(log n) stack.
+  TVec& SortAscend();
+  TVec& SortDescend();
+  // Elements Index..Index+Len-1; nothing when Len <= 0 or Index < 0.
+  TVec& SortAscend(int Index, int Len);
+  TVec& SortDescend(int Index, int Len);
+  // IndexVec[k] := the position before sorting of the element now at Index+k.
+  TVec& SortAscend(TVec& IndexVec);
+  TVec& SortAscend(int Index, int Len, TVec& IndexVec);
+
+  // ---- generation ----
+  // Uniform values on [Low, High) (complex: both parts) from the vector's own
+  // stream, seeded from the program-wide source on first use and whenever
+  // the bounds change; the forms without arguments go on with the bounds the
+  // stream holds ((0, 1) when unseeded). An empty vector is left alone.
+  TVec& RandUniform(double Low, double High);
+  TVec& RandUniform();
+  // Normal values, seeded likewise by Mean and StdDev.
+  TVec& RandGauss(double Mean, double StdDev);
+  TVec& RandGauss();
+  // Element i := Offset + Step·i (complex: (Offset + Step·i, 0)).
+  TVec& Ramp(double Offset, double Step);
+
+  // ---- display reduction ----
+  // Self := maximum and minimum of each run of b = Trunc(Len / MaxPoints)
+  // elements of Src[Index..Index+Len-1] (a copy when b <= 2); X, when SrcX
+  // and X are given, the x of each reduced point. EvenX False: DecimateXY.
+  TVec& Decimate(int MaxPoints, const TVec& Src, const TVec* SrcX, TVec* X, bool EvenX);
+  TVec& Decimate(int MaxPoints, const TVec& Src, int Index, int Len, const TVec* SrcX, TVec* X,
+                 bool EvenX);
+  // The same for x values SrcX that need not be evenly spaced: equal-width x
+  // buckets over the range; a bucket that receives no point gives NaN.
+  TVec& DecimateXY(int MaxPoints, const TVec& SrcY, TVec* X, const TVec* SrcX, int Len, int Index);
+
+  // ---- filling, joining and reordering ----
+  // Every element := X (complex: (X, 0)).
+  TVec& SetVal(double X);
+  // Complex: every element := Z; real: every element := Z.re.
+  TVec& SetVal(TCplx Z);
+  // Elements Index..Index+Len-1; nothing when Len <= 0 or Index < 0. Raises
+  // "Index+Len > Length".
+  TVec& SetVal(double X, int Index, int Len);
+  TVec& SetZero();
+  // Raises "Len + Index > Length".
+  TVec& SetZero(int Index, int Len);
+  // Self := the sources one after another. Every check comes before Self is
+  // resized: "src[i].Complex <> src[0].Complex", "src[i] = Self", "src[i] = nil".
+  TVec& Concat(std::span<const TVec* const> Src);
+  TVec& Concat(std::initializer_list<const TVec*> Src) {
+    return Concat(std::span<const TVec* const>(Src.begin(), Src.size()));
+  }
+  // Element order reversed in place.
+  TVec& Reverse();
+  // Self[Index+k] := Vec[VecIndex+k+1] - Vec[VecIndex+k], k = 0..Len-2; Self
+  // keeps its size.
+  TVec& Difference(const TVec& Vec, int VecIndex, int Index, int Len);
+
  private:
   friend class TVecBlocks;
 
@@ -291,7 +412,6 @@ class TVec {
   int capacity_ = 0;
   int cacheIndex_ = -1;
   bool uniSeeded_ = false, gaussSeeded_ = false;
-  double low_ = 0.0, high_ = 0.0;
   std::string caption_;
   TSetSizeEvent onSetSize_;
   bool isSubRange_ = false;
@@ -305,6 +425,12 @@ class TVec {
   int blockSize_ = 0, blockIndex_ = 0, blockLevel_ = 0, blockFullLength_ = 0;
   TCplx beta_ = C_ZERO;
   TCplx alpha_ = C_ONE;
+
+  // ---- random generators (VecRandom.cpp) ----
+  void SeedUniform(double Low, double High);
+  void SeedGauss(double Mean, double StdDev);
+  TRandUniState uniState_;
+  TRandGaussState gaussState_;
 };
 
 using TVecs = TVec;

@@ -367,14 +367,20 @@ ORB_KERNEL double Sum(const double* x, Index n) {
 
 double Mean(const double* x, Index n) { return n <= 0 ? 0.0 : Sum(x, n) / static_cast<double>(n); }
 
-TCplx Mean(const TCplx* x, Index n) {
+TCplx Sum(const TCplx* x, Index n) {
   if (n <= 0) return {0.0, 0.0};
   const double* p = D(x);
   Accum re, im;
   Accumulate(re, n, [p](Index i) { return p[2 * i]; });
   Accumulate(im, n, [p](Index i) { return p[2 * i + 1]; });
+  return {re.Result(), im.Result()};
+}
+
+TCplx Mean(const TCplx* x, Index n) {
+  if (n <= 0) return {0.0, 0.0};
+  const TCplx s = Sum(x, n);
   const double dn = static_cast<double>(n);
-  return {re.Result() / dn, im.Result() / dn};
+  return {s.re / dn, s.im / dn};
 }
 
 namespace {
@@ -451,6 +457,32 @@ double MinExt(const double* x, Index n, Index& pos) {
 
 namespace {
 
+// The sum of the squares magSq(i) = mag(i)², i < n, as scale² · result.
+// Where the squares overflowed or may have underflowed, the sum is redone on
+// mag(i) / scale with the largest magnitude as scale (the plain pass costs
+// nothing in the common case); otherwise scale is 1. NaN data give NaN.
+template <class MagSq, class Mag>
+double ScaledSumSq(Index n, MagSq magSq, Mag mag, double& scale) {
+  scale = 1.0;
+  Accum acc;
+  Accumulate(acc, n, magSq);
+  const double ss = acc.Result();
+  if ((std::isfinite(ss) && ss > 1e-290) || std::isnan(ss)) return ss;
+  double big = 0.0;
+  for (Index i = 0; i < n; ++i) big = std::max(big, mag(i));
+  if (big == 0.0 || std::isinf(big)) {
+    scale = big;
+    return big == 0.0 ? 0.0 : 1.0;
+  }
+  scale = big;
+  Accum scaled;
+  Accumulate(scaled, n, [&](Index i) {
+    const double v = mag(i) / big;
+    return v * v;
+  });
+  return scaled.Result();
+}
+
 // Norm of the magnitudes given by mag(i), i < n.
 template <class MagSq, class Mag>
 double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
@@ -471,22 +503,9 @@ double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
       return acc.Result();
     }
     case nrmL2: {
-      Accum acc;
-      Accumulate(acc, n, magSq);
-      const double ss = acc.Result();
-      // Squares overflowed or may have underflowed: redo scaled by the largest
-      // magnitude (the plain pass costs nothing in the common case).
-      if (std::isfinite(ss) && ss > 1e-290) return std::sqrt(ss);
-      if (std::isnan(ss)) return ss;
-      double big = 0.0;
-      for (Index i = 0; i < n; ++i) big = std::max(big, mag(i));
-      if (big == 0.0 || std::isinf(big)) return big;
-      Accum scaled;
-      Accumulate(scaled, n, [&](Index i) {
-        const double v = mag(i) / big;
-        return v * v;
-      });
-      return big * std::sqrt(scaled.Result());
+      double scale;
+      const double ss = ScaledSumSq(n, magSq, mag, scale);
+      return scale * std::sqrt(ss);
     }
     default:
       return kNaN;
@@ -571,6 +590,36 @@ TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
   Accumulate(im, n, [&](Index i) { return s * pa[2 * i] * pb[2 * i + 1]; });
   Accumulate(im, n, [&](Index i) { return pa[2 * i + 1] * pb[2 * i]; });
   return {re.Result(), im.Result()};
+}
+
+namespace {
+
+// sqrt(|sum dev(i)² / divisor|), i < n, without overflow or early underflow.
+template <class Dev>
+double RmsOf(Index n, double divisor, Dev dev) {
+  double scale;
+  const double ss = ScaledSumSq(
+      n,
+      [&](Index i) {
+        const double v = dev(i);
+        return v * v;
+      },
+      [&](Index i) { return std::fabs(dev(i)); }, scale);
+  return scale * std::sqrt(std::fabs(ss / divisor));
+}
+
+}  // namespace
+
+double RmsDev(const double* x, Index n, double mean, double divisor) {
+  if (n <= 0) return kNaN;
+  return RmsOf(n, divisor, [x, mean](Index i) { return x[i] - mean; });
+}
+
+TCplx RmsDev(const TCplx* x, Index n, TCplx mean, double divisor) {
+  if (n <= 0) return {kNaN, kNaN};
+  const double* p = D(x);
+  return {RmsOf(n, divisor, [p, mean](Index i) { return p[2 * i] - mean.re; }),
+          RmsOf(n, divisor, [p, mean](Index i) { return p[2 * i + 1] - mean.im; })};
 }
 
 void AutoCorr(const double* src, Index srcLen, double* d, Index lags) {

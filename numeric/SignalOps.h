@@ -88,6 +88,7 @@ void CplxToReal(const TCplx* a, double* re, double* im, Index n);
 // twice the working precision), so means and norms stay accurate for long,
 // ill-conditioned data. NaN in the data gives NaN.
 double Sum(const double* x, Index n);   // 0 for n <= 0
+TCplx Sum(const TCplx* x, Index n);     // both parts; 0 for n <= 0
 double Mean(const double* x, Index n);  // 0 for n <= 0
 TCplx Mean(const TCplx* x, Index n);
 // Largest and smallest element; NaN when any element is NaN or n <= 0.
@@ -113,6 +114,13 @@ double Norm(const TCplx* a, const TCplx* b, Index n, int type);
 double DotProd(const double* a, const double* b, Index n);  // 0 for n <= 0
 // Sum of a[k]·b[k], or of a[k]·conj(b[k]) when conjugate is set.
 TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate);
+
+// Root mean square deviation sqrt(|sum (x[i] - mean)² / divisor|), the
+// squares compensated and rescaled where they would overflow or underflow;
+// the complex form gives it per part (re and im about mean.re and mean.im).
+// divisor 0 gives INF (or NaN for no deviation); NaN for n <= 0.
+double RmsDev(const double* x, Index n, double mean, double divisor);
+TCplx RmsDev(const TCplx* x, Index n, TCplx mean, double divisor);
 
 // Normal (unscaled) autocorrelation: d[k] = sum_i src[i+k]·src[i] for k < lags
 // (complex: src[i+k]·conj(src[i])); lags beyond srcLen give 0.

@@ -3,6 +3,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Report.h"
+#include "numeric/RandomStream.h"
 
 namespace orb {
 
@@ -13,6 +14,7 @@ int g_startCount = 0;
 void StartUpNumericCore() {
   if (g_startCount++ > 0) return;
   StartUpMathCore();
+  RandomizeHostRandom();
   StartUpOrbanum();
 }
 
