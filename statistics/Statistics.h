@@ -3,4 +3,5 @@
 // face of the unit; each concern has its own header.
 #pragma once
 
+#include "statistics/Descriptive.h"
 #include "statistics/StatError.h"

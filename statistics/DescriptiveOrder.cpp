@@ -1,0 +1,252 @@
+// Histograms, running sums and the order statistics (percentiles, the
+// interquartile range and the trimmed mean).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "numeric/SignalOps.h"
+#include "statistics/Descriptive.h"
+#include "statistics/StatError.h"
+
+namespace orb {
+
+namespace {
+
+// Raises "Data[i] = NAN has no bin" for the first value that has no bin: a
+// NaN, and with Finite also an infinity.
+void CheckBinnable(const TVec& Data, bool Finite) {
+  const std::span<const double> x = Data.Values();
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (IsNan(x[i]) || (Finite && std::isinf(x[i])))
+      ERaise("Data[" + std::to_string(i) + "] = " +
+             (IsNan(x[i]) ? "NAN"
+              : x[i] > 0  ? "INF"
+                          : "-INF") +
+             " has no bin");
+  }
+}
+
+// Running sums down `lanes` interleaved columns of `rows` rows: out[r·lanes + l]
+// = sum of x[k·lanes + l] for k <= r, compensated (Neumaier 1974). out may be
+// x. Once a running sum is no longer finite it is passed on as it is.
+void RunningSums(const double* x, double* out, std::ptrdiff_t rows, std::ptrdiff_t lanes) {
+  if (rows == 0 || lanes == 0) return;
+  CachedVec acc;
+  acc->Size(static_cast<int>(2 * lanes), false);
+  acc->SetZero();
+  double* s = acc->Values().data();
+  double* c = s + lanes;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+    const double* xr = x + r * lanes;
+    double* o = out + r * lanes;
+    for (std::ptrdiff_t l = 0; l < lanes; ++l) {
+      const double v = xr[l], t = s[l] + v;
+      c[l] += std::fabs(s[l]) >= std::fabs(v) ? (s[l] - t) + v : (v - t) + s[l];
+      s[l] = t;
+      o[l] = std::isfinite(t) ? t + c[l] : t;
+    }
+  }
+}
+
+// Results := its running sum divided by its total, so the last element is
+// exactly 1 (NaN for a total of 0).
+void ToCumulativeFractions(TVec& Results) {
+  const double total = Results.Sum();
+  CumulativeSum(Results);
+  sig::Normalize(Results.Values().data(), Results.Values().data(), Results.Length(), 0.0, total);
+}
+
+// The P-quantile of the ascending values s (NaN last): T[0] = s[0],
+// T[k] = s[k - 1] for k = 1..n, T[n + 1] = s[n - 1] at the nodes 0,
+// (k - 0.5)/n and (n + 0.5)/n, interpolated linearly.
+double PercentileOfSorted(std::span<const double> s, double P) {
+  const std::size_t n = s.size();
+  if (n == 0) return NaN;
+  if (P == 0) return s[0];
+  const double h = 1.0 / static_cast<double>(n);
+  const auto node = [h](std::size_t k) {
+    return k == 0 ? 0.0 : (static_cast<double>(k) - 0.5) * h;
+  };
+  const auto value = [&](std::size_t k) { return k == 0 ? s[0] : s[std::min(k, n) - 1]; };
+  // The smallest k >= 1 with node(k) >= P; node(n + 1) > 1 ends the search.
+  std::size_t k = static_cast<std::size_t>(std::clamp(std::ceil(P * n + 0.5), 1.0, n + 1.0));
+  while (k > 1 && node(k - 1) >= P) --k;
+  while (k <= n && node(k) < P) ++k;
+  const double lo = value(k - 1), hi = value(k);
+  const double frac = (P - node(k - 1)) / (node(k) - node(k - 1));
+  if (lo == hi || frac <= 0) return lo;
+  if (frac >= 1) return hi;
+  if (IsNan(lo) || IsNan(hi)) return NaN;
+  if (std::isinf(lo)) return lo;
+  if (std::isinf(hi)) return hi;
+  const double d = hi - lo;
+  return std::isfinite(d) ? lo + d * frac : lo * (1 - frac) + hi * frac;
+}
+
+// The values of X ascending (NaN last) in a cached vector.
+void SortedCopy(const TVec& X, TVec& S) {
+  S.Copy(X);
+  S.SortAscend();
+}
+
+}  // namespace
+
+// =================================================================== histograms
+
+void Histogram(const TVec& Data, int NumBins, TVec& Results, TVec& Bins, bool BinCenters) {
+  if (Data.Complex()) ERaise("Histogram : Data.Complex = true");
+  if (NumBins <= 0) ERaise("Histogram : NumBins <= 0");
+  Rethrow("Histogram", [&] {
+    CheckBinnable(Data, true);
+    CachedVec copy;
+    const TVec* src = &Data;
+    if (&Data == &Results || &Data == &Bins) src = &copy->Copy(Data);
+    double lo = src->Min(), hi = src->Max();
+    if (!(lo != hi)) {  // equal values, or none (NaN)
+      lo = lo - NumBins / 2 - 0.5;
+      hi = hi + (NumBins - NumBins / 2) + 0.5;
+    }
+    // Data spanning more than the largest double are binned at half scale,
+    // which is exact for every normal number.
+    const bool wide = !std::isfinite(hi - lo);
+    const double span = wide ? hi * 0.5 - lo * 0.5 : hi - lo;
+    const double w = wide ? span / NumBins * 2 : span / NumBins;
+    const double f = NumBins / span;
+    if (BinCenters) {
+      Bins.Size(NumBins, false);
+      Bins.Ramp(lo + 0.5 * w, w);
+    } else {
+      Bins.Size(NumBins + 1, false);
+      Bins.Ramp(lo, w);
+    }
+    Results.Size(NumBins + 1, false);
+    Results.SetZero();
+    double* r = Results.Values().data();
+    for (const double x : src->Values()) {
+      const double u = wide ? (x * 0.5 - lo * 0.5) * f : (x - lo) * f;
+      // u lies in [0, NumBins] up to rounding; the clamp keeps every index in
+      // the storage.
+      const int k = u >= NumBins ? NumBins : (u > 0 ? static_cast<int>(u) : 0);
+      r[k] += 1;
+    }
+    r[NumBins - 1] += r[NumBins];  // the maximum joins the last bin
+    Results.Resize(NumBins, false);
+  });
+}
+
+void Histogram(const TVec& Data, const TVec& Bins, TVec& Results) {
+  if (Data.Complex()) ERaise("Histogram : Data.Complex = true");
+  if (Bins.Length() < 1) ERaise("Histogram : Bins.Length < 1");
+  Rethrow("Histogram", [&] {
+    CheckBinnable(Data, false);
+    const int a = Bins.Length();
+    auto [edges, copy] = TakeVecs<2>();
+    // Inner edges: the midpoints between neighbouring centres, raised so that
+    // a value on a midpoint counts in the lower bin.
+    edges->Size(a - 1, false);
+    const std::span<const double> c = Bins.Doubles();
+    double* e = edges->Values().data();
+    for (int k = 0; k + 1 < a; ++k) {
+      const double m = c[k] + (c[k + 1] - c[k]) / 2;
+      e[k] = m + std::max(std::fabs(m) * EPS, EPS);
+    }
+    const TVec* src = &Data;
+    if (&Data == &Results) src = &copy->Copy(Data);
+    Results.Size(a, Bins.Complex());
+    Results.SetZero();
+    double* r = Results.Doubles().data();
+    const double* eb = edges->Values().data();
+    const double* ee = eb + (a - 1);
+    // The bin of x is the number of inner edges at or below it (bisection).
+    for (const double x : src->Values()) r[std::upper_bound(eb, ee, x) - eb] += 1;
+  });
+}
+
+void CumulativeHist(const TVec& Data, int NumBins, TVec& Results, TVec& Bins, bool BinCenters) {
+  static_cast<void>(BinCenters);
+  Histogram(Data, NumBins, Results, Bins, false);
+  ToCumulativeFractions(Results);
+}
+
+void CumulativeHist(const TVec& Data, const TVec& Bins, TVec& Results) {
+  Histogram(Data, Bins, Results);
+  ToCumulativeFractions(Results);
+}
+
+// =================================================================== running sums
+
+namespace {
+
+// Result := the running sums of X, a vector (one row per element) or a matrix
+// (running down its columns); Result may be X.
+template <class T>
+void RunningSumsInto(const T& X, T& Result, std::ptrdiff_t Rows, std::ptrdiff_t DoublesPerRow) {
+  Rethrow("CumulativeSum", [&] {
+    if (&X != &Result) {
+      Result.Size(X);
+      Result.SetZero();
+    }
+    RunningSums(X.Doubles().data(), Result.Doubles().data(), Rows, DoublesPerRow);
+  });
+}
+
+}  // namespace
+
+void CumulativeSum(TVec& X) { CumulativeSum(X, X); }
+
+void CumulativeSum(const TVec& X, TVec& Result) {
+  RunningSumsInto(X, Result, X.Length(), X.Complex() ? 2 : 1);
+}
+
+void CumulativeSum(const TQrm& X, TQrm& Result) {
+  RunningSumsInto(X, Result, X.Rows(), X.Complex() ? 2 * std::ptrdiff_t(X.Cols()) : X.Cols());
+}
+
+void CumulativeSum(TQrm& X) { CumulativeSum(X, X); }
+
+// =================================================================== order statistics
+
+double Percentile(const TVec& X, double P) {
+  if (X.Complex()) ERaise("Percentile: X.Complex");
+  if (!(P >= 0 && P <= 1)) ERaise("Percentile:(p<0) or (p>1)");
+  return Rethrow("Percentile", [&] {
+    CachedVec s;
+    SortedCopy(X, *s);
+    return PercentileOfSorted(s->Values(), P);
+  });
+}
+
+double InterQuartile(const TVec& X) {
+  try {
+    if (X.Complex()) return 0.0;
+    CachedVec s;
+    SortedCopy(X, *s);
+    return PercentileOfSorted(s->Values(), 0.75) - PercentileOfSorted(s->Values(), 0.25);
+  } catch (...) {
+    return 0.0;
+  }
+}
+
+double MeanT(const TVec& X, double Percent) {
+  if (X.Complex()) ERaise("MeanTData.Complex = true");
+  if (!(Percent >= 0 && Percent < 1)) ERaise("MeanT(Percent >= 100) or (Percent < 0)");
+  return Rethrow("MeanT", [&] {
+    CachedVec s;
+    SortedCopy(X, *s);
+    const std::span<const double> v = s->Values();
+    const double lower = PercentileOfSorted(v, Percent / 2);
+    const double upper = PercentileOfSorted(v, 1 - Percent / 2);
+    if (IsNan(lower) || IsNan(upper)) return NaN;  // no value lies between
+    // Sorted, the values in [lower, upper] are one run (NaN sorts last and is
+    // in no run).
+    const auto numbers = v.first(static_cast<std::size_t>(
+        std::find_if(v.begin(), v.end(), [](double x) { return IsNan(x); }) - v.begin()));
+    const auto b = std::lower_bound(numbers.begin(), numbers.end(), lower);
+    const auto e = std::upper_bound(b, numbers.end(), upper);
+    const std::ptrdiff_t m = e - b;
+    if (m <= 0) return NaN;
+    return sig::Sum(&*b, m) / static_cast<double>(m);
+  });
+}
+
+}  // namespace orb

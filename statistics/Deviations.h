@@ -1,0 +1,48 @@
+// Sums of squared deviations for the statistics routines, shared by the
+// descriptive statistics and the analysis of variance. Internal: not part of
+// the faces.
+//
+// A run of values is first taken about one of its own values (exact for
+// values that share their leading digits, and an error of at most an ulp of
+// the run's range otherwise, which its sum of squares dwarfs), then about its
+// compensated mean, and the sum of squares is the corrected two-pass sum
+// sum(d²) - (sum d)²/n (Chan, Golub and LeVeque 1983), with compensated sums.
+// A constant run therefore has its mean exactly and a sum of squares of 0.
+#pragma once
+
+#include <type_traits>
+
+#include "numeric/MathCore.h"
+#include "numeric/SignalOps.h"
+
+namespace orb::dev {
+
+inline double Abs2(double x) { return x * x; }
+inline double Abs2(const TCplx& z) { return z.re * z.re + z.im * z.im; }
+inline double Neg(double x) { return -x; }
+inline TCplx Neg(const TCplx& z) { return Sign(z); }
+inline double Plus(double a, double b) { return a + b; }
+inline TCplx Plus(const TCplx& a, const TCplx& b) { return CAdd(a, b); }
+inline double Minus(double a, double b) { return a - b; }
+inline TCplx Minus(const TCplx& a, const TCplx& b) { return CSub(a, b); }
+inline double Over(double a, double n) { return a / n; }
+inline TCplx Over(const TCplx& z, double n) { return TCplx{z.re / n, z.im / n}; }
+
+// sum |y|², compensated.
+inline double SumSq(const double* y, sig::Index n) { return sig::DotProd(y, y, n); }
+inline double SumSq(const TCplx* y, sig::Index n) { return sig::DotProd(y, y, n, true).re; }
+
+// The sum of squares of y[0..n) about their mean (n > 0), with Mean := that
+// mean; y is left as the deviations. NaN data give NaN.
+template <class T>
+double CentredSS(T* y, sig::Index n, T& Mean) {
+  const T y0 = y[0];
+  sig::Add(Neg(y0), y, n);
+  const T c = Over(sig::Sum(y, n), static_cast<double>(n));
+  Mean = Plus(y0, c);
+  sig::Add(Neg(c), y, n);
+  const double ss = SumSq(y, n) - Abs2(sig::Sum(y, n)) / static_cast<double>(n);
+  return ss > 0 ? ss : (ss == ss ? 0.0 : ss);
+}
+
+}  // namespace orb::dev

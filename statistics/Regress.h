@@ -1,0 +1,5 @@
+// Analysis of variance and regression: the face of the unit; each concern has
+// its own header.
+#pragma once
+
+#include "statistics/Anova.h"

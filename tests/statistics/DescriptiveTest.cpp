@@ -1,0 +1,340 @@
+// Descriptive statistics against values derived by hand in exact rational
+// arithmetic (Python's fractions) and against R: quantile(x, type = 5), whose
+// plotting positions (k - 0.5)/n with linear interpolation and clamped ends
+// are those of Percentile, and cumsum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "statistics/Statistics.h"
+#include "support/ErrorMessage.h"
+
+namespace orb {
+namespace {
+
+using orb::testing::ErrorMessage;
+
+std::vector<double> ValuesOf(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
+std::vector<double> ValuesOf(const TQrm& m) { return {m.Doubles().begin(), m.Doubles().end()}; }
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                double tol = 1e-14) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
+}
+
+// =================================================================== histograms
+
+TEST(Histogram, EqualBins) {
+  auto [data, res, bins] = TakeVecs<3>();
+  data->SetIt(false, {0, 1, 2, 3});
+  Histogram(*data, 3, *res, *bins, true);
+  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{0.5, 1.5, 2.5}));
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 2}));  // the maximum joins the last bin
+  Histogram(*data, 3, *res, *bins, false);
+  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 2}));
+}
+
+TEST(Histogram, EqualValuesWidenTheBins) {
+  auto [data, res, bins] = TakeVecs<3>();
+  data->SetIt(false, {7, 7, 7, 7, 7});
+  Histogram(*data, 4, *res, *bins, false);
+  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{4.5, 5.75, 7, 8.25, 9.5}));
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{0, 0, 5, 0}));
+}
+
+TEST(Histogram, NoDataGivesZeroCountsAndNaNBins) {
+  auto [data, res, bins] = TakeVecs<3>();
+  Histogram(*data, 3, *res, *bins, true);
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{0, 0, 0}));
+  for (double b : ValuesOf(*bins)) EXPECT_TRUE(std::isnan(b));
+}
+
+TEST(Histogram, CountsSumToTheDataLength) {
+  auto [data, res, bins] = TakeVecs<3>();
+  std::vector<double> x;
+  for (int i = 0; i < 1000; ++i) x.push_back(std::sin(i * 0.37) * 1e3 + i * 1e-3);
+  data->SetIt(false, x);
+  for (const int n : {1, 2, 7, 64, 999}) {
+    Histogram(*data, n, *res, *bins, false);
+    ASSERT_EQ(res->Length(), n);
+    EXPECT_EQ(res->Sum(), 1000.0) << n;
+  }
+}
+
+TEST(Histogram, CentresPutMidpointsInTheLowerBin) {
+  auto [data, res, bins] = TakeVecs<3>();
+  data->SetIt(false, {1.5, 2.5});
+  bins->SetIt(false, {1, 2, 3});
+  Histogram(*data, *bins, *res);
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 0}));
+  // Beyond the outer centres, infinities included, values go to the outer bins.
+  data->SetIt(false, {-INF, -5, 0.9, 2.2, 3.4, 1e300, INF});
+  Histogram(*data, *bins, *res);
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{3, 1, 3}));
+  // One centre takes every value.
+  bins->SetIt(false, {42});
+  Histogram(*data, *bins, *res);
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{7}));
+}
+
+TEST(Histogram, ResultsMayBeTheData) {
+  auto [data, bins] = TakeVecs<2>();
+  data->SetIt(false, {0, 1, 2, 3});
+  Histogram(*data, 3, *data, *bins, true);
+  EXPECT_EQ(ValuesOf(*data), (std::vector<double>{1, 1, 2}));
+  data->SetIt(false, {0.9, 1.1, 2.6});
+  bins->SetIt(false, {1, 2, 3});
+  Histogram(*data, *bins, *data);
+  EXPECT_EQ(ValuesOf(*data), (std::vector<double>{2, 0, 1}));
+}
+
+TEST(Histogram, DataWithoutABinRaiseBeforeAnythingIsWritten) {
+  auto [data, res, bins] = TakeVecs<3>();
+  res->SetIt(false, {9});
+  bins->SetIt(false, {1, 2});
+  data->SetIt(false, {1, NaN, 3});
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, 3, *res, *bins, true); }),
+            "Histogram : Data[1] = NAN has no bin");
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, *bins, *res); }),
+            "Histogram : Data[1] = NAN has no bin");
+  data->SetIt(false, {1, 2, -INF});
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, 3, *res, *bins, true); }),
+            "Histogram : Data[2] = -INF has no bin");
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{9}));
+  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{1, 2}));
+}
+
+TEST(Histogram, HugeRangeStaysInTheBins) {
+  auto [data, res, bins] = TakeVecs<3>();
+  data->SetIt(false, {-1.5e308, 0, 1.5e308});
+  Histogram(*data, 2, *res, *bins, false);
+  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 2}));
+}
+
+TEST(Histogram, Checks) {
+  auto [data, res, bins] = TakeVecs<3>();
+  data->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, 3, *res, *bins, true); }),
+            "Histogram : Data.Complex = true");
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, *bins, *res); }),
+            "Histogram : Data.Complex = true");
+  data->SetIt(false, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, 0, *res, *bins, true); }),
+            "Histogram : NumBins <= 0");
+  EXPECT_EQ(ErrorMessage([&] { Histogram(*data, *bins, *res); }), "Histogram : Bins.Length < 1");
+}
+
+TEST(CumulativeHist, EndsAtExactlyOne) {
+  auto [data, res, bins] = TakeVecs<3>();
+  std::vector<double> x;
+  for (int i = 0; i < 49; ++i) x.push_back(i * 0.1);  // 1/49·49 is not 1
+  data->SetIt(false, x);
+  CumulativeHist(*data, 5, *res, *bins, true);
+  EXPECT_EQ(bins->Length(), 6);  // always the edges
+  EXPECT_EQ(res->Values()[4], 1.0);
+  ExpectNear(ValuesOf(*res), {10.0 / 49, 20.0 / 49, 29.0 / 49, 39.0 / 49, 1});
+
+  bins->SetIt(false, {1, 2, 3});
+  data->SetIt(false, {1, 1, 3});
+  CumulativeHist(*data, *bins, *res);
+  ExpectNear(ValuesOf(*res), {2.0 / 3, 2.0 / 3, 1});
+
+  data->Size(0, false);
+  CumulativeHist(*data, 3, *res, *bins, false);
+  for (double v : ValuesOf(*res)) EXPECT_TRUE(std::isnan(v));
+}
+
+// =================================================================== running sums
+
+TEST(CumulativeSum, VectorsRealAndComplex) {
+  auto [x, r] = TakeVecs<2>();
+  x->SetIt(false, {1, 2, 3, 4});
+  CumulativeSum(*x, *r);
+  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 3, 6, 10}));
+  CumulativeSum(*x);
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, 3, 6, 10}));
+  x->SetIt(true, {1, -1, 2, 5, -3, 0.5});
+  CumulativeSum(*x, *r);
+  EXPECT_TRUE(r->Complex());
+  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, -1, 3, 4, 0, 4.5}));
+  x->Size(0, false);
+  CumulativeSum(*x, *r);
+  EXPECT_EQ(r->Length(), 0);
+}
+
+TEST(CumulativeSum, Compensated) {
+  // R's cumsum (long double accumulation) gives 1e16, 1e16, 1 and 1, 1,
+  // 1.0000000000000002 (the exact sums rounded, fractions); a plain double
+  // sum ends at 0 and 1.
+  auto [x, r] = TakeVecs<2>();
+  x->SetIt(false, {1e16, 1, -1e16});
+  CumulativeSum(*x, *r);
+  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1e16, 1e16, 1}));
+  x->SetIt(false, {1, 1e-16, 1e-16});
+  CumulativeSum(*x);
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, 1, 1.0000000000000002}));
+  x->SetIt(false, {1, INF, 1, -2});
+  CumulativeSum(*x);
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, INF, INF, INF}));
+}
+
+TEST(CumulativeSum, MatrixColumnsKeepTheFirstRow) {
+  CachedQrm x, r;
+  x->SetIt(3, 2, false, {1, 10, 2, 20, 3, 30});
+  CumulativeSum(*x, *r);
+  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 10, 3, 30, 6, 60}));
+  CumulativeSum(*x);
+  EXPECT_EQ(ValuesOf(*x), ValuesOf(*r));
+  x->SetIt(2, 1, true, {1, 2, 3, 4});
+  CumulativeSum(*x, *r);
+  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 2, 4, 6}));
+}
+
+// =================================================================== order statistics
+
+TEST(Percentile, MatchesRType5) {
+  // R: quantile(c(3, 1, 4, 1, 5, 9, 2, 6), p, type = 5).
+  CachedVec x;
+  x->SetIt(false, {3, 1, 4, 1, 5, 9, 2, 6});
+  const struct {
+    double p, q;
+  } cases[] = {{0, 1},      {0.05, 1},  {0.3, 1.9}, {0.25, 1.5}, {0.5, 3.5},
+               {0.75, 5.5}, {0.9, 8.1}, {0.95, 9},  {1, 9}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Percentile(*x, c.p), c.q) << c.p;
+  x->SetIt(false, {1, 2, 3, 4});
+  EXPECT_DOUBLE_EQ(Percentile(*x, 0.5), 2.5);
+  EXPECT_DOUBLE_EQ(Percentile(*x, 0.1), 1.0);
+  x->Size(0, false);
+  EXPECT_TRUE(std::isnan(Percentile(*x, 0.5)));
+}
+
+TEST(Percentile, InfiniteValues) {
+  CachedVec x;
+  x->SetIt(false, {-INF, 1, 2, INF});
+  EXPECT_EQ(Percentile(*x, 0.2), -INF);
+  EXPECT_DOUBLE_EQ(Percentile(*x, 0.5), 1.5);
+  EXPECT_EQ(Percentile(*x, 0.9), INF);
+}
+
+TEST(Percentile, Checks) {
+  CachedVec x;
+  x->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { Percentile(*x, 0.5); }), "Percentile: X.Complex");
+  x->SetIt(false, {1, 2});
+  for (const double p : {-0.1, 1.1, NaN})
+    EXPECT_EQ(ErrorMessage([&] { Percentile(*x, p); }), "Percentile:(p<0) or (p>1)") << p;
+}
+
+TEST(InterQuartile, RangeOfTheQuartilesAndZeroOnFailure) {
+  // R: IQR(c(3, 1, 4, 1, 5, 9, 2, 6), type = 5) = 5.5 - 1.5.
+  CachedVec x;
+  x->SetIt(false, {3, 1, 4, 1, 5, 9, 2, 6});
+  EXPECT_DOUBLE_EQ(InterQuartile(*x), 4.0);
+  x->SetIt(true, {1, 2, 3, 4});
+  EXPECT_EQ(InterQuartile(*x), 0.0);
+}
+
+TEST(MeanT, TrimsBetweenTheQuantiles) {
+  CachedVec x;
+  x->SetIt(false, {3, 1, 4, 1, 5, 9, 2, 6});
+  EXPECT_DOUBLE_EQ(MeanT(*x, 0), 31.0 / 8);  // the plain mean
+  // Percent 0.5: bounds Percentile(0.25) = 1.5 and Percentile(0.75) = 5.5,
+  // leaving 2, 3, 4, 5.
+  EXPECT_DOUBLE_EQ(MeanT(*x, 0.5), 3.5);
+  // A NaN value is never inside the bounds: of NaN, 1..9 with Percent 0.4
+  // the bounds are 2.5 and 8.5, leaving 3..8. When it sorts into a bound,
+  // the bound and the mean are NaN.
+  x->SetIt(false, {NaN, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_DOUBLE_EQ(MeanT(*x, 0.4), 5.5);
+  EXPECT_TRUE(std::isnan(MeanT(*x, 0)));
+  x->Size(0, false);
+  EXPECT_TRUE(std::isnan(MeanT(*x, 0.2)));
+}
+
+TEST(MeanT, Checks) {
+  CachedVec x;
+  x->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { MeanT(*x, 0.1); }), "MeanTData.Complex = true");
+  x->SetIt(false, {1, 2});
+  for (const double p : {1.0, -0.01, NaN})
+    EXPECT_EQ(ErrorMessage([&] { MeanT(*x, p); }), "MeanT(Percent >= 100) or (Percent < 0)") << p;
+}
+
+// =================================================================== means, moments, ranges
+
+TEST(Means, GeometricAndHarmonic) {
+  CachedVec x;
+  x->SetIt(false, {1, 2, 4, 8});
+  EXPECT_DOUBLE_EQ(MeanG(*x), std::sqrt(8.0));  // 64^(1/4)
+  x->SetIt(false, {1, 2, 4});
+  EXPECT_DOUBLE_EQ(MeanH(*x), 12.0 / 7);
+  x->SetIt(false, {3, 0, 5});
+  EXPECT_EQ(MeanG(*x), 0.0);
+  x->SetIt(false, {3, -1, 5});
+  EXPECT_TRUE(std::isnan(MeanG(*x)));
+  x->Size(0, false);
+  EXPECT_EQ(MeanH(*x), INF);
+  x->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { MeanG(*x); }), "MeanGData.Complex = true");
+  EXPECT_EQ(ErrorMessage([&] { MeanH(*x); }), "MeanHData.Complex = true");
+}
+
+TEST(Moment, CentralMoments) {
+  // 3, 1, 4, 1, 5, 9, 2, 6 (fractions): third moment about 31/8 is
+  // 11.35546875, fourth about 2 is 344.625.
+  CachedVec x;
+  x->SetIt(false, {3, 1, 4, 1, 5, 9, 2, 6});
+  EXPECT_DOUBLE_EQ(Moment(*x, 31.0 / 8, 3), 11.35546875);
+  EXPECT_DOUBLE_EQ(Moment(*x, 2, 4), 344.625);
+  EXPECT_EQ(Moment(*x, 2, 1), 0.0);
+  EXPECT_EQ(Moment(*x, 2, 0), 0.0);
+  x->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { Moment(*x, 0, 0); }), "Moment : X.Complex = true");
+}
+
+TEST(Range, VectorsAndEveryRowOrColumn) {
+  CachedVec x;
+  x->SetIt(false, {3, -1, 4});
+  EXPECT_EQ(Range(*x), 5.0);
+  x->Size(0, false);
+  EXPECT_TRUE(std::isnan(Range(*x)));
+  x->SetIt(true, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { Range(*x); }), "Range: X.Complex := true");
+
+  CachedQrm m;
+  m->SetIt(2, 3, false, {1, 5, -2, 4, 0, 7});
+  RangeCols(*m, *x);
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{3, 5, 9}));
+  RangeRows(*m, *x);
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{7, 7}));
+
+  // Complex: extremes by magnitude: in (1+i, -3, 2i) the largest is -3, the
+  // smallest 1+i.
+  m->SetIt(1, 3, true, {1, 1, -3, 0, 0, 2});
+  RangeRows(*m, *x);
+  ASSERT_TRUE(x->Complex());
+  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{-4, -1}));
+}
+
+TEST(StdRowsCols, DeviationsOfEveryRowOrColumn) {
+  CachedQrm m;
+  CachedVec r;
+  m->SetIt(2, 3, false, {2, 4, 4, 4, 5, 5});
+  StdRows(*m, *r);
+  ExpectNear(ValuesOf(*r), {std::sqrt(4.0 / 3), std::sqrt(1.0 / 3)});
+  StdCols(*m, *r);
+  ExpectNear(ValuesOf(*r), {std::sqrt(2.0), std::sqrt(0.5), std::sqrt(0.5)});
+  // Complex: real results, the root of the summed deviations of both parts
+  // (1+2i, 3-i, -2, 4i: sqrt(9.25)).
+  m->SetIt(1, 4, true, {1, 2, 3, -1, -2, 0, 0, 4});
+  StdRows(*m, *r);
+  EXPECT_FALSE(r->Complex());
+  ExpectNear(ValuesOf(*r), {std::sqrt(9.25)});
+}
+
+}  // namespace
+}  // namespace orb
