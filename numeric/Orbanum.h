@@ -393,6 +393,23 @@ class TVec {
   // keeps its size.
   TVec& Difference(const TVec& Vec, int VecIndex, int Index, int Len);
 
+  // ---- extraction from a matrix (Self takes the matrix's kind) ----
+  // All Rows·Cols elements, row after row; an empty matrix gives Length 0.
+  TVec& CopyQrm(const TQrm& Qrm);
+  // Column Col. Raises "Qrm.Rows*Qrm.Cols = 0", "Col > Qrm.Cols-1".
+  TVec& GetCol(const TQrm& Qrm, int Col);
+  // Len elements of column Col from row Row down; Len = 0 does nothing.
+  // Raises "Qrm.Rows*Qrm.Cols = 0", "(Row + Len) > Qrm.Rows ",
+  // "Col > (Qrm.Cols-1)".
+  TVec& GetCol(const TQrm& Qrm, int Row, int Col, int Len);
+  // Row Row. Raises "Qrm.Rows*Qrm.Cols = 0", "Row > Qrm.Rows-1".
+  TVec& GetRow(const TQrm& Qrm, int Row);
+  // The K-th diagonal: K = 0 the main one, K > 0 the elements (i, i + K)
+  // above it, K < 0 the elements (i - K, i) below it. An empty matrix leaves
+  // Self unchanged; raises "k out of range" when the diagonal has no element.
+  TVec& Diag(const TQrm& Qrm, int K);
+  // Every position and length above is also checked for being negative.
+
  private:
   friend class TVecBlocks;
 

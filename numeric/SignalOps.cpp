@@ -457,35 +457,72 @@ double MinExt(const double* x, Index n, Index& pos) {
 
 namespace {
 
-// The sum of the squares magSq(i) = mag(i)², i < n, as scale² · result.
-// Where the squares overflowed or may have underflowed, the sum is redone on
-// mag(i) / scale with the largest magnitude as scale (the plain pass costs
-// nothing in the common case); otherwise scale is 1. NaN data give NaN.
-template <class MagSq, class Mag>
-double ScaledSumSq(Index n, MagSq magSq, Mag mag, double& scale) {
-  scale = 1.0;
+// Four consecutive doubles as lanes; no alignment assumed. (An out
+// parameter: a vector of this size returned by value would depend on the
+// vector ABI of the build.)
+inline void LoadLanes(const double* p, Lanes& v) { std::memcpy(&v, p, sizeof v); }
+
+// sum (a[i] - c[i])², i < n, compensated, on packed lanes: c[i] = b[i], or
+// where b is null the constants m0 (even i) and m1 (odd i), so that complex
+// data, seen as doubles, take (re, im) offsets.
+ORB_KERNEL double SumSqDiff(const double* a, const double* b, double m0, double m1, Index n) {
   Accum acc;
-  Accumulate(acc, n, magSq);
-  const double ss = acc.Result();
-  if ((std::isfinite(ss) && ss > 1e-290) || std::isnan(ss)) return ss;
-  double big = 0.0;
-  for (Index i = 0; i < n; ++i) big = std::max(big, mag(i));
-  if (big == 0.0 || std::isinf(big)) {
-    scale = big;
-    return big == 0.0 ? 0.0 : 1.0;
+  Index i = 0;
+  if (b) {
+    Lanes x, y;
+    for (; i + kLanes <= n; i += kLanes) {
+      LoadLanes(a + i, x);
+      LoadLanes(b + i, y);
+      const Lanes d = x - y;
+      acc.Add(d * d);
+    }
+    for (; i < n; ++i) acc.Add((a[i] - b[i]) * (a[i] - b[i]));
+  } else {
+    const Lanes m = {m0, m1, m0, m1};
+    Lanes x;
+    for (; i + kLanes <= n; i += kLanes) {
+      LoadLanes(a + i, x);
+      const Lanes d = x - m;
+      acc.Add(d * d);
+    }
+    for (; i < n; ++i) {
+      const double d = a[i] - ((i & 1) ? m1 : m0);
+      acc.Add(d * d);
+    }
   }
-  scale = big;
-  Accum scaled;
-  Accumulate(scaled, n, [&](Index i) {
-    const double v = mag(i) / big;
-    return v * v;
-  });
-  return scaled.Result();
+  return acc.Result();
 }
 
-// Norm of the magnitudes given by mag(i), i < n.
-template <class MagSq, class Mag>
-double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
+// sqrt(|ss / divisor|) for ss = sum dev(i)², i < n, from the plain pass.
+// Where the squares overflowed or may have underflowed, the sum is redone on
+// dev(i) scaled by the largest |dev(i)| (the plain pass costs nothing in the
+// common case). NaN data give NaN.
+template <class Dev>
+double RootSumSq(Index n, double ss, double divisor, Dev dev) {
+  if ((std::isfinite(ss) && ss > 1e-290) || std::isnan(ss))
+    return std::sqrt(std::fabs(ss / divisor));
+  double big = 0.0;
+  for (Index i = 0; i < n; ++i) big = std::max(big, std::fabs(dev(i)));
+  if (big == 0.0 || std::isinf(big))
+    return big * std::sqrt(std::fabs((big == 0.0 ? 0.0 : 1.0) / divisor));
+  Accum scaled;
+  Accumulate(scaled, n, [&](Index i) {
+    const double v = dev(i) / big;
+    return v * v;
+  });
+  return big * std::sqrt(std::fabs(scaled.Result() / divisor));
+}
+
+// The L2 norm of a - b (of a where b is null) over n doubles.
+double L2Norm(const double* a, const double* b, Index n) {
+  const double ss = SumSqDiff(a, b, 0.0, 0.0, n);
+  return b ? RootSumSq(n, ss, 1.0, [a, b](Index i) { return a[i] - b[i]; })
+           : RootSumSq(n, ss, 1.0, [a](Index i) { return a[i]; });
+}
+
+// The largest magnitude (nrmC) or the sum of magnitudes (nrmL1) of mag(i), i < n.
+template <class Mag>
+double NormOf(Index n, int kind, Mag mag) {
   switch (kind) {
     case nrmC: {
       double m = 0.0;
@@ -502,11 +539,6 @@ double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
       Accumulate(acc, n, mag);
       return acc.Result();
     }
-    case nrmL2: {
-      double scale;
-      const double ss = ScaledSumSq(n, magSq, mag, scale);
-      return scale * std::sqrt(ss);
-    }
     default:
       return kNaN;
   }
@@ -515,21 +547,17 @@ double NormOf(Index n, int kind, MagSq magSq, Mag mag) {
 template <class T>
 double NormGeneric(const T* a, const T* b, Index n, int type);
 
+// The L2 norm of complex data is that of their doubles.
 template <>
 double NormGeneric<double>(const double* a, const double* b, Index n, int type) {
   const int kind = type & ~nrmRelative;
   double r;
-  if (b) {
-    r = NormOf(
-        n, kind,
-        [a, b](Index i) {
-          const double v = a[i] - b[i];
-          return v * v;
-        },
-        [a, b](Index i) { return std::fabs(a[i] - b[i]); });
+  if (kind == nrmL2) {
+    r = L2Norm(a, b, n);
+  } else if (b) {
+    r = NormOf(n, kind, [a, b](Index i) { return std::fabs(a[i] - b[i]); });
   } else {
-    r = NormOf(
-        n, kind, [a](Index i) { return a[i] * a[i]; }, [a](Index i) { return std::fabs(a[i]); });
+    r = NormOf(n, kind, [a](Index i) { return std::fabs(a[i]); });
   }
   if ((type & nrmRelative) && b) r /= NormGeneric<double>(b, nullptr, n, kind);
   return r;
@@ -541,20 +569,14 @@ double NormGeneric<TCplx>(const TCplx* a, const TCplx* b, Index n, int type) {
   const double* pa = D(a);
   const double* pb = b ? D(b) : nullptr;
   double r;
-  if (pb) {
-    r = NormOf(
-        n, kind,
-        [pa, pb](Index i) {
-          const double re = pa[2 * i] - pb[2 * i], im = pa[2 * i + 1] - pb[2 * i + 1];
-          return re * re + im * im;
-        },
-        [pa, pb](Index i) {
-          return std::hypot(pa[2 * i] - pb[2 * i], pa[2 * i + 1] - pb[2 * i + 1]);
-        });
+  if (kind == nrmL2) {
+    r = L2Norm(pa, pb, 2 * n);
+  } else if (pb) {
+    r = NormOf(n, kind, [pa, pb](Index i) {
+      return std::hypot(pa[2 * i] - pb[2 * i], pa[2 * i + 1] - pb[2 * i + 1]);
+    });
   } else {
-    r = NormOf(
-        n, kind, [pa](Index i) { return pa[2 * i] * pa[2 * i] + pa[2 * i + 1] * pa[2 * i + 1]; },
-        [pa](Index i) { return std::hypot(pa[2 * i], pa[2 * i + 1]); });
+    r = NormOf(n, kind, [pa](Index i) { return std::hypot(pa[2 * i], pa[2 * i + 1]); });
   }
   if ((type & nrmRelative) && b) r /= NormGeneric<TCplx>(b, nullptr, n, kind);
   return r;
@@ -592,34 +614,18 @@ TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
   return {re.Result(), im.Result()};
 }
 
-namespace {
-
-// sqrt(|sum dev(i)² / divisor|), i < n, without overflow or early underflow.
-template <class Dev>
-double RmsOf(Index n, double divisor, Dev dev) {
-  double scale;
-  const double ss = ScaledSumSq(
-      n,
-      [&](Index i) {
-        const double v = dev(i);
-        return v * v;
-      },
-      [&](Index i) { return std::fabs(dev(i)); }, scale);
-  return scale * std::sqrt(std::fabs(ss / divisor));
-}
-
-}  // namespace
-
 double RmsDev(const double* x, Index n, double mean, double divisor) {
   if (n <= 0) return kNaN;
-  return RmsOf(n, divisor, [x, mean](Index i) { return x[i] - mean; });
+  const double ss = SumSqDiff(x, nullptr, mean, mean, n);
+  return RootSumSq(n, ss, divisor, [x, mean](Index i) { return x[i] - mean; });
 }
 
-TCplx RmsDev(const TCplx* x, Index n, TCplx mean, double divisor) {
-  if (n <= 0) return {kNaN, kNaN};
+double RmsDev(const TCplx* x, Index n, TCplx mean, double divisor) {
+  if (n <= 0) return kNaN;
   const double* p = D(x);
-  return {RmsOf(n, divisor, [p, mean](Index i) { return p[2 * i] - mean.re; }),
-          RmsOf(n, divisor, [p, mean](Index i) { return p[2 * i + 1] - mean.im; })};
+  const double ss = SumSqDiff(p, nullptr, mean.re, mean.im, 2 * n);
+  return RootSumSq(2 * n, ss, divisor,
+                   [p, mean](Index i) { return p[i] - ((i & 1) ? mean.im : mean.re); });
 }
 
 void AutoCorr(const double* src, Index srcLen, double* d, Index lags) {

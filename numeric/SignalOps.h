@@ -115,12 +115,12 @@ double DotProd(const double* a, const double* b, Index n);  // 0 for n <= 0
 // Sum of a[k]·b[k], or of a[k]·conj(b[k]) when conjugate is set.
 TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate);
 
-// Root mean square deviation sqrt(|sum (x[i] - mean)² / divisor|), the
-// squares compensated and rescaled where they would overflow or underflow;
-// the complex form gives it per part (re and im about mean.re and mean.im).
-// divisor 0 gives INF (or NaN for no deviation); NaN for n <= 0.
+// Root mean square deviation sqrt(|sum |x[i] - mean|² / divisor|), the
+// squares compensated and rescaled where they would overflow or underflow
+// (complex: the squared distances |z - mean|², i.e. the deviations of both
+// parts). divisor 0 gives INF (or NaN for no deviation); NaN for n <= 0.
 double RmsDev(const double* x, Index n, double mean, double divisor);
-TCplx RmsDev(const TCplx* x, Index n, TCplx mean, double divisor);
+double RmsDev(const TCplx* x, Index n, TCplx mean, double divisor);
 
 // Normal (unscaled) autocorrelation: d[k] = sum_i src[i+k]·src[i] for k < lags
 // (complex: src[i+k]·conj(src[i])); lags beyond srcLen give 0.

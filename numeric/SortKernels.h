@@ -11,22 +11,31 @@
 // Before must be a strict weak order on the elements sorted (NaN is taken
 // out beforehand by the callers).
 //
-// Quicksort with Hoare's partition about the middle element (copied before
-// partitioning; the scans stop on elements equal to it, so runs of equal
-// values split evenly). The smaller part is sorted by recursion and the larger
+// Quicksort about the median of the first, middle and last key (copied
+// before partitioning). Partitioning is Hoare's: elements before the pivot
+// go left, elements after it right, and elements equal to it stop both
+// scans, so runs of equal values split evenly. The scans run block-wise
+// (Edelkamp and Weiss 2016, BlockQuicksort): the misplaced elements of a
+// block of 64 on each side are found without branches and then swapped in
+// pairs, so that the comparisons cost no mispredicted branches; the last
+// 128 elements and any partition that left one side empty are finished by
+// the classic scans. The smaller part is sorted by recursion and the larger
 // one by iteration, so the stack holds at most log2(n) frames; when the
 // partitions stay unbalanced for 2·log2(n) levels the range is finished by
 // heapsort (Musser 1997, introsort), so no input takes more than O(n log n).
 // Short ranges end with insertion sort.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace orb::sortk {
 
 using Index = std::ptrdiff_t;
 
 inline constexpr Index kInsertionLimit = 16;
+inline constexpr int kBlock = 64;
 
 template <class A>
 void InsertionSort(A& a, Index lo, Index hi) {
@@ -57,6 +66,82 @@ void HeapSort(A& a, Index lo, Index hi) {
   }
 }
 
+// The median of the keys at i, j and k (a copy).
+template <class A>
+auto MedianOfThree(A& a, Index i, Index j, Index k) {
+  auto x = a.Load(i), y = a.Load(j), z = a.Load(k);
+  if (a.Before(y, x)) std::swap(x, y);
+  if (a.Before(z, y)) {
+    y = z;
+    if (a.Before(y, x)) y = x;
+  }
+  return y;
+}
+
+// Hoare's partition of [lo, hi] about p, which one of its elements holds:
+// afterwards [lo, j] holds no element after p, [i, hi] none before it, and
+// lo < i, j < hi (the element holding p stops both scans in the first round).
+template <class A, class K>
+void HoarePartition(A& a, Index lo, Index hi, const K& p, Index& i, Index& j) {
+  i = lo;
+  j = hi;
+  do {
+    while (a.Before(a.Load(i), p)) ++i;
+    while (a.Before(p, a.Load(j))) --j;
+    if (i <= j) {
+      a.Swap(i, j);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+}
+
+// The same partition with block-wise scans; returns the split s: [lo, s - 1]
+// holds no element after p and [s, hi] none before it (either may be empty).
+template <class A, class K>
+Index BlockPartition(A& a, Index lo, Index hi, const K& p) {
+  unsigned char offL[kBlock], offR[kBlock];
+  int numL = 0, numR = 0, startL = 0, startR = 0;
+  // Left of l nothing is after p, right of r nothing is before it.
+  Index l = lo, r = hi;
+  while (r - l + 1 > 2 * kBlock) {
+    if (numL == 0) {
+      startL = 0;
+      for (int k = 0; k < kBlock; ++k) {
+        offL[numL] = static_cast<unsigned char>(k);
+        numL += !a.Before(a.Load(l + k), p);
+      }
+    }
+    if (numR == 0) {
+      startR = 0;
+      for (int k = 0; k < kBlock; ++k) {
+        offR[numR] = static_cast<unsigned char>(k);
+        numR += !a.Before(p, a.Load(r - k));
+      }
+    }
+    const int num = std::min(numL, numR);
+    for (int k = 0; k < num; ++k) a.Swap(l + offL[startL + k], r - offR[startR + k]);
+    numL -= num;
+    numR -= num;
+    startL += num;
+    startR += num;
+    if (numL == 0) l += kBlock;
+    if (numR == 0) r -= kBlock;
+  }
+  // The rest, [l, r] (at most two blocks, one perhaps half done), by guarded
+  // scans.
+  Index i = l, j = r;
+  for (;;) {
+    while (i <= j && a.Before(a.Load(i), p)) ++i;
+    while (i <= j && a.Before(p, a.Load(j))) --j;
+    if (i >= j) break;
+    a.Swap(i, j);
+    ++i;
+    --j;
+  }
+  return i;
+}
+
 // Sorts the closed range [lo, hi]; depth is the number of partitioning levels
 // left before heapsort takes over.
 template <class A>
@@ -66,17 +151,10 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       HeapSort(a, lo, hi);
       return;
     }
-    const auto pivot = a.Load(lo + (hi - lo) / 2);
-    Index i = lo, j = hi;
-    do {
-      while (a.Before(a.Load(i), pivot)) ++i;
-      while (a.Before(pivot, a.Load(j))) --j;
-      if (i <= j) {
-        a.Swap(i, j);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    const auto pivot = MedianOfThree(a, lo, lo + (hi - lo) / 2, hi);
+    Index i = BlockPartition(a, lo, hi, pivot);
+    Index j = i - 1;
+    if (i <= lo || i > hi) HoarePartition(a, lo, hi, pivot, i, j);
     // Now [lo, j] holds no element after the pivot and [i, hi] none before it.
     if (j - lo < hi - i) {
       if (lo < j) QuickSort(a, lo, j, depth);

@@ -1,8 +1,10 @@
 // Filling, joining and reordering of TVec: constants, zeros, concatenation,
-// reversal and first differences.
+// reversal and first differences; and the extraction of a matrix's storage,
+// columns, rows and diagonals.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "numeric/Orbanum.h"
 #include "numeric/SignalOps.h"
@@ -108,6 +110,78 @@ TVec& TVec::Difference(const TVec& Vec, int VecIndex, int Index, int Len) {
     // ...or, when they lead, if the loop runs backwards.
     for (std::ptrdiff_t j = n - 1; j >= 0; --j) d[j] = a[j] - b[j];
   }
+  return *this;
+}
+
+// =================================================================== extraction from a matrix
+
+namespace {
+
+// Self := n elements of Qrm's storage from element `first` on, `stride`
+// elements apart, in Qrm's kind.
+void Gather(TVec& self, const TQrm& qrm, std::ptrdiff_t first, std::ptrdiff_t stride, int n) {
+  self.Size(n, qrm.Complex());
+  if (qrm.Complex()) {
+    const TCplx* src = qrm.CValues().data() + first;
+    TCplx* d = self.CValues().data();
+    for (int k = 0; k < n; ++k) d[k] = src[k * stride];
+  } else {
+    const double* src = qrm.Values().data() + first;
+    double* d = self.Values().data();
+    for (int k = 0; k < n; ++k) d[k] = src[k * stride];
+  }
+}
+
+void CheckNotEmpty(const TQrm& qrm) {
+  if (qrm.Rows() == 0 || qrm.Cols() == 0) ERaise("Qrm.Rows*Qrm.Cols = 0");
+}
+
+}  // namespace
+
+TVec& TVec::CopyQrm(const TQrm& Qrm) {
+  if (Qrm.ElementCount() > std::numeric_limits<int>::max() - 1) throw std::bad_alloc();
+  Size(static_cast<int>(Qrm.ElementCount()), Qrm.Complex());
+  sig::Copy(Qrm.Doubles().data(), view_, DoubleCount());
+  return *this;
+}
+
+TVec& TVec::GetCol(const TQrm& Qrm, int Col) {
+  CheckNotEmpty(Qrm);
+  if (Col > Qrm.Cols() - 1) ERaise("Col > Qrm.Cols-1");
+  if (Col < 0) ERaise("Col < 0");
+  Gather(*this, Qrm, Col, Qrm.Cols(), Qrm.Rows());
+  return *this;
+}
+
+TVec& TVec::GetCol(const TQrm& Qrm, int Row, int Col, int Len) {
+  if (Len == 0) return *this;
+  CheckNotEmpty(Qrm);
+  if (std::int64_t(Row) + Len > Qrm.Rows()) ERaise("(Row + Len) > Qrm.Rows ");
+  if (Col > Qrm.Cols() - 1) ERaise("Col > (Qrm.Cols-1)");
+  if (Row < 0 || Col < 0 || Len < 0) ERaise("Row < 0 or Col < 0 or Len < 0");
+  Gather(*this, Qrm, std::ptrdiff_t(Row) * Qrm.Cols() + Col, Qrm.Cols(), Len);
+  return *this;
+}
+
+TVec& TVec::GetRow(const TQrm& Qrm, int Row) {
+  CheckNotEmpty(Qrm);
+  if (Row > Qrm.Rows() - 1) ERaise("Row > Qrm.Rows-1");
+  if (Row < 0) ERaise("Row < 0");
+  Size(Qrm.Cols(), Qrm.Complex());
+  const auto row = Qrm.Row(Row);
+  sig::Copy(row.data(), view_, static_cast<std::ptrdiff_t>(row.size()));
+  return *this;
+}
+
+TVec& TVec::Diag(const TQrm& Qrm, int K) {
+  if (Qrm.Rows() == 0 || Qrm.Cols() == 0) return *this;
+  // Elements (i, i + K) for K >= 0, (i - K, i) for K < 0, while both indices
+  // lie inside the matrix.
+  const std::int64_t n = K >= 0 ? std::min<std::int64_t>(Qrm.Rows(), std::int64_t(Qrm.Cols()) - K)
+                                : std::min<std::int64_t>(std::int64_t(Qrm.Rows()) + K, Qrm.Cols());
+  if (n <= 0) ERaise("k out of range");
+  const std::ptrdiff_t first = K >= 0 ? K : -std::ptrdiff_t(K) * Qrm.Cols();
+  Gather(*this, Qrm, first, std::ptrdiff_t(Qrm.Cols()) + 1, static_cast<int>(n));
   return *this;
 }
 

@@ -75,12 +75,13 @@ double TVec::StdDev(double Mean) const {
   return sig::RmsDev(view_, length_, Mean, static_cast<double>(length_) - 1.0);
 }
 
+// sqrt(s_re² + s_im²) with s_re² and s_im² the variances of the parts: the
+// root of their summed squared deviations over n - 1, taken in one pass.
 double TVec::StdDev(TCplx Mean) const {
   if (length_ == 0) return 0.0;
   if (!complex_) ERaise("Complex = False");
-  const TCplx s = sig::RmsDev(reinterpret_cast<const TCplx*>(view_), length_, Mean,
-                              static_cast<double>(length_) - 1.0);
-  return std::hypot(s.re, s.im);
+  return sig::RmsDev(reinterpret_cast<const TCplx*>(view_), length_, Mean,
+                     static_cast<double>(length_) - 1.0);
 }
 
 // Extended precision carries the running product through the range of

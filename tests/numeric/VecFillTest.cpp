@@ -116,5 +116,71 @@ TEST(VecFill, DifferenceInPlaceWithoutConditionCheck) {
   EXPECT_EQ(Doubles(w), (std::vector<double>{1, 3, 5, 16}));
 }
 
+// ---------------------------------------------------------------- extraction from a matrix
+
+// A = [[1, 2, 3], [4, 5, 6], [7, 8, 9]]
+struct VecExtraction3x3 : ::testing::Test {
+  TQrm a;
+  void SetUp() override { a.SetIt(3, 3, false, {1, 2, 3, 4, 5, 6, 7, 8, 9}); }
+};
+
+TEST_F(VecExtraction3x3, ColumnsRowsAndStorage) {
+  TVec v;
+  EXPECT_EQ(Doubles(v.GetCol(a, 1)), (std::vector<double>{2, 5, 8}));     // A[:, 1]
+  EXPECT_EQ(Doubles(v.GetRow(a, 2)), (std::vector<double>{7, 8, 9}));     // A[2, :]
+  EXPECT_EQ(Doubles(v.GetCol(a, 1, 2, 2)), (std::vector<double>{6, 9}));  // A[1:3, 2]
+  EXPECT_EQ(Doubles(v.GetCol(a, 0, 0, 0)), (std::vector<double>{6, 9}));  // Len 0: nothing
+  EXPECT_EQ(Doubles(v.CopyQrm(a)), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));  // A.ravel()
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(a, 3); }), "Col > Qrm.Cols-1");
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(a, -1); }), "Col < 0");
+  EXPECT_EQ(ErrorMessage([&] { v.GetRow(a, 3); }), "Row > Qrm.Rows-1");
+  EXPECT_EQ(ErrorMessage([&] { v.GetRow(a, -1); }), "Row < 0");
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(a, 2, 0, 2); }), "(Row + Len) > Qrm.Rows ");
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(a, 0, 3, 2); }), "Col > (Qrm.Cols-1)");
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(a, -1, 0, 2); }), "Row < 0 or Col < 0 or Len < 0");
+  TQrm empty;
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(empty, 0); }), "Qrm.Rows*Qrm.Cols = 0");
+  EXPECT_EQ(ErrorMessage([&] { v.GetRow(empty, 0); }), "Qrm.Rows*Qrm.Cols = 0");
+  EXPECT_EQ(ErrorMessage([&] { v.GetCol(empty, 0, 0, 1); }), "Qrm.Rows*Qrm.Cols = 0");
+  empty.SetComplex(true);
+  v.CopyQrm(empty);
+  EXPECT_EQ(v.Length(), 0);
+  EXPECT_TRUE(v.Complex());
+}
+
+TEST_F(VecExtraction3x3, Diagonals) {
+  TVec v;
+  EXPECT_EQ(Doubles(v.Diag(a, 0)), (std::vector<double>{1, 5, 9}));  // np.diag(A)
+  EXPECT_EQ(Doubles(v.Diag(a, 1)), (std::vector<double>{2, 6}));     // np.diag(A, 1)
+  EXPECT_EQ(Doubles(v.Diag(a, -2)), (std::vector<double>{7}));       // np.diag(A, -2)
+  EXPECT_EQ(ErrorMessage([&] { v.Diag(a, 3); }), "k out of range");
+  EXPECT_EQ(ErrorMessage([&] { v.Diag(a, -3); }), "k out of range");
+  // B = [[1, 2, 3, 4], [5, 6, 7, 8]]: np.diag(B, 1) = [2, 7], np.diag(B, 3) = [4],
+  // np.diag(B, -1) = [5]
+  TQrm b;
+  b.SetIt(2, 4, false, {1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_EQ(Doubles(v.Diag(b, 1)), (std::vector<double>{2, 7}));
+  EXPECT_EQ(Doubles(v.Diag(b, 3)), (std::vector<double>{4}));
+  EXPECT_EQ(Doubles(v.Diag(b, -1)), (std::vector<double>{5}));
+  EXPECT_EQ(ErrorMessage([&] { v.Diag(b, -2); }), "k out of range");
+  // An empty matrix leaves Self as it was.
+  TQrm empty;
+  EXPECT_EQ(Doubles(v.Diag(empty, 0)), (std::vector<double>{5}));
+}
+
+TEST(VecExtraction, ComplexMatrix) {
+  // C = [[1+2j, 3+4j], [5+6j, 7+8j]]
+  TQrm c;
+  c.SetIt(2, 2, true, {1, 2, 3, 4, 5, 6, 7, 8});
+  TVec v;
+  v.GetCol(c, 1);
+  EXPECT_TRUE(v.Complex());
+  EXPECT_EQ(Doubles(v), (std::vector<double>{3, 4, 7, 8}));
+  EXPECT_EQ(Doubles(v.GetRow(c, 1)), (std::vector<double>{5, 6, 7, 8}));
+  EXPECT_EQ(Doubles(v.Diag(c, 0)), (std::vector<double>{1, 2, 7, 8}));
+  EXPECT_EQ(Doubles(v.Diag(c, -1)), (std::vector<double>{5, 6}));
+  EXPECT_EQ(Doubles(v.CopyQrm(c)), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 }  // namespace
 }  // namespace orb

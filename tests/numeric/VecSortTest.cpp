@@ -176,6 +176,26 @@ TEST(VecSort, RandomDataIsAPermutationInOrder) {
   for (std::size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k], double(k));
 }
 
+TEST(VecSort, AgreesWithStdSortAroundTheBlockSizes) {
+  // Lengths about the 64-element blocks of the partition and the 128
+  // elements left to the classic scans, on few distinct values (long runs of
+  // pivot-equal elements) and on distinct ones; std::sort is the reference
+  // on NaN-free data.
+  std::mt19937_64 gen(99);
+  for (int n : {17, 127, 128, 129, 130, 191, 255, 256, 257, 300, 513, 1000, 4099}) {
+    for (int distinct : {1, 2, 5, 1 << 30}) {
+      std::vector<double> x(n);
+      for (double& d : x) d = static_cast<double>(gen() % distinct);
+      std::vector<double> expected = x;
+      std::sort(expected.begin(), expected.end());
+      R v(x);
+      EXPECT_EQ(Doubles(v.SortAscend()), expected) << n << " " << distinct;
+      std::reverse(expected.begin(), expected.end());
+      EXPECT_EQ(Doubles(v.SortDescend()), expected) << n << " " << distinct;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- adversarial input
 
 // McIlroy's adversary ("A Killer Adversary for Quicksort", Software: Practice
