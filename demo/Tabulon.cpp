@@ -4,6 +4,7 @@
 #include "demo/Application.h"
 #include "demo/Main.h"
 #include "demo/PageRegistry.h"
+#include "components/QrmClasses.h"
 #include "demo/Product.h"
 #include "numeric/StartUp.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     // Settings live under the maker's name, as "Corvanta/<section>".
     QApplication::setOrganizationName(orb::kMakerName);
     QApplication::setApplicationName("Tabulon");
+
+    // Galleries and editor classes of the component layer, then the pages.
+    orb::RegisterQrmToolsClasses();
 
     orb::TPageRegistry pages;
     orb::RegisterDemoPages(pages);

@@ -127,11 +127,13 @@ class TVec {
   double& operator[](int Indx);
   std::span<double> Values() { return {view_, static_cast<std::size_t>(length_)}; }
   std::span<const double> Values() const { return {view_, static_cast<std::size_t>(length_)}; }
+  // The complex view; on a real vector it covers only the whole pairs of its
+  // doubles, so it never reaches past the view.
   std::span<TCplx> CValues() {
-    return {reinterpret_cast<TCplx*>(view_), static_cast<std::size_t>(length_)};
+    return {reinterpret_cast<TCplx*>(view_), static_cast<std::size_t>(CplxCount())};
   }
   std::span<const TCplx> CValues() const {
-    return {reinterpret_cast<const TCplx*>(view_), static_cast<std::size_t>(length_)};
+    return {reinterpret_cast<const TCplx*>(view_), static_cast<std::size_t>(CplxCount())};
   }
   // All doubles of the view (2·Length for a complex vector).
   std::span<double> Doubles() { return {view_, static_cast<std::size_t>(DoubleCount())}; }
@@ -139,6 +141,7 @@ class TVec {
     return {view_, static_cast<std::size_t>(DoubleCount())};
   }
   int DoubleCount() const { return complex_ ? 2 * length_ : length_; }
+  int CplxCount() const { return complex_ ? length_ : length_ / 2; }
 
   // ---- sub-ranges ----
   // Views Len elements from Index of the full storage (in elements of the
