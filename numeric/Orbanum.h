@@ -274,6 +274,14 @@ class TVec {
   // the grid are not written.
   void ValuesToGrid(TCellGrid& Grid, int DstRow, int DstCol, std::string_view Format, bool Headers,
                     bool Vertical) const;
+
+ private:
+  // Self takes the storage, length and kind of Src, which is left empty;
+  // neither is a sub-range. A load stages large data in a vector of its own
+  // and hands the storage over once all is read.
+  void AdoptStorage(TVec& Src) noexcept;
+
+ public:
   // =====
 
   // =====================================================================

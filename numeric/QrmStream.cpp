@@ -7,6 +7,7 @@
 // then the caption and Rows·Cols elements row after row (two values each
 // when complex).
 #include <limits>
+#include <memory>
 
 #include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
@@ -105,11 +106,16 @@ int TQrm::LoadFromStream(TByteStream& Stream) {
 
   const std::size_t count =
       static_cast<std::size_t>(f.Rows) * static_cast<std::size_t>(f.Cols) * (f.Complex ? 2u : 1u);
-  const std::unique_ptr<double[]> values =
-      stream::ReadElements(Stream, count, layout.Precision, kShortStream);
+  stream::RequireElements(Stream, count, layout.Precision, kShortStream);
+  std::unique_ptr<double[]> values;
+  if (count > 0) values = std::make_unique_for_overwrite<double[]>(count);
+  stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
 
   // Everything is read: only now does Self change.
   Size(f.Rows, f.Cols, f.Complex);
+  // Quadratic is stored as read: for a shape with elements it is what the
+  // shape says (checked above); an empty shape keeps the stored one.
+  quadratic_ = f.Quadratic;
   sig::Copy(values.get(), block_.get(), static_cast<sig::Index>(count));
   SetAutoQrmType(f.AutoQrmType);
   SetEigGenType(f.EigGenType);

@@ -153,10 +153,15 @@ void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count,
   }
 }
 
-namespace {
+void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
+                     const char* ShortMessage) {
+  const std::uint64_t bytes = std::uint64_t(Count) * static_cast<unsigned>(kValueSize[Precision]);
+  if (bytes > static_cast<std::uint64_t>(Stream.Remaining())) ERaise(ShortMessage);
+}
 
-void ReadValues(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
-                const char* ShortMessage) {
+void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
+                  const char* ShortMessage) {
+  if (Count == 0) return;
   if (Precision == 0 && std::endian::native == std::endian::little) {
     if (Stream.Read(Dst, Count * sizeof(double)) != Count * sizeof(double)) ERaise(ShortMessage);
     return;
@@ -192,18 +197,6 @@ void ReadValues(TByteStream& Stream, double* Dst, std::size_t Count, int Precisi
     }
     done += n;
   }
-}
-
-}  // namespace
-
-std::unique_ptr<double[]> ReadElements(TByteStream& Stream, std::size_t Count, int Precision,
-                                       const char* ShortMessage) {
-  const std::uint64_t bytes = std::uint64_t(Count) * static_cast<unsigned>(kValueSize[Precision]);
-  if (bytes > static_cast<std::uint64_t>(Stream.Remaining())) ERaise(ShortMessage);
-  if (Count == 0) return nullptr;
-  auto values = std::make_unique_for_overwrite<double[]>(Count);
-  ReadValues(Stream, values.get(), Count, Precision, ShortMessage);
-  return values;
 }
 
 // ------------------------------------------------------------------ caption

@@ -97,11 +97,13 @@ void CheckPrecision(int Precision);
 void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count, int Precision,
                    int Rounding);
 
-// Reads Count values of Precision into new storage of Count doubles (null
-// for 0). Raises ShortMessage, before anything is allocated, unless the
-// stream holds them all.
-std::unique_ptr<double[]> ReadElements(TByteStream& Stream, std::size_t Count, int Precision,
-                                       const char* ShortMessage);
+// Raises ShortMessage unless the stream holds Count values of Precision from
+// its position; made before anything is allocated for them.
+void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision,
+                     const char* ShortMessage);
+// Reads Count values of Precision into Dst (Count doubles).
+void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
+                  const char* ShortMessage);
 
 // The caption: a signed 32-bit byte count, then the bytes. The reader keeps
 // the first 254 bytes of a longer caption and steps over the rest, so the

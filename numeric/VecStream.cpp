@@ -4,6 +4,8 @@
 //   36 and 40 reserved 0.0;
 // then the caption and Length elements (2·Length values when complex).
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
@@ -59,18 +61,41 @@ int TVec::LoadFromStream(TByteStream& Stream) {
   if (layout.HasCaption) caption = stream::ReadCaption(Stream);
 
   const std::size_t count = cplx ? 2 * std::size_t(len) : std::size_t(len);
-  const std::unique_ptr<double[]> values =
-      stream::ReadElements(Stream, count, layout.Precision, kShortStream);
-
-  // Everything is read: only now does Self change.
-  Size(len, cplx);
-  sig::Copy(values.get(), view_, static_cast<sig::Index>(count));
+  stream::RequireElements(Stream, count, layout.Precision, kShortStream);
+  if (!isSubRange_ && count > static_cast<std::size_t>(VecCacheLength())) {
+    // Large data are read into storage of their own, which Self then takes
+    // over: no second copy, and Self is untouched until all is read.
+    TVec staged;
+    staged.Size(len, cplx);
+    stream::ReadElements(Stream, staged.view_, count, layout.Precision, kShortStream);
+    const bool resized = len != length_ || cplx != complex_;
+    AdoptStorage(staged);
+    if (resized) Fire();
+  } else {
+    // Small data (and a sub-range, which keeps its storage) go through a
+    // buffer into Self's storage.
+    std::unique_ptr<double[]> values;
+    if (count > 0) values = std::make_unique_for_overwrite<double[]>(count);
+    stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
+    // Everything is read: only now does Self change.
+    Size(len, cplx);
+    sig::Copy(values.get(), view_, static_cast<sig::Index>(count));
+  }
   conditionCheck_ = check;
   if (layout.HasCaption) {
     tag_ = layout.Tag;
     caption_ = std::move(caption);
   }
   return static_cast<int>(count);
+}
+
+void TVec::AdoptStorage(TVec& Src) noexcept {
+  block_ = std::move(Src.block_);
+  allocDoubles_ = std::exchange(Src.allocDoubles_, 0);
+  view_ = std::exchange(Src.view_, nullptr);
+  capacity_ = std::exchange(Src.capacity_, 0);
+  length_ = std::exchange(Src.length_, 0);
+  complex_ = std::exchange(Src.complex_, false);
 }
 
 void TVec::SaveToFile(const std::string& FileName, bool Append) const {

@@ -459,6 +459,47 @@ TEST(VecStream, SubRangeTakesOnlyItsOwnLength) {
   EXPECT_EQ(Doubles(v), (std::vector<double>{0, 1, 2, 3, 4, 0}));
 }
 
+// Beyond the pre-sized capacity a load reads into storage of its own and
+// hands it over; the promises are the same.
+TEST(VecStream, LargeVectorsLoadLikeSmallOnes) {
+  TVec big;
+  big.SetLength(3000);
+  for (int i = 0; i < 3000; ++i) big[i] = i - 1500;
+  const Bytes image = Saved(big, 4, 0);  // int16: exact for these values
+  TVec v;
+  FillSample(v);
+  int fired = 0;
+  v.SetOnSetSize([&](TVec&) { ++fired; });
+  TMemoryStream m(image);
+  EXPECT_EQ(v.LoadFromStream(m), 3000);
+  EXPECT_EQ(Doubles(v), Doubles(big));
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(v.Capacity(), 3000);
+  m.SetPosition(0);
+  EXPECT_EQ(v.LoadFromStream(m), 3000) << "again into the same length";
+  EXPECT_EQ(fired, 1) << "no change of size, no event";
+  EXPECT_EQ(Doubles(v), Doubles(big));
+
+  TVec kept;
+  FillSample(kept);
+  const TVecState before = StateOf(kept);
+  TMemoryStream cut(Bytes(image.begin(), image.end() - 1));
+  EXPECT_EQ(ErrorMessage([&] { kept.LoadFromStream(cut); }), "Error reading stream!");
+  EXPECT_EQ(StateOf(kept), before);
+
+  // A large sub-range keeps its storage and takes the values in place.
+  TVec whole;
+  whole.SetLength(3002);
+  whole.SetSubRange(1, 3000);
+  TMemoryStream again(image);
+  whole.LoadFromStream(again);
+  whole.SetFullRange();
+  EXPECT_EQ(whole[0], 0);
+  EXPECT_EQ(whole[1], -1500);
+  EXPECT_EQ(whole[3000], 1499);
+  EXPECT_EQ(whole[3001], 0);
+}
+
 TEST(VecStream, DataValuesIsTheStreamInPrecisionZero) {
   TVec v;
   v.SetIt(true, {0.25, -1});
@@ -576,6 +617,8 @@ TEST(QrmStream, OldVersionAndEmptyShapes) {
   EXPECT_EQ(q.LoadFromStream(me), 0);
   EXPECT_EQ(q.Rows(), 0);
   EXPECT_EQ(q.Cols(), 3);
+  EXPECT_TRUE(q.Quadratic()) << "stored as read";
+  EXPECT_EQ(SavedQrm(q, 0, 0), e) << "and so written back";
 }
 
 TEST(QrmStream, BadStreamsRaiseAndLeaveTheMatrixAsItWas) {
