@@ -92,6 +92,9 @@ void CumulativeSum(TQrm& X);
 // 0.5/n gives the minimum, P >= (n - 0.5)/n the maximum, no data NaN. Raises
 // "Percentile: X.Complex" and "Percentile:(p<0) or (p>1)" (also for a NaN P).
 double Percentile(const TVec& X, double P);
+// The same quantile of values already ascending (NaN last), P in [0, 1]
+// unchecked; for callers that need several quantiles of one sort.
+double PercentileOfSorted(std::span<const double> s, double P);
 // Percentile(X, 0.75) - Percentile(X, 0.25); 0 instead of any failure (a
 // complex X, for instance).
 double InterQuartile(const TVec& X);

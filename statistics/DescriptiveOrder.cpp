@@ -56,9 +56,16 @@ void ToCumulativeFractions(TVec& Results) {
   sig::Normalize(Results.Values().data(), Results.Values().data(), Results.Length(), 0.0, total);
 }
 
-// The P-quantile of the ascending values s (NaN last): T[0] = s[0],
-// T[k] = s[k - 1] for k = 1..n, T[n + 1] = s[n - 1] at the nodes 0,
-// (k - 0.5)/n and (n + 0.5)/n, interpolated linearly.
+// The values of X ascending (NaN last) in a cached vector.
+void SortedCopy(const TVec& X, TVec& S) {
+  S.Copy(X);
+  S.SortAscend();
+}
+
+}  // namespace
+
+// T[0] = s[0], T[k] = s[k - 1] for k = 1..n, T[n + 1] = s[n - 1] at the
+// nodes 0, (k - 0.5)/n and (n + 0.5)/n, interpolated linearly.
 double PercentileOfSorted(std::span<const double> s, double P) {
   const std::size_t n = s.size();
   if (n == 0) return NaN;
@@ -83,13 +90,6 @@ double PercentileOfSorted(std::span<const double> s, double P) {
   return std::isfinite(d) ? lo + d * frac : lo * (1 - frac) + hi * frac;
 }
 
-// The values of X ascending (NaN last) in a cached vector.
-void SortedCopy(const TVec& X, TVec& S) {
-  S.Copy(X);
-  S.SortAscend();
-}
-
-}  // namespace
 
 // =================================================================== histograms
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "components/chart/Chart.h"
+#include "statistics/Descriptive.h"
 
 namespace orb {
 
@@ -13,29 +14,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
-// This is the statistics library's Percentile definition on the raw values;
-// it gives way to a call of the library's Percentile once that is linked
-// here. With T = (min, x(1), ..., x(n), max) and nodes p0 = 0,
-// pk = (k - 0.5)/n for k >= 1: P = 0 gives T0; otherwise k is the smallest
-// index >= 1 with pk >= P and the result interpolates linearly between
-// T(k-1) at p(k-1) and Tk at pk.
+// The quartiles are the statistics library's Percentile of the finite values,
+// whiskers reach to the last value within WhiskerLength (1.5) interquartile
+// ranges of the box, and values beyond are outliers (extreme beyond twice).
 double BoxPercentile(std::span<const double> sorted, double P) {
-  const std::size_t n = sorted.size();
-  if (n == 0 || !(P >= 0 && P <= 1)) return kNaN;
-  auto T = [&](std::size_t k) {
-    return k == 0 ? sorted[0] : k > n ? sorted[n - 1] : sorted[k - 1];
-  };
-  const double h = 1.0 / static_cast<double>(n);
-  auto node = [&](std::size_t k) { return k == 0 ? 0.0 : (static_cast<double>(k) - 0.5) * h; };
-  if (P == 0) return T(0);
-  // The stepping search, started at its closed-form answer and corrected
-  // by the same node arithmetic, so that it ends where stepping from 1 would.
-  std::size_t k = static_cast<std::size_t>(
-      std::clamp(std::ceil(P * static_cast<double>(n) + 0.5), 1.0, static_cast<double>(n + 1)));
-  while (k > 1 && node(k - 1) >= P) --k;
-  while (k <= n && node(k) < P) ++k;
-  const double p0 = node(k - 1), p1 = node(k);
-  return T(k - 1) + (T(k) - T(k - 1)) * (P - p0) / (p1 - p0);
+  if (sorted.empty() || !(P >= 0 && P <= 1)) return kNaN;
+  return PercentileOfSorted(sorted, P);
 }
 
 TBoxStatistics ComputeBoxStatistics(std::span<const double> samples, double WhiskerLength) {
