@@ -4,15 +4,19 @@
 // what it produced writes and reads back to the same state.
 //
 // Input starting with "TPF0" is a component stream, anything else a settings
-// stream (counted class name first).
+// stream (counted class name first). Component streams are also read into an
+// object holding a vector, so "DataValues" reaches the vector stream reader.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 
 #include "components/persist/ComponentStream.h"
+#include "components/persist/DataClasses.h"
 #include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
+#include "numeric/Orbanum.h"
+#include "numeric/StartUp.h"
 #include "persist/SampleClasses.h"
 
 namespace {
@@ -68,11 +72,62 @@ void ReadOnce(std::span<const std::uint8_t> Data, orb::TReadMode Mode) {
   Check(Written(copy) == Written(s));
 }
 
+class TVecHolder {
+ public:
+  static const orb::TClassInfo& StaticClassInfo() {
+    static const orb::TClassInfo info =
+        orb::TClassBuilder<TVecHolder>("TVecHolder")
+            .Object("DataVec1", &TVecHolder::DataVec1, orb::VecClassInfo())
+            .Build();
+    return info;
+  }
+  orb::TVec& DataVec1() { return vec; }
+  std::vector<std::uint8_t> Image() const {
+    orb::TMemoryStream m;
+    orb::WriteComponentStream(m, this, StaticClassInfo());
+    return m.Bytes();
+  }
+  orb::TVec vec;
+};
+
+void ReadIntoVector(std::span<const std::uint8_t> Data) {
+  TVecHolder h;
+  h.vec.SetIt(false, {1.0, 2.0, 3.0});
+  h.vec.SetCaption("before");
+  const std::vector<std::uint8_t> before = h.Image();
+  orb::TMemoryStream m(Data);
+  orb::TStreamRoot root;
+  root.Instance = &h;
+  root.Class = &TVecHolder::StaticClassInfo();
+  try {
+    orb::ReadComponentStream(m, root);
+  } catch (const orb::Exception&) {
+    Check(h.Image() == before);
+    return;
+  }
+  // The vector header stores counts and Tag as singles, so one round trip
+  // may round a Tag beyond 2^24; from then on the state must be stable.
+  TVecHolder once, twice;
+  orb::TMemoryStream first(h.Image());
+  root.Instance = &once;
+  orb::ReadComponentStream(first, root);
+  orb::TMemoryStream second(once.Image());
+  root.Instance = &twice;
+  orb::ReadComponentStream(second, root);
+  Check(twice.Image() == once.Image());
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  orb::StartUpNumericCore();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::span<const std::uint8_t> data(Data, Size);
   ReadOnce(data, orb::rmKeepOthers);
   ReadOnce(data, orb::rmResetToDefaults);
+  if (Size >= 4 && std::memcmp(Data, "TPF0", 4) == 0) ReadIntoVector(data);
   return 0;
 }
