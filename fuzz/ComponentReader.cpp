@@ -5,7 +5,7 @@
 //
 // Input starting with "TPF0" is a component stream, anything else a settings
 // stream (counted class name first). Component streams are also read into an
-// object holding a vector, so "DataValues" reaches the vector stream reader.
+// object holding a vector and a matrix, so "DataValues" reaches their readers.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
+#include "numeric/Qrm.h"
 #include "numeric/StartUp.h"
 #include "persist/SampleClasses.h"
 
@@ -72,42 +73,46 @@ void ReadOnce(std::span<const std::uint8_t> Data, orb::TReadMode Mode) {
   Check(Written(copy) == Written(s));
 }
 
-class TVecHolder {
+class TDataHolder {
  public:
   static const orb::TClassInfo& StaticClassInfo() {
     static const orb::TClassInfo info =
-        orb::TClassBuilder<TVecHolder>("TVecHolder")
-            .Object("DataVec1", &TVecHolder::DataVec1, orb::VecClassInfo())
+        orb::TClassBuilder<TDataHolder>("TDataHolder")
+            .Object("DataVec1", &TDataHolder::DataVec1, orb::VecClassInfo())
+            .Object("Data", &TDataHolder::Data, orb::QrmClassInfo())
             .Build();
     return info;
   }
   orb::TVec& DataVec1() { return vec; }
+  orb::TQrm& Data() { return qrm; }
   std::vector<std::uint8_t> Image() const {
     orb::TMemoryStream m;
     orb::WriteComponentStream(m, this, StaticClassInfo());
     return m.Bytes();
   }
   orb::TVec vec;
+  orb::TQrm qrm;
 };
 
-void ReadIntoVector(std::span<const std::uint8_t> Data) {
-  TVecHolder h;
+void ReadIntoData(std::span<const std::uint8_t> Data) {
+  TDataHolder h;
   h.vec.SetIt(false, {1.0, 2.0, 3.0});
   h.vec.SetCaption("before");
+  h.qrm.SetIt(2, 2, true, {1, 2, 3, 4, 5, 6, 7, 8});
   const std::vector<std::uint8_t> before = h.Image();
   orb::TMemoryStream m(Data);
   orb::TStreamRoot root;
   root.Instance = &h;
-  root.Class = &TVecHolder::StaticClassInfo();
+  root.Class = &TDataHolder::StaticClassInfo();
   try {
     orb::ReadComponentStream(m, root);
   } catch (const orb::Exception&) {
     Check(h.Image() == before);
     return;
   }
-  // The vector header stores counts and Tag as singles, so one round trip
+  // The vector and matrix headers store counts and Tag as singles, so one round trip
   // may round a Tag beyond 2^24; from then on the state must be stable.
-  TVecHolder once, twice;
+  TDataHolder once, twice;
   orb::TMemoryStream first(h.Image());
   root.Instance = &once;
   orb::ReadComponentStream(first, root);
@@ -128,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::span<const std::uint8_t> data(Data, Size);
   ReadOnce(data, orb::rmKeepOthers);
   ReadOnce(data, orb::rmResetToDefaults);
-  if (Size >= 4 && std::memcmp(Data, "TPF0", 4) == 0) ReadIntoVector(data);
+  if (Size >= 4 && std::memcmp(Data, "TPF0", 4) == 0) ReadIntoData(data);
   return 0;
 }

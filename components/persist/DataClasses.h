@@ -9,5 +9,6 @@
 namespace orb {
 
 const TClassInfo& VecClassInfo();
+const TClassInfo& QrmClassInfo();
 
 }  // namespace orb

@@ -4,6 +4,7 @@
 #include "components/persist/DataClasses.h"
 #include "components/persist/Filer.h"
 #include "numeric/Orbanum.h"
+#include "numeric/Qrm.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {
@@ -19,6 +20,25 @@ class TDataComp : public TQrmComponent {
     static const TClassInfo info =
         TClassBuilder<TDataComp, TQrmComponent>("TDataComp", TQrmComponent::StaticClassInfo())
             .Object("DataVec1", &TDataComp::DataVec1, VecClassInfo())
+            .Object("Data", &TDataComp::Data, QrmClassInfo())
+            .Build();
+    return info;
+  }
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TVec& DataVec1() { return vec; }
+  TQrm& Data() { return qrm; }
+  TVec vec;
+  TQrm qrm;
+};
+
+// The smallest component with a vector property, for the byte dump.
+class TVecComp : public TQrmComponent {
+ public:
+  using TQrmComponent::TQrmComponent;
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TVecComp, TQrmComponent>("TVecComp", TQrmComponent::StaticClassInfo())
+            .Object("DataVec1", &TVecComp::DataVec1, VecClassInfo())
             .Build();
     return info;
   }
@@ -36,8 +56,12 @@ std::vector<std::string> Names(const TClassInfo& c) {
 TEST(DataProperties, TablesFollowThePublishedOrderOfTheClasses) {
   EXPECT_EQ(Names(VecClassInfo()), std::vector<std::string>(TVec::PublishedProperties.begin(),
                                                             TVec::PublishedProperties.end()));
+  EXPECT_EQ(Names(QrmClassInfo()), std::vector<std::string>(TQrm::PublishedProperties.begin(),
+                                                            TQrm::PublishedProperties.end()));
   ASSERT_EQ(VecClassInfo().OwnDefined().size(), 1u);
   EXPECT_EQ(VecClassInfo().OwnDefined()[0].Name, TVec::DataProperty);
+  ASSERT_EQ(QrmClassInfo().OwnDefined().size(), 1u);
+  EXPECT_EQ(QrmClassInfo().OwnDefined()[0].Name, TQrm::DataProperty);
 }
 
 void Append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
@@ -47,15 +71,15 @@ void Prop(Bytes& b, const std::string& name) {
 }
 
 TEST(DataProperties, GoldenBytesOfAComponentWithAVector) {
-  TDataComp c;
+  TVecComp c;
   c.vec.SetIt(false, {1.0, -2.0});
 
   // The settings stream, written out by hand from the stream formats.
-  Bytes expected = {9, 0, 0, 0};
-  Append(expected, "TDataComp");
+  Bytes expected = {8, 0, 0, 0};
+  Append(expected, "TVecComp");
   Append(expected, "TPF0");
-  expected.push_back(9);
-  Append(expected, "TDataComp");
+  expected.push_back(8);
+  Append(expected, "TVecComp");
   expected.push_back(0);
   // The vector's published properties have no defaults: all but the empty
   // Caption are written.
@@ -91,7 +115,7 @@ TEST(DataProperties, GoldenBytesOfAComponentWithAVector) {
   expected.insert(expected.end(), {0, 0});  // ends of the properties and of the children
   EXPECT_EQ(m.Bytes(), expected);
 
-  TDataComp d;
+  TVecComp d;
   d.vec.SetIt(true, {5, 6, 7, 8});
   m.SetPosition(0);
   d.LoadFromStream(m);
@@ -99,6 +123,24 @@ TEST(DataProperties, GoldenBytesOfAComponentWithAVector) {
   ASSERT_EQ(d.vec.Length(), 2);
   EXPECT_EQ(d.vec.Values()[0], 1.0);
   EXPECT_EQ(d.vec.Values()[1], -2.0);
+}
+
+TEST(DataProperties, MatrixSettingsAndValuesSurviveAssign) {
+  TDataComp source;
+  source.qrm.SetIt(2, 3, false, {0.5, 1.5, 2.5, 3.5, 4.5, 5.5});
+  source.qrm.SetCaption("A");
+  source.qrm.SetBalance(btPerm);
+  source.qrm.SetTriangleForm(tfLower);
+  source.qrm.SetSubDiag(1);
+  TDataComp target;
+  target.Assign(&source);
+  EXPECT_EQ(target.qrm.Rows(), 2);
+  EXPECT_EQ(target.qrm.Cols(), 3);
+  EXPECT_EQ(target.qrm.Values()[5], 5.5);
+  EXPECT_EQ(target.qrm.Caption(), "A");
+  EXPECT_EQ(target.qrm.Balance(), btPerm);
+  EXPECT_EQ(target.qrm.TriangleForm(), tfLower);
+  EXPECT_EQ(target.qrm.SubDiag(), 1);
 }
 
 TEST(DataProperties, DamagedDataValuesLeaveTheComponentAsItWas) {
