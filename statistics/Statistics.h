@@ -5,3 +5,5 @@
 
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"
+#include "statistics/HypothesisTests.h"
+#include "statistics/PCA.h"
