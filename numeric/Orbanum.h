@@ -421,6 +421,13 @@ class TVec {
   TVec& Diag(const TQrm& Qrm, int K);
   // Every position and length above is also checked for being negative.
 
+  // ---- matrix-vector product (QrmProducts.cpp) ----
+  // Self := Alpha·Qrm·Vec + Beta·Self of Qrm.Rows elements (GEMV; SYMV, or
+  // ZSYMM for complex symmetric kinds; HEMV; TRMV), by Qrm's kind QrmType or
+  // the detected one with Qrm.AutoQrmType. Raises "Length <> Qrm.Cols",
+  // "Complex <> Qrm.Complex" and, for band kinds, "QrmType not supported".
+  TVec& TensorProd(const TQrm& Qrm, const TVec& Vec, TQrmType QrmType);
+
  private:
   friend class TVecBlocks;
 

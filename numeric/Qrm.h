@@ -237,6 +237,79 @@ class TQrm {
   double ForwardError() const { return forwardError_; }
   void SetForwardError(double Value) { forwardError_ = Value; }
 
+  // ===========================================================================
+  // Dense linear algebra on BLAS and LAPACK (QrmProducts.cpp, QrmSolve.cpp,
+  // QrmSvd.cpp). Shapes, kinds and aliasing of operands are always checked;
+  // TriangleForm names a triangle in row-major terms everywhere.
+
+  // ---- products (QrmProducts.cpp) ----
+  // Self := op1(Qrm1)·op2(Qrm2), both of kind mtGeneral.
+  TQrm& Mul(const TQrm& Qrm1, const TQrm& Qrm2, TQrmOperation Operation1 = opNone,
+            TQrmOperation Operation2 = opNone);
+  // Self := Alpha·op1(Qrm1)·op2(Qrm2) + Beta·Self, sized by the call. A
+  // symmetric or Hermitian kind (real: any of the four; complex: the
+  // symmetric or the Hermitian pair) takes SYMM or HEMM and reads only the
+  // operand's named triangle; otherwise a triangular kind takes TRMM;
+  // otherwise GEMM. Qrm1's kind is looked at first; an operation that the
+  // special routine cannot apply is applied to a copy. With an operand's
+  // AutoQrmType its kind is detected (which may set its TriangleForm).
+  TQrm& Mul(const TQrm& Qrm1, const TQrm& Qrm2, TQrmType Qrm1Type, TQrmType Qrm2Type,
+            TQrmOperation Operation1, TQrmOperation Operation2);
+  // AddTo False: Self := Vec1·Vec2ᵀ (Vec2 conjugated with ConjVec2), kinds may
+  // be mixed. AddTo True: Self := Self + Alpha·Vec1·Vec2ᵀ (GER, GERU, or GERC
+  // with ConjVec2), Self not resized.
+  TQrm& TensorProd(const TVec& Vec1, const TVec& Vec2, bool AddTo, bool ConjVec2);
+
+  // ---- solves, inverse, norms (QrmSolve.cpp) ----
+  // X := solution of op(Self)·X = B for the kind QrmType (or the detected
+  // kind with AutoQrmType): factorization, solve, refinement with
+  // RefineSolution (ForwardError, BackwardError) and condition estimate with
+  // ConditionNumber (RCond), each while LAPACK's INFO is 0. A non-zero INFO
+  // is left in LapackInfo with its message in ErrorText and raises
+  // "LUSolve: " + ErrorText. Band kinds read SubDiag and SuperDiag and hold
+  // the band (see Lapack.h). X may be B.
+  void LUSolve(const TVec& B, TVec& X, TQrmType QrmType, TQrmOperation Operation = opNone);
+  // The same on raw storage: NRHS right-hand sides of N elements each, one
+  // after the other (doubles; pairs for a complex Self). X may be B.
+  void LUSolve(std::span<const double> B, std::span<double> X, int NRHS, TQrmType QrmType,
+               TQrmOperation Operation);
+  // Self := Self⁻¹ in place for kinds up to mtGeneral; symmetric, Hermitian
+  // and positive definite kinds write the named triangle only. A failure is
+  // only recorded (LapackInfo, ErrorText).
+  TQrm& Inv(TQrmType QrmType);
+  // Largest column sum (Norm1) and row sum (NormInf) of the magnitudes; NaN
+  // for an empty matrix or one holding NaN.
+  double Norm1() const;
+  double NormInf() const;
+
+  // ---- decompositions (QrmSvd.cpp) ----
+  // Self = U·diag(S)·Vᴴ by GESDD: S descending; with MinSize U is Rows x k
+  // and V Cols x k (k = min(Rows, Cols)), else U Rows x Rows and V
+  // Cols x Cols. U null: values only (a given V is sized and zeroed). A
+  // given U needs a given V. INFO goes to LapackInfo.
+  void SVD(TQrm* U, TVec& S, TQrm* V, bool MinSize);
+  // Singular values only, by GEBRD and BDSQR; failures also in ErrorText.
+  void SVD(TVec& S);
+  // X := least-squares (overdetermined) or minimum-norm (underdetermined)
+  // solution of op(Self)·X = B by GELS; R, when given, receives the
+  // min(Rows, Cols) square upper triangular factor. A rank-deficient Self
+  // leaves INFO > 0 in LapackInfo and X all NaN.
+  void LQRSolve(const TVec& B, TVec& X, TQrm* R, TQrmOperation Operation = opNone);
+  // The same on raw storage: X holds NRHS columns of max(Rows, Cols)
+  // elements, the right-hand sides in their leading elements, and receives
+  // the solutions in the same places.
+  void LQRSolve(std::span<double> X, int NRHS, TQrm* R, TQrmOperation Operation);
+  // Self = Q·R by Householder QR (GEQRF, then ORGQR/UNGQR): with Economy Q is
+  // Rows x k and R k x Cols (k = min(Rows, Cols)), else Q Rows x Rows and R
+  // Rows x Cols; R upper triangular (trapezoidal). L, when given, receives
+  // Rᴴ, the lower triangular factor of Selfᴴ = L·Qᴴ. Any of them may be null.
+  void LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy);
+  // Determinant of a real square matrix by LU with partial pivoting in
+  // Self's own storage (Self is destroyed); 0 only for an exactly zero pivot
+  // column. 1 for an empty matrix.
+  double Det();
+  // ===========================================================================
+
   // ---- plain properties ----
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string Value) { caption_ = std::move(Value); }

@@ -1,0 +1,196 @@
+// The linear-algebra layer beside direct OpenBLAS / LAPACK calls on the same
+// data in the same run. The direct call gets the data in the layout it wants
+// (column-major for LAPACK) prepared once, and copies what LAPACK overwrites
+// inside the loop, as any caller must.
+//
+// Each benchmark runs the two alternately and reports the fastest run of
+// each (ours_ms, direct_ms) and overhead_% = ours / direct - 1: on a shared
+// machine the fastest run is the one least disturbed, and alternating exposes
+// both to the same load. Run with OPENBLAS_NUM_THREADS=1 for the overhead of
+// the layer itself; with threads the variation of the threaded kernels
+// dominates.
+#include <complex>
+
+#define lapack_complex_float std::complex<float>
+#define lapack_complex_double std::complex<double>
+#include <cblas.h>
+#include <lapack.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "BenchMain.h"
+#include "numeric/Orbanum.h"
+
+namespace {
+
+void Random(orb::TQrm& q, int rows, int cols, unsigned seed) {
+  std::mt19937_64 g(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  q.Size(rows, cols, false);
+  for (double& v : q.Values()) v = u(g);
+}
+
+void Random(orb::TVec& v, int n, unsigned seed) {
+  std::mt19937_64 g(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  v.Size(n, false);
+  for (double& x : v.Values()) x = u(g);
+}
+
+// Column-major copy of row-major storage.
+std::vector<double> ColumnMajor(const orb::TQrm& q) {
+  const int m = q.Rows(), n = q.Cols();
+  std::vector<double> a(std::size_t(m) * n);
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < n; ++j) a[std::size_t(i) + std::size_t(j) * m] = q(i, j);
+  return a;
+}
+
+// Ours and Direct alternately, each timed on its own.
+void Pair(benchmark::State& state, const std::function<void()>& ours,
+          const std::function<void()>& direct) {
+  using Clock = std::chrono::steady_clock;
+  double bestOurs = 1e300, bestDirect = 1e300;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    direct();
+    const auto t2 = Clock::now();
+    bestOurs = std::min(bestOurs, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    bestDirect = std::min(bestDirect, std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  state.counters["ours_ms"] = bestOurs;
+  state.counters["direct_ms"] = bestDirect;
+  state.counters["overhead_%"] = 100.0 * (bestOurs / bestDirect - 1.0);
+}
+
+// ---- Mul: GEMM ----
+
+void BM_Mul(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  orb::TQrm a, b, c;
+  Random(a, n, n, 1);
+  Random(b, n, n, 2);
+  std::vector<double> d(std::size_t(n) * n);
+  Pair(
+      state,
+      [&] {
+        c.Mul(a, b);
+        benchmark::DoNotOptimize(c.Values().data());
+      },
+      [&] {
+        cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a.Values().data(), n,
+                    b.Values().data(), n, 0.0, d.data(), n);
+        benchmark::DoNotOptimize(d.data());
+      });
+}
+BENCHMARK(BM_Mul)->Arg(64)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// ---- LUSolve 500: factor, solve, refine, condition estimate ----
+
+void BM_LUSolve(benchmark::State& state) {
+  const int n = 500, one = 1;
+  orb::TQrm q;
+  orb::TVec bv, xv;
+  Random(q, n, n, 3);
+  Random(bv, n, 4);
+  q.SetRefineSolution(true);
+  q.SetConditionNumber(orb::cnNorm1);
+  const std::vector<double> a = ColumnMajor(q);
+  const std::vector<double> b(bv.Values().begin(), bv.Values().end());
+  std::vector<double> af(a.size()), x(n), work(4 * n);
+  std::vector<int> ipiv(n), iwork(n);
+  double ferr, berr, rcond;
+  Pair(
+      state,
+      [&] {
+        q.LUSolve(bv, xv, orb::mtGeneral);
+        benchmark::DoNotOptimize(xv.Values().data());
+      },
+      [&] {
+        int info = 0;
+        std::copy(a.begin(), a.end(), af.begin());
+        std::copy(b.begin(), b.end(), x.begin());
+        const double anorm = LAPACK_dlange("1", &n, &n, a.data(), &n, work.data());
+        LAPACK_dgetrf(&n, &n, af.data(), &n, ipiv.data(), &info);
+        LAPACK_dgetrs("N", &n, &one, af.data(), &n, ipiv.data(), x.data(), &n, &info);
+        LAPACK_dgerfs("N", &n, &one, a.data(), &n, af.data(), &n, ipiv.data(), b.data(), &n,
+                      x.data(), &n, &ferr, &berr, work.data(), iwork.data(), &info);
+        LAPACK_dgecon("1", &n, af.data(), &n, &anorm, &rcond, work.data(), iwork.data(), &info);
+        benchmark::DoNotOptimize(x.data());
+        benchmark::DoNotOptimize(rcond);
+      });
+}
+BENCHMARK(BM_LUSolve)->Unit(benchmark::kMillisecond);
+
+// ---- SVD of 10^4 x 50: singular values and the economy-size vectors ----
+
+void BM_SVD(benchmark::State& state) {
+  const int m = 10000, n = 50;
+  orb::TQrm q, uq, vq;
+  orb::TVec sv;
+  Random(q, m, n, 5);
+  const std::vector<double> a = ColumnMajor(q);
+  std::vector<double> w(a.size()), s(n), u(std::size_t(m) * n), vt(std::size_t(n) * n);
+  std::vector<int> iwork(8 * n);
+  int info = 0, lwork = -1;
+  double query = 0;
+  LAPACK_dgesdd("S", &m, &n, w.data(), &m, s.data(), u.data(), &m, vt.data(), &n, &query, &lwork,
+                iwork.data(), &info);
+  lwork = static_cast<int>(query);
+  std::vector<double> work(lwork);
+  Pair(
+      state,
+      [&] {
+        q.SVD(&uq, sv, &vq, true);
+        benchmark::DoNotOptimize(uq.Values().data());
+      },
+      [&] {
+        std::copy(a.begin(), a.end(), w.begin());
+        LAPACK_dgesdd("S", &m, &n, w.data(), &m, s.data(), u.data(), &m, vt.data(), &n, work.data(),
+                      &lwork, iwork.data(), &info);
+        benchmark::DoNotOptimize(u.data());
+      });
+}
+BENCHMARK(BM_SVD)->Unit(benchmark::kMillisecond);
+
+// ---- LQRSolve of 10^5 x 10 ----
+
+void BM_LQRSolve(benchmark::State& state) {
+  const int m = 100000, n = 10, one = 1;
+  orb::TQrm q;
+  orb::TVec bv, xv;
+  Random(q, m, n, 6);
+  Random(bv, m, 7);
+  const std::vector<double> a = ColumnMajor(q);
+  const std::vector<double> b(bv.Values().begin(), bv.Values().end());
+  std::vector<double> w(a.size()), x(b.size());
+  int info = 0, lwork = -1;
+  double query = 0;
+  LAPACK_dgels("N", &m, &n, &one, w.data(), &m, x.data(), &m, &query, &lwork, &info);
+  lwork = static_cast<int>(query);
+  std::vector<double> work(lwork);
+  Pair(
+      state,
+      [&] {
+        q.LQRSolve(bv, xv, nullptr);
+        benchmark::DoNotOptimize(xv.Values().data());
+      },
+      [&] {
+        std::copy(a.begin(), a.end(), w.begin());
+        std::copy(b.begin(), b.end(), x.begin());
+        LAPACK_dgels("N", &m, &n, &one, w.data(), &m, x.data(), &m, work.data(), &lwork, &info);
+        benchmark::DoNotOptimize(x.data());
+      });
+}
+BENCHMARK(BM_LQRSolve)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+ORB_BENCHMARK_MAIN();

@@ -1,0 +1,520 @@
+// Singular values, least squares, QR and the determinant.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "numeric/Lapack.h"
+#include "numeric/Orbanum.h"
+#include "numeric/QrmKernels.h"
+#include "numeric/SignalOps.h"
+
+namespace orb {
+
+namespace {
+
+using lapack::Index;
+using lapack::TScratch;
+
+using lapack::Elements;
+
+// A copy of Self's storage. Read column-major, row-major storage is the
+// transpose: a Rows x Cols matrix becomes the Cols x Rows matrix Selfᵀ with
+// leading dimension Cols, which has the same singular values.
+template <class T>
+TScratch<T> StorageCopy(const TQrm& Q) {
+  TScratch<T> w(Q.ElementCount());
+  std::memcpy(static_cast<void*>(w.data()), Elements<T>(Q), sizeof(T) * w.size());
+  return w;
+}
+
+// LAPACK gets the tall orientation, whose QR-based path is the fast one:
+// - Rows >= Cols: Self's column-major copy; LAPACK's U comes back
+//   column-major and is transposed into U, its VT read row-major is conj(V);
+// - Rows < Cols: Self's storage read column-major is the tall Selfᵀ =
+//   conj(V)·S·Uᵀ, so LAPACK's VT read row-major is U and its U read
+//   row-major is Vᴴ, and the storage is only copied.
+template <class T>
+int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
+  const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n), mx = std::max(m, n);
+  const bool cplx = lapack::kComplex<T>;
+  const bool tall = m >= n;
+  const char jobz = U ? (MinSize ? 'S' : 'A') : 'N';
+  // LAPACK's problem: lm x ln, tall.
+  const int lm = tall ? m : n, ln = tall ? n : m;
+  TScratch<T> a(Self.ElementCount());
+  if (tall) {
+    lapack::ToColumnMajor(Elements<T>(Self), n, a.data(), m, m, n);
+  } else {
+    std::copy_n(Elements<T>(Self), a.size(), a.data());
+  }
+  S.Size(k, false);
+  double* s = S.Values().data();
+  // LAPACK's U: lm x lm (jobz A) or lm x k (S); its VT: ln x ln or k x ln.
+  const int uCols = MinSize ? k : lm, vtRows = MinSize ? k : ln;
+  TScratch<T> uTmp;
+  T* u = nullptr;
+  T* vt = nullptr;
+  if (U) {
+    U->Size(m, MinSize ? k : m, cplx);
+    V->Size(n, MinSize ? k : n, cplx);
+    if (tall) {
+      uTmp.Reset(Index(lm) * uCols);
+      u = uTmp.data();
+      vt = Elements<T>(*V);
+    } else {
+      vt = Elements<T>(*U);
+      if (MinSize) {
+        uTmp.Reset(Index(lm) * uCols);
+        u = uTmp.data();
+      } else {
+        u = Elements<T>(*V);
+      }
+    }
+  }
+  const int ldu = U ? lm : 1, ldvt = U ? vtRows : 1;
+  TScratch<int> iwork(8 * Index(std::max(k, 1)));
+  const Index lrwork =
+      cplx ? (jobz == 'N' ? 7 * Index(k)
+                          : std::max(5 * Index(k) * k + 5 * Index(k),
+                                     2 * Index(mx) * k + 2 * Index(k) * k + Index(k)))
+           : 1;
+  TScratch<double> rwork(std::max<Index>(lrwork, 1));
+  T query{};
+  int info = lapack::Gesdd<T>(jobz, lm, ln, a.data(), lm, s, u, ldu, vt, ldvt, &query, -1,
+                              rwork.data(), iwork.data());
+  if (info == 0) {
+    TScratch<T> work(lapack::QueriedSize(query));
+    info = lapack::Gesdd<T>(jobz, lm, ln, a.data(), lm, s, u, ldu, vt, ldvt, work.data(),
+                            static_cast<int>(work.size()), rwork.data(), iwork.data());
+  }
+  if (U && tall) {
+    // u (m x uCols, column-major) read row-major is Uᵀ.
+    TQrm& dst = *U;
+    if constexpr (cplx) {
+      qk::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm, false);
+      sig::Conj(Elements<T>(*V), Elements<T>(*V), V->ElementCount());
+    } else {
+      qk::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm);
+    }
+  } else if (U) {
+    if (MinSize) {
+      // u read row-major is the k x Cols matrix Vᴴ.
+      auto [t] = TakeQrms<1>();
+      t->Size(k, n, cplx);
+      std::copy_n(u, Index(k) * n, Elements<T>(*t));
+      V->Adjung(*t);
+    } else {
+      V->Adjung();
+    }
+  } else if (V) {
+    V->Size(n, MinSize ? k : n, cplx);
+    V->SetZero();
+  }
+  return info;
+}
+
+template <class T>
+void ValuesSvd(TQrm& Self, TVec& S) {
+  const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n);
+  TScratch<T> a = StorageCopy<T>(Self);
+  // LAPACK sees n x m: the bidiagonal form is upper when n >= m.
+  TScratch<double> de(2 * Index(k) + 4 * Index(k));
+  double* d = de.data();
+  double* e = d + k;
+  TScratch<T> tau(2 * Index(k));
+  T query{};
+  int info = lapack::Gebrd<T>(n, m, a.data(), std::max(1, n), d, e, tau.data(), tau.data() + k,
+                              &query, -1);
+  if (info == 0) {
+    TScratch<T> work(std::max(lapack::QueriedSize(query), std::max(m, n)));
+    info = lapack::Gebrd<T>(n, m, a.data(), std::max(1, n), d, e, tau.data(), tau.data() + k,
+                            work.data(), static_cast<int>(work.size()));
+  }
+  if (info != 0) {
+    Self.SetErrorText("Bidiagonal form error: " + std::to_string(info));
+  } else {
+    info = lapack::BdsqrValues<T>(n >= m ? 'U' : 'L', k, d, e, e + k);
+    if (info > 0) Self.SetErrorText("SVD failed to converge!");
+  }
+  Self.SetLapackInfo(info);
+  S.Size(k, false);
+  std::copy_n(d, k, S.Values().data());
+}
+
+template <class T>
+void ConjugateColumns(T* x, Index len, Index ld, int nrhs) {
+  if constexpr (lapack::kComplex<T>) {
+    for (int c = 0; c < nrhs; ++c) sig::Conj(x + c * ld, x + c * ld, len);
+  }
+}
+
+template <class T>
+T NaNOf() {
+  if constexpr (lapack::kComplex<T>) {
+    return CNAN;
+  } else {
+    return NaN;
+  }
+}
+
+template <class T>
+double MaxMagnitude(const T* v, Index n) {
+  double m = 0.0;
+  for (Index k = 0; k < n; ++k) m = std::max(m, lapack::Magnitude(v[k]));
+  return m;
+}
+
+template <class T>
+double Norm2(const T* v, Index n) {
+  const double scale = MaxMagnitude(v, n);
+  if (!(scale > 0.0) || !std::isfinite(scale)) return scale;
+  double s = 0.0;
+  for (Index k = 0; k < n; ++k) {
+    const double m = lapack::Magnitude(v[k]) / scale;
+    s += m * m;
+  }
+  return scale * std::sqrt(s);
+}
+
+// The least-squares problem of LQRSolve on E = op(Self): min ||E·x - b||
+// for a tall E, the minimum-norm solution of E·x = b for a wide one. A
+// complex opTrans is solved as Aᴴ·conj(x) = conj(b) (LAPACK has no 'T' for
+// complex least squares).
+template <class T>
+struct TLeastSquares {
+  const T* A;       // Self's row-major storage
+  int Rows, Cols;   // of Self
+  bool Transposed;  // E = Aᴴ (Aᵀ when real) instead of A
+  int P, Q;         // shape of E
+  TScratch<T> W;    // E, column-major, factored in place
+  TScratch<T> Tau;
+
+  // out = b - r - E·v (P elements) in twice the working precision.
+  void Residual(const T* v, const T* b, const T* r, T* out) const {
+    Transposed ? lapack::DotCols(A, Rows, Cols, true, v, b, r, out)
+               : lapack::DotRows(A, Rows, Cols, false, v, b, r, out);
+  }
+  // out = -Eᴴ·v (Q elements) in twice the working precision.
+  void AdjointResidual(const T* v, T* out) const {
+    Transposed ? lapack::DotRows<T>(A, Rows, Cols, false, v, nullptr, nullptr, out)
+               : lapack::DotCols<T>(A, Rows, Cols, true, v, nullptr, nullptr, out);
+  }
+};
+
+// Householder QR (GEQRF; the solution as GELS computes it), then, when the
+// error bound of that solution, eps·κ·(1 + κ·||r|| / (||A||·||x||)) (Golub
+// and Van Loan, Theorem 5.3.1), exceeds 1e-13, iterative refinement of the
+// augmented system [I E; Eᴴ 0]·[r; x] = [b; 0] with residuals in twice the
+// working precision (Björck 1967, "Iterative refinement of linear least
+// squares solutions I"), which converges to the exact solution's rounding
+// when eps·κ < 1. Returns INFO; > 0 when R has an exact zero on its diagonal.
+template <class T>
+int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
+  const bool cplx = lapack::kComplex<T>;
+  const char ct = cplx ? 'C' : 'T';
+  const int p = e.P, q = e.Q;
+  const T* w = e.W.data();
+  T query{};
+  int info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), &query, -1);
+  int lwork = info == 0 ? lapack::QueriedSize(query) : 1;
+  if (info == 0) info = lapack::Ormqr<T>('L', ct, p, 1, q, w, p, e.Tau.data(), x, p, &query, -1);
+  if (info != 0) return info;
+  lwork = std::max({lwork, lapack::QueriedSize(query), 3 * q});
+  TScratch<T> work(lwork);
+  info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), work.data(), lwork);
+  if (info != 0) return info;
+
+  TScratch<T> buf(4 * Index(p) + 3 * Index(q));
+  T* b = buf.data();
+  T* r = b + p;
+  T* f = r + p;
+  T* t = f + p;
+  T* xs = t + p;
+  T* h = xs + q;
+  T* dx = h + q;
+  double rcond = -1.0;  // of R, estimated once when needed
+  for (int c = 0; c < nrhs; ++c) {
+    T* xc = x + Index(c) * ldb;
+    std::copy_n(xc, p, b);
+    std::fill_n(r, p, T{});
+    std::fill_n(xs, q, T{});
+    double previous = INF;
+    // The first pass, with x = 0 and r = 0, is the plain QR solution.
+    for (int it = 0; it < 10; ++it) {
+      if (it == 0) {
+        std::copy_n(b, p, f);
+        std::fill_n(h, q, T{});
+      } else {
+        e.Residual(xs, b, r, f);
+        e.AdjointResidual(r, h);  // g = -Eᴴ·r; h := R⁻ᴴ·g
+        if ((info = lapack::Trtrs<T>('U', ct, 'N', q, 1, w, p, h, q)) != 0) return info;
+      }
+      // d = Qᴴ·f; R·dx = d1 - h; dr = Q·[h; d2]
+      if ((info = lapack::Ormqr<T>('L', ct, p, 1, q, w, p, e.Tau.data(), f, p, work.data(),
+                                   lwork)) != 0)
+        return info;
+      for (int k = 0; k < q; ++k) {
+        if constexpr (cplx) {
+          dx[k] = {f[k].re - h[k].re, f[k].im - h[k].im};
+        } else {
+          dx[k] = f[k] - h[k];
+        }
+      }
+      if ((info = lapack::Trtrs<T>('U', 'N', 'N', q, 1, w, p, dx, q)) != 0) return info;
+      const double step = MaxMagnitude(dx, q);
+      // A correction that does not shrink means eps·κ is too large for
+      // refinement to help: keep the iterate before it.
+      if (it > 0 && !(step <= 0.5 * previous)) break;
+      for (int k = 0; k < q; ++k) {
+        if constexpr (cplx) {
+          xs[k] = {xs[k].re + dx[k].re, xs[k].im + dx[k].im};
+        } else {
+          xs[k] += dx[k];
+        }
+      }
+      if (it == 0) {
+        // ||r|| = ||d2||: Q is unitary.
+        const double rnorm = Norm2(f + q, p - q), xnorm = Norm2(xs, q);
+        if (!(xnorm > 0.0)) break;
+        if (rcond < 0.0) {
+          TScratch<double> rw(q);
+          TScratch<int> iw(q);
+          if (lapack::Trcon<T>('1', 'U', 'N', q, w, p, rcond, work.data(), rw.data(), iw.data()) !=
+              0)
+            rcond = 0.0;
+        }
+        double rnormR = 0.0;  // ||R||_F = ||E||_F
+        for (int j = 0; j < q; ++j) rnormR = std::hypot(rnormR, Norm2(w + Index(j) * p, j + 1));
+        const double kappa = rcond > 0.0 ? 1.0 / rcond : INF;
+        const double bound = EPS * kappa * (1.0 + kappa * rnorm / (rnormR * xnorm));
+        if (!(bound > 1e-13)) break;
+      } else if (step <= EPS * MaxMagnitude(xs, q)) {
+        break;
+      }
+      std::copy_n(h, q, t);
+      std::copy_n(f + q, p - q, t + q);
+      if ((info = lapack::Ormqr<T>('L', 'N', p, 1, q, w, p, e.Tau.data(), t, p, work.data(),
+                                   lwork)) != 0)
+        return info;
+      for (int k = 0; k < p; ++k) {
+        if constexpr (cplx) {
+          r[k] = {r[k].re + t[k].re, r[k].im + t[k].im};
+        } else {
+          r[k] += t[k];
+        }
+      }
+      previous = step;
+    }
+    std::copy_n(xs, q, xc);
+  }
+  return 0;
+}
+
+// The least-squares core: X holds nrhs columns of max(Rows, Cols) elements.
+template <class T>
+void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
+  const bool cplx = lapack::kComplex<T>;
+  const int m = Self.Rows(), n = Self.Cols();
+  const int ldb = std::max(m, n);
+  const bool conjugate = cplx && Op == opTrans;
+  TLeastSquares<T> e{Elements<T>(Self), m, n, Op != opNone, 0, 0, {}, {}};
+  e.P = e.Transposed ? n : m;
+  e.Q = e.Transposed ? m : n;
+  const int p = e.P, q = e.Q;
+  LapackControlWordScope cw;
+  e.W.Reset(Index(p) * q);
+  if (!e.Transposed) {
+    lapack::ToColumnMajor(e.A, n, e.W.data(), m, m, n);
+  } else if constexpr (cplx) {
+    // Row-major A read column-major is Aᵀ; conjugated it is Aᴴ.
+    sig::Conj(e.A, e.W.data(), Index(p) * q);
+  } else {
+    std::copy_n(e.A, Index(p) * q, e.W.data());
+  }
+  e.Tau.Reset(std::min(p, q));
+  if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
+  int info;
+  if (p >= q) {
+    info = RefinedQr(e, x, ldb, nrhs);
+  } else {
+    T query{};
+    info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, &query, -1);
+    if (info == 0) {
+      TScratch<T> work(lapack::QueriedSize(query));
+      info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, work.data(),
+                             static_cast<int>(work.size()));
+    }
+  }
+  if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
+  // R: the triangular factor of the factorization used, E = Q·R for a tall
+  // E; for a wide E = L·Q the factor Lᴴ of its QR factorization Eᴴ = Qᴴ·Lᴴ.
+  if (R) {
+    const int mn = std::min(p, q);
+    R->Size(mn, mn, cplx);
+    T* r = Elements<T>(*R);
+    const T* w = e.W.data();
+    for (Index i = 0; i < mn; ++i) {
+      std::fill_n(r + i * mn, i, T{});
+      for (Index j = i; j < mn; ++j) {
+        if (p >= q) {
+          r[i * mn + j] = w[i + j * p];
+        } else if constexpr (cplx) {
+          r[i * mn + j] = Conj(w[j + i * p]);
+        } else {
+          r[i * mn + j] = w[j + i * p];
+        }
+      }
+    }
+  }
+  Self.SetLapackInfo(info);
+  // INFO > 0: an exactly zero diagonal element of the triangular factor;
+  // Self has not full rank and no solution was computed.
+  if (info > 0)
+    for (int c = 0; c < nrhs; ++c) std::fill_n(x + Index(c) * ldb, q, NaNOf<T>());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void TQrm::SVD(TQrm* U, TVec& S, TQrm* V, bool MinSize) {
+  if (U == this) ERaise("U = Self");
+  if (V == this) ERaise("V = Self");
+  if (U && !V) ERaise("V = nil");
+  if (U && U == V) ERaise("U = V");
+  if (ElementCount() == 0) return;
+  LapackControlWordScope cw;
+  lapackInfo_ =
+      complex_ ? FullSvd<TCplx>(*this, U, S, V, MinSize) : FullSvd<double>(*this, U, S, V, MinSize);
+}
+
+void TQrm::SVD(TVec& S) {
+  if (ElementCount() == 0) return;
+  complex_ ? ValuesSvd<TCplx>(*this, S) : ValuesSvd<double>(*this, S);
+}
+
+void TQrm::LQRSolve(std::span<double> X, int NRHS, TQrm* R, TQrmOperation Operation) {
+  if (ElementCount() == 0) return;
+  if (NRHS < 1) ERaise("NRHS < 1");
+  const std::size_t need = std::size_t(std::max(rows_, cols_)) * NRHS * (complex_ ? 2 : 1);
+  if (X.size() != need) ERaise("X.Length <> max(Rows, Cols)*NRHS");
+  if (complex_) {
+    LeastSquares(*this, reinterpret_cast<TCplx*>(X.data()), NRHS, R, Operation);
+  } else {
+    LeastSquares(*this, X.data(), NRHS, R, Operation);
+  }
+}
+
+void TQrm::LQRSolve(const TVec& B, TVec& X, TQrm* R, TQrmOperation Operation) {
+  if (ElementCount() == 0) return;
+  if (Operation == opNone) {
+    if (B.Length() != rows_) ERaise("fRows <> B.Length");
+  } else if (B.Length() != cols_) {
+    ERaise("fCols <> B.Length");
+  }
+  // Before X is touched, so that a refused call leaves X as it was.
+  if (complex_ != B.Complex()) ERaise("fComplex <> B.Complex");
+  const int len = std::max(rows_, cols_);
+  if (&X == &B) {
+    X.Resize(len, true);
+  } else {
+    X.Resize(B, len, true);
+  }
+  LQRSolve(X.Doubles(), 1, R, Operation);
+  X.Resize(Operation == opNone ? cols_ : rows_, false);
+}
+
+void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
+  if (Q == this || L == this || R == this) ERaise("Q, L or R = Self");
+  if ((Q && (Q == L || Q == R)) || (L && L == R)) ERaise("Q, L and R must differ");
+  if (ElementCount() == 0) return;
+  const int m = rows_, n = cols_, k = std::min(m, n);
+  const int qCols = Economy ? k : m;
+  auto run = [&]<class T>(T*) {
+    // Column-major copy wide enough for the full Q (m x max(n, m)).
+    const Index width = std::max(n, qCols);
+    TScratch<T> a(Index(m) * width);
+    lapack::ToColumnMajor(Elements<T>(*this), n, a.data(), m, m, n);
+    TScratch<T> tau(std::max(k, 1));
+    T query{};
+    int info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), &query, -1);
+    if (info == 0) {
+      TScratch<T> work(lapack::QueriedSize(query));
+      info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), work.data(),
+                              static_cast<int>(work.size()));
+    }
+    if (info == 0 && (R || L)) {
+      TQrm& dst = R ? *R : *L;
+      const int rRows = Economy ? k : m;
+      dst.Size(rRows, n, complex_);
+      T* r = Elements<T>(dst);
+      for (Index i = 0; i < rRows; ++i)
+        for (Index j = 0; j < n; ++j) r[i * n + j] = i <= j ? a.data()[i + j * m] : T{};
+      if (L) R ? L->Adjung(*R) : L->Adjung();
+    }
+    if (info == 0 && Q) {
+      info = lapack::Orgqr<T>(m, qCols, k, a.data(), m, tau.data(), &query, -1);
+      if (info == 0) {
+        TScratch<T> work(lapack::QueriedSize(query));
+        info = lapack::Orgqr<T>(m, qCols, k, a.data(), m, tau.data(), work.data(),
+                                static_cast<int>(work.size()));
+      }
+      Q->Size(m, qCols, complex_);
+      // a read row-major is Qᵀ (qCols x m, leading dimension m).
+      if constexpr (lapack::kComplex<T>) {
+        qk::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m, false);
+      } else {
+        qk::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m);
+      }
+    }
+    lapackInfo_ = info;
+  };
+  complex_ ? run(static_cast<TCplx*>(nullptr)) : run(static_cast<double*>(nullptr));
+}
+
+// LU with partial pivoting (Golub and Van Loan, Algorithm 3.4.1) in Self's
+// rows. The product of the pivots is kept as a mantissa in [0.5, 1) and a
+// binary exponent, so that it neither overflows nor underflows before the
+// determinant itself would.
+double TQrm::Det() {
+  if (!quadratic_) ERaise("Quadratic = False");
+  if (complex_) ERaise("Complex = True");
+  const Index n = rows_;
+  if (n == 0 || rows_ != cols_) return n == 0 ? 1.0 : NaN;
+  double* a = Values().data();
+  double mant = 1.0;
+  long exp2 = 0;
+  for (Index i = 0; i < n; ++i) {
+    // A NaN pivot candidate wins, so that NaN reaches the result.
+    Index p = i;
+    double best = std::fabs(a[i * n + i]);
+    for (Index j = i + 1; j < n && !std::isnan(best); ++j) {
+      const double v = std::fabs(a[j * n + i]);
+      if (v > best || std::isnan(v)) {
+        best = v;
+        p = j;
+      }
+    }
+    if (best == 0.0) return 0.0;
+    if (p != i) {
+      std::swap_ranges(a + i * n + i, a + i * n + n, a + p * n + i);
+      mant = -mant;
+    }
+    const double* pivotRow = a + i * n;
+    const double pivot = pivotRow[i];
+    for (Index j = i + 1; j < n; ++j) {
+      double* row = a + j * n;
+      const double l = row[i] / pivot;
+      if (l == 0.0) continue;
+      for (Index c = i + 1; c < n; ++c) row[c] -= l * pivotRow[c];
+    }
+    int e = 0;
+    mant = std::frexp(mant * pivot, &e);
+    exp2 += e;
+  }
+  const long lim = 1100;
+  return std::ldexp(mant, static_cast<int>(std::clamp(exp2, -lim, lim)));
+}
+
+}  // namespace orb

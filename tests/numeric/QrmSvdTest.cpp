@@ -1,0 +1,298 @@
+// Singular values, least squares, QR and the determinant.
+//
+// References: singular values from mpmath 1.3 (svd_r / svd_c at 40 digits);
+// least-squares and minimum-norm solutions exact from sympy 1.14
+// ((AᴴA)⁻¹Aᴴb and Aᴴ(AAᴴ)⁻¹b on the rational matrices); determinants by
+// hand or sympy. Decompositions are also checked by reconstruction with the
+// naive product of LinalgTestUtil.h.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LinalgTestUtil.h"
+#include "QrmTestUtil.h"
+#include "numeric/Orbanum.h"
+#include "support/ErrorMessage.h"
+
+namespace orb {
+namespace {
+
+using testing::Applied;
+using testing::C;
+using testing::Dense;
+using testing::ErrorMessage;
+using testing::Identity;
+using testing::Load;
+using testing::MaxDiff;
+using testing::Product;
+using testing::Store;
+
+const C I(0.0, 1.0);
+
+Dense Diag(const TVec& s, int rows, int cols, bool cplx) {
+  Dense d(rows, cols, cplx);
+  for (int k = 0; k < s.Length(); ++k) d(k, k) = s[k];
+  return d;
+}
+
+struct TSvdCase {
+  const char* Name;
+  Dense A;
+  std::vector<double> S;  // mpmath
+};
+
+std::vector<TSvdCase> SvdCases() {
+  return {
+      {"real 3x2",
+       Dense(3, 2, false, {1, 2, 3, 4, 5, 6}),
+       {9.5255180915651082153, 0.51430058065864427249}},
+      {"complex 3x2",
+       Dense(3, 2, true, {1. + I, 2., 3., 4. - I, I, 5.}),
+       {7.292926247048961413, 2.193906733456176583}},
+      {"real 2x4",
+       Dense(2, 4, false, {2, -1, 0, 3, 1, 4, 2, -2}),
+       {5.404465183482432192, 3.1291781797344491487}},
+      {"complex 2x4",
+       Dense(2, 4, true, {2. + I, -1., 0., 3. * I, 1., 4. - 2. * I, 2., -2.}),
+       {5.6656425000490525085, 3.4497094169854251721}},
+  };
+}
+
+TEST(QrmSvd, FullDecompositionBothSizes) {
+  for (const TSvdCase& c : SvdCases())
+    for (bool minSize : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (minSize ? " MinSize" : " full"));
+      const int m = c.A.rows, n = c.A.cols, k = std::min(m, n);
+      TQrm a, u, v;
+      TVec s;
+      Store(c.A, a);
+      a.SVD(&u, s, &v, minSize);
+      EXPECT_EQ(a.LapackInfo(), 0);
+      ASSERT_EQ(s.Length(), k);
+      EXPECT_FALSE(s.Complex());
+      for (int i = 0; i < k; ++i) EXPECT_NEAR(s[i], c.S[std::size_t(i)], 1e-14 * c.S[0]);
+      ASSERT_EQ(u.Rows(), m);
+      ASSERT_EQ(u.Cols(), minSize ? k : m);
+      ASSERT_EQ(v.Rows(), n);
+      ASSERT_EQ(v.Cols(), minSize ? k : n);
+      EXPECT_EQ(u.Complex(), c.A.cplx);
+      // Self = U·diag(S)·Vᴴ: V itself, not its conjugate.
+      const Dense du = Load(u), dv = Load(v);
+      const Dense usv =
+          Product(Product(du, Diag(s, du.cols, dv.cols, c.A.cplx)), Applied(dv, opHerm));
+      EXPECT_LT(MaxDiff(usv, c.A), 1e-13);
+      EXPECT_LT(MaxDiff(Product(Applied(du, opHerm), du), Identity(du.cols, c.A.cplx)), 1e-14);
+      EXPECT_LT(MaxDiff(Product(Applied(dv, opHerm), dv), Identity(dv.cols, c.A.cplx)), 1e-14);
+      // Self is left as it was.
+      EXPECT_EQ(MaxDiff(Load(a), c.A), 0.0);
+    }
+}
+
+TEST(QrmSvd, ValuesOnlyFormsAgree) {
+  for (const TSvdCase& c : SvdCases()) {
+    SCOPED_TRACE(c.Name);
+    TQrm a;
+    Store(c.A, a);
+    TVec s1, s2;
+    a.SVD(nullptr, s1, nullptr, false);
+    a.SVD(s2);
+    EXPECT_EQ(a.LapackInfo(), 0);
+    EXPECT_EQ(a.ErrorText(), "");
+    ASSERT_EQ(s1.Length(), 2);
+    ASSERT_EQ(s2.Length(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(s1[i], c.S[std::size_t(i)], 1e-14 * c.S[0]);
+      EXPECT_NEAR(s2[i], c.S[std::size_t(i)], 1e-14 * c.S[0]);
+    }
+    EXPECT_GE(s2[0], s2[1]);
+  }
+}
+
+TEST(QrmSvd, ArgumentsAndAliases) {
+  TQrm a, u, v;
+  Store(Dense(3, 2, false, {1, 2, 3, 4, 5, 6}), a);
+  TVec s;
+  EXPECT_EQ(ErrorMessage([&] { a.SVD(&a, s, &v, true); }), "U = Self");
+  EXPECT_EQ(ErrorMessage([&] { a.SVD(&u, s, &a, true); }), "V = Self");
+  // A given U needs a given V (its factor would be lost otherwise).
+  EXPECT_EQ(ErrorMessage([&] { a.SVD(&u, s, nullptr, true); }), "V = nil");
+  // Values only with a V: V is sized and zero.
+  v.SetIt(1, 1, false, {7});
+  a.SVD(nullptr, s, &v, true);
+  EXPECT_EQ(v.Rows(), 2);
+  EXPECT_EQ(v.Cols(), 2);
+  EXPECT_EQ(testing::DoublesOf(v), (std::vector<double>{0, 0, 0, 0}));
+  // An empty matrix does nothing.
+  TQrm e;
+  TVec s0;
+  s0.SetIt(false, {1});
+  e.SVD(&u, s0, &v, true);
+  e.SVD(s0);
+  EXPECT_EQ(s0.Length(), 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(QrmSvd, LeastSquaresOverAndUnderdetermined) {
+  TQrm a, r;
+  TVec b, x;
+  // y = 3.5 + 1.4·t through (1, 6), (2, 5), (3, 7), (4, 10).
+  a.SetIt(4, 2, false, {1, 1, 1, 2, 1, 3, 1, 4});
+  b.SetIt(false, {6, 5, 7, 10});
+  a.LQRSolve(b, x, &r, opNone);
+  ASSERT_EQ(x.Length(), 2);
+  EXPECT_NEAR(x[0], 3.5, 1e-14);
+  EXPECT_NEAR(x[1], 1.4, 1e-14);
+  EXPECT_EQ(a.LapackInfo(), 0);
+  // R: 2 x 2 upper triangular with RᵀR = AᵀA = [[4, 10], [10, 30]].
+  ASSERT_EQ(r.Rows(), 2);
+  ASSERT_EQ(r.Cols(), 2);
+  EXPECT_EQ(r(1, 0), 0.0);
+  const Dense dr = Load(r);
+  EXPECT_LT(MaxDiff(Product(Applied(dr, opTrans), dr), Dense(2, 2, false, {4, 10, 10, 30})), 1e-13);
+  // The transposed system of the wide matrix is the same fit.
+  TQrm w;
+  w.SetIt(2, 4, false, {1, 1, 1, 1, 1, 2, 3, 4});
+  w.LQRSolve(b, x, nullptr, opTrans);
+  ASSERT_EQ(x.Length(), 2);
+  EXPECT_NEAR(x[0], 3.5, 1e-14);
+  EXPECT_NEAR(x[1], 1.4, 1e-14);
+  // Minimum-norm solution of [[1, 2, 3, 4], [2, 3, 4, 5]]·x = (1, 2):
+  // (7/10, 2/5, 1/10, -1/5).
+  w.SetIt(2, 4, false, {1, 2, 3, 4, 2, 3, 4, 5});
+  b.SetIt(false, {1, 2});
+  w.LQRSolve(b, x, nullptr, opNone);
+  ASSERT_EQ(x.Length(), 4);
+  const double mn[] = {0.7, 0.4, 0.1, -0.2};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(x[i], mn[i], 1e-14);
+  // X may be B.
+  b.SetIt(false, {6, 5, 7, 10});
+  a.LQRSolve(b, b, nullptr, opNone);
+  ASSERT_EQ(b.Length(), 2);
+  EXPECT_NEAR(b[1], 1.4, 1e-14);
+}
+
+TEST(QrmSvd, ComplexLeastSquaresAndConjugateTranspose) {
+  TQrm a;
+  TVec b, x;
+  Store(Dense(3, 2, true, {1. + I, 2., 3., 4. - I, I, 5.}), a);
+  testing::Store({1., 2. * I, 3. - I}, true, b);
+  a.LQRSolve(b, x, nullptr, opNone);
+  EXPECT_LT(MaxDiff(Load(x), {C(-0.9375, 0.78125), C(0.78125, 0.03125)}), 1e-14);
+  // Aᴴ·x ≈ b with A = [[1 + i, 3, i], [2, 4 - i, 5]].
+  Store(Dense(2, 3, true, {1. + I, 3., I, 2., 4. - I, 5.}), a);
+  a.LQRSolve(b, x, nullptr, opHerm);
+  EXPECT_LT(MaxDiff(Load(x), {C(-0.5625, 0.890625), C(0.390625, -0.328125)}), 1e-14);
+  // opTrans of a complex matrix is the plain transpose: Aᵀ·x ≈ b.
+  const Dense at = Applied(Load(a), opTrans);
+  a.LQRSolve(b, x, nullptr, opTrans);
+  const std::vector<C> r = Product(at, Load(x));
+  // The residual of a least-squares solution is orthogonal to the columns.
+  std::vector<C> res(3);
+  for (int i = 0; i < 3; ++i) res[std::size_t(i)] = Load(b)[std::size_t(i)] - r[std::size_t(i)];
+  for (int j = 0; j < 2; ++j) {
+    C dot = 0.0;
+    for (int i = 0; i < 3; ++i) dot += std::conj(at(i, j)) * res[std::size_t(i)];
+    EXPECT_LT(std::abs(dot), 1e-13);
+  }
+}
+
+TEST(QrmSvd, LeastSquaresChecksAndRankDeficiency) {
+  TQrm a;
+  a.SetIt(4, 2, false, {1, 1, 1, 2, 1, 3, 1, 4});
+  TVec b, x;
+  b.SetIt(false, {1, 2, 3});
+  EXPECT_EQ(ErrorMessage([&] { a.LQRSolve(b, x, nullptr, opNone); }), "fRows <> B.Length");
+  EXPECT_EQ(ErrorMessage([&] { a.LQRSolve(b, x, nullptr, opTrans); }), "fCols <> B.Length");
+  b.SetIt(true, {1, 0, 2, 0, 3, 0, 4, 0});
+  x.SetIt(false, {9});
+  EXPECT_EQ(ErrorMessage([&] { a.LQRSolve(b, x, nullptr, opNone); }), "fComplex <> B.Complex");
+  EXPECT_EQ(testing::DoublesOf(x), (std::vector<double>{9}));  // untouched
+  // Rank 1 (a regressor of zeros): GELS stops at the zero diagonal of R; X is
+  // NaN, not garbage.
+  a.SetIt(3, 2, false, {1, 0, 2, 0, 3, 0});
+  b.SetIt(false, {1, 2, 3});
+  a.LQRSolve(b, x, nullptr, opNone);
+  EXPECT_EQ(a.LapackInfo(), 2);
+  ASSERT_EQ(x.Length(), 2);
+  EXPECT_TRUE(std::isnan(x[0]) && std::isnan(x[1]));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(QrmSvd, QrFactorEconomyAndFull) {
+  const Dense cases[] = {Dense(4, 2, false, {1, 1, 1, 2, 1, 3, 1, 4}),
+                         Dense(3, 2, true, {1. + I, 2., 3., 4. - I, I, 5.}),
+                         Dense(2, 4, false, {2, -1, 0, 3, 1, 4, 2, -2})};
+  for (const Dense& d : cases)
+    for (bool economy : {true, false}) {
+      SCOPED_TRACE(std::to_string(d.rows) + "x" + std::to_string(d.cols) +
+                   (economy ? " economy" : ""));
+      TQrm a, q, l, r;
+      Store(d, a);
+      a.LQR(&q, &l, &r, economy);
+      EXPECT_EQ(a.LapackInfo(), 0);
+      const int k = std::min(d.rows, d.cols);
+      ASSERT_EQ(q.Rows(), d.rows);
+      ASSERT_EQ(q.Cols(), economy ? k : d.rows);
+      ASSERT_EQ(r.Rows(), q.Cols());
+      ASSERT_EQ(r.Cols(), d.cols);
+      const Dense dq = Load(q), dr = Load(r);
+      for (int i = 0; i < dr.rows; ++i)
+        for (int j = 0; j < std::min(i, dr.cols); ++j) EXPECT_EQ(dr(i, j), C(0.0)) << i << j;
+      EXPECT_LT(MaxDiff(Product(dq, dr), d), 1e-14);
+      EXPECT_LT(MaxDiff(Product(Applied(dq, opHerm), dq), Identity(dq.cols, d.cplx)), 1e-14);
+      EXPECT_EQ(MaxDiff(Load(l), Applied(dr, opHerm)), 0.0);
+    }
+  TQrm a, r;
+  a.SetIt(2, 2, false, {1, 2, 3, 4});
+  EXPECT_EQ(ErrorMessage([&] { a.LQR(&a, nullptr, &r, true); }), "Q, L or R = Self");
+  EXPECT_EQ(ErrorMessage([&] { a.LQR(&r, nullptr, &r, true); }), "Q, L and R must differ");
+  a.LQR(nullptr, nullptr, &r, true);  // R alone
+  EXPECT_EQ(r.Rows(), 2);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(QrmSvd, Determinant) {
+  struct Case {
+    int n;
+    std::vector<double> a;
+    double det;
+  };
+  const Case cases[] = {
+      {2, {0, 1, 1, 0}, -1},
+      {2, {1, 2, 2, 4}, 0},
+      {1, {2}, 2},
+      {4, {2, 1, 0, 3, 1, -4, 2, 0, 0, 3, 1, -1, 5, 0, 1, 2}, 100},  // sympy
+      // A tiny but regular matrix is not singular.
+      {3, {1e-20, 0, 0, 0, 1e-20, 0, 0, 0, 1e-20}, 1e-60},
+      // The running product would overflow and underflow on the way.
+      {4, {1e200, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e-200, 0, 0, 0, 0, 1e-200}, 1},
+      {3, {0, 0, 1, 0, 1, 0, 1, 0, 0}, -1},
+  };
+  for (const Case& c : cases) {
+    TQrm a;
+    a.SetIt(c.n, c.n, false, c.a);
+    const double d = a.Det();
+    if (c.det == 0) {
+      EXPECT_EQ(d, 0.0);
+    } else {
+      EXPECT_NEAR(d, c.det, 1e-13 * std::fabs(c.det)) << c.n;
+    }
+  }
+  TQrm z;
+  z.SetIt(2, 2, true, {1, 0, 0, 0, 0, 0, 1, 0});
+  EXPECT_EQ(ErrorMessage([&] { z.Det(); }), "Complex = True");
+  TQrm w;
+  w.SetIt(2, 3, false, {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(ErrorMessage([&] { w.Det(); }), "Quadratic = False");
+  TQrm n;
+  n.SetIt(2, 2, false, {1, NaN, 3, 4});
+  EXPECT_TRUE(std::isnan(n.Det()));
+}
+
+}  // namespace
+}  // namespace orb
