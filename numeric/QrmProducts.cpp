@@ -17,12 +17,12 @@ namespace {
 // ---- BLAS, D and Z side by side; every call is followed by the xerbla check
 // (shapes are checked before, so a report means a fault of this layer) ----
 
-CBLAS_TRANSPOSE Trans(TQrmOperation Op, bool Complex) {
+CBLAS_TRANSPOSE BlasTrans(TQrmOperation Op, bool Complex) {
   if (Op == opNone) return CblasNoTrans;
   return Op == opHerm && Complex ? CblasConjTrans : CblasTrans;
 }
-CBLAS_UPLO Uplo(const TQrm& Q) { return Q.TriangleForm() == tfUpper ? CblasUpper : CblasLower; }
-CBLAS_DIAG Diag(const TQrm& Q) { return Q.TriangleUnit() ? CblasUnit : CblasNonUnit; }
+CBLAS_UPLO BlasUplo(const TQrm& Q) { return Q.TriangleForm() == tfUpper ? CblasUpper : CblasLower; }
+CBLAS_DIAG BlasDiag(const TQrm& Q) { return Q.TriangleUnit() ? CblasUnit : CblasNonUnit; }
 int Ld(int Cols) { return std::max(1, Cols); }
 
 const double* D(const TQrm& Q) { return Q.Doubles().data(); }
@@ -46,14 +46,14 @@ void Symm(bool cplx, bool herm, CBLAS_SIDE side, const TQrm& S, const TQrm& G, T
           TCplx beta, TQrm& C) {
   const int m = C.Rows(), n = C.Cols();
   if (!cplx) {
-    cblas_dsymm(CblasRowMajor, side, Uplo(S), m, n, alpha.re, D(S), Ld(S.Cols()), D(G),
+    cblas_dsymm(CblasRowMajor, side, BlasUplo(S), m, n, alpha.re, D(S), Ld(S.Cols()), D(G),
                 Ld(G.Cols()), beta.re, D(C), Ld(n));
   } else if (herm) {
-    cblas_zhemm(CblasRowMajor, side, Uplo(S), m, n, &alpha, D(S), Ld(S.Cols()), D(G), Ld(G.Cols()),
-                &beta, D(C), Ld(n));
+    cblas_zhemm(CblasRowMajor, side, BlasUplo(S), m, n, &alpha, D(S), Ld(S.Cols()), D(G),
+                Ld(G.Cols()), &beta, D(C), Ld(n));
   } else {
-    cblas_zsymm(CblasRowMajor, side, Uplo(S), m, n, &alpha, D(S), Ld(S.Cols()), D(G), Ld(G.Cols()),
-                &beta, D(C), Ld(n));
+    cblas_zsymm(CblasRowMajor, side, BlasUplo(S), m, n, &alpha, D(S), Ld(S.Cols()), D(G),
+                Ld(G.Cols()), &beta, D(C), Ld(n));
   }
   lapack::CheckXerbla();
 }
@@ -62,11 +62,11 @@ void Symm(bool cplx, bool herm, CBLAS_SIDE side, const TQrm& S, const TQrm& G, T
 void Trmm(bool cplx, CBLAS_SIDE side, CBLAS_TRANSPOSE ta, const TQrm& T, TCplx alpha, TQrm& B) {
   const int m = B.Rows(), n = B.Cols();
   if (cplx) {
-    cblas_ztrmm(CblasRowMajor, side, Uplo(T), ta, Diag(T), m, n, &alpha, D(T), Ld(T.Cols()), D(B),
-                Ld(n));
+    cblas_ztrmm(CblasRowMajor, side, BlasUplo(T), ta, BlasDiag(T), m, n, &alpha, D(T), Ld(T.Cols()),
+                D(B), Ld(n));
   } else {
-    cblas_dtrmm(CblasRowMajor, side, Uplo(T), ta, Diag(T), m, n, alpha.re, D(T), Ld(T.Cols()), D(B),
-                Ld(n));
+    cblas_dtrmm(CblasRowMajor, side, BlasUplo(T), ta, BlasDiag(T), m, n, alpha.re, D(T),
+                Ld(T.Cols()), D(B), Ld(n));
   }
   lapack::CheckXerbla();
 }
@@ -170,14 +170,14 @@ TQrm& TQrm::Mul(const TQrm& Qrm1, const TQrm& Qrm2, TQrmType Qrm1Type, TQrmType 
       if (rows2 != Qrm1.Cols())
         ERaise(Operation1 == opNone || !cplx ? "Qrm1.Cols <> Qrm2.Rows" : "Qrm1.Rows <> Qrm2.Rows");
       AssignApplied(*this, Qrm2, Operation2);
-      Trmm(cplx, CblasLeft, Trans(Operation1, cplx), Qrm1, alpha, *this);
+      Trmm(cplx, CblasLeft, BlasTrans(Operation1, cplx), Qrm1, alpha, *this);
     } else {
       CheckSquare(Qrm2, "Qrm2", 0, true);
       const int cols1 = Operation1 == opNone ? Qrm1.Cols() : Qrm1.Rows();
       if (cols1 != Qrm2.Rows())
         ERaise(Operation2 == opNone ? "Qrm1.Cols <> Qrm2.Rows" : "Qrm1.Cols <> Qrm2.Cols");
       AssignApplied(*this, Qrm1, Operation1);
-      Trmm(cplx, CblasRight, Trans(Operation2, cplx), Qrm2, alpha, *this);
+      Trmm(cplx, CblasRight, BlasTrans(Operation2, cplx), Qrm2, alpha, *this);
     }
     return *this;
   }
@@ -191,8 +191,8 @@ TQrm& TQrm::Mul(const TQrm& Qrm1, const TQrm& Qrm2, TQrmType Qrm1Type, TQrmType 
     ERaise(t1 ? "Qrm1.Rows <> Qrm2.Cols" : "Qrm1.Cols <> Qrm2.Cols");
   }
   Size(m, n, cplx);
-  Gemm(cplx, Trans(Operation1, cplx), Trans(Operation2, cplx), m, n, k, alpha, Qrm1, Qrm2, beta,
-       *this);
+  Gemm(cplx, BlasTrans(Operation1, cplx), BlasTrans(Operation2, cplx), m, n, k, alpha, Qrm1, Qrm2,
+       beta, *this);
   alpha_ = C_ONE;
   beta_ = C_ZERO;
   return *this;
@@ -271,7 +271,7 @@ TVec& TVec::TensorProd(const TQrm& Qrm, const TVec& Vec, TQrmType QrmType) {
   const TVec& x = copy ? (*copy)->Copy(Vec) : Vec;
   const TCplx alpha = alpha_, beta = beta_;
   const int m = Qrm.Rows(), n = Qrm.Cols();
-  const CBLAS_UPLO uplo = Uplo(Qrm);
+  const CBLAS_UPLO uplo = BlasUplo(Qrm);
   Size(m, cplx);
   double* y = Doubles().data();
   const double* a = D(Qrm);
@@ -281,10 +281,10 @@ TVec& TVec::TensorProd(const TQrm& Qrm, const TVec& Vec, TQrmType QrmType) {
   if (QrmType == mtTriangle) {
     sig::Copy(xv, y, DoubleCount());
     if (cplx) {
-      cblas_ztrmv(CblasRowMajor, uplo, CblasNoTrans, Diag(Qrm), n, a, Ld(n), y, 1);
+      cblas_ztrmv(CblasRowMajor, uplo, CblasNoTrans, BlasDiag(Qrm), n, a, Ld(n), y, 1);
       if (alpha.re != 1.0 || alpha.im != 0.0) sig::Mul(alpha, CValues().data(), m);
     } else {
-      cblas_dtrmv(CblasRowMajor, uplo, CblasNoTrans, Diag(Qrm), n, a, Ld(n), y, 1);
+      cblas_dtrmv(CblasRowMajor, uplo, CblasNoTrans, BlasDiag(Qrm), n, a, Ld(n), y, 1);
       if (alpha.re != 1.0) sig::Mul(alpha.re, y, m);
     }
   } else if (!cplx) {
