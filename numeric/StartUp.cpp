@@ -1,6 +1,7 @@
 #include "numeric/StartUp.h"
 
 #include "numeric/MathCore.h"
+#include "numeric/Optimization.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Report.h"
 #include "numeric/RandomStream.h"
@@ -16,6 +17,7 @@ void StartUpNumericCore() {
   StartUpMathCore();
   RandomizeHostRandom();
   StartUpOrbanum();
+  StartUpOptimization();
 }
 
 void ShutDownNumericCore() {

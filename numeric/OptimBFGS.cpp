@@ -1,0 +1,132 @@
+// The quasi-Newton method with the BFGS or the DFP update of the inverse
+// Hessian (Nocedal and Wright 2006, eq. 6.17 and 6.15), on the shared line
+// search.
+#include <cmath>
+
+#include "numeric/Optimization.h"
+
+namespace orb {
+
+namespace {
+
+// d := -H·g.
+void Direction(const TQrm& H, const TVec& G, TVec& D) {
+  const int n = G.Length();
+  D.Size(n, false);
+  const double* g = G.Values().data();
+  for (int i = 0; i < n; ++i) {
+    const std::span<const double> row = H.Row(i);
+    double s = 0;
+    for (int j = 0; j < n; ++j) s += row[j] * g[j];
+    D[i] = -s;
+  }
+}
+
+// H := H + a·u·vᵀ.
+void AddOuter(TQrm& H, double A, const TVec& U, const TVec& V) {
+  const int n = U.Length();
+  const double* u = U.Values().data();
+  const double* v = V.Values().data();
+  for (int i = 0; i < n; ++i) {
+    const std::span<double> row = H.Row(i);
+    const double au = A * u[i];
+    for (int j = 0; j < n; ++j) row[j] += au * v[j];
+  }
+}
+
+}  // namespace
+
+int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
+         std::span<const double> Consts, std::span<void* const> PConsts, double& FMin,
+         TQrm& InvHess, TOptStopReason& StopReason, bool DFP, bool SoftSearch, int MaxIter,
+         double Tol, double GradTol, std::vector<std::string>* Verbose) {
+  const int n = static_cast<int>(Pars.size());
+  const int digits = OptLogDigits(Tol);
+  OptLogHeader(Verbose, "BFGS", "Iteration Fun");
+  StopReason = srFailedToConverge;
+  auto [x, xold, g, gold, d, s, y] = TakeVecs<7>();
+  TVec& dx = *s;  // the search vector is not needed once the step is taken
+  x->SetIt(false, Pars);
+  InvHess.Eye(n, n, false);
+  FMin = Fun(x->Values(), Consts, PConsts);
+  g->Size(n, false);
+  Grad(Fun, x->Values(), Consts, PConsts, *g);
+  if (g->Length() != n || g->Complex()) ERaise("Grad.Length <> Length(Pars)");
+  if (MaxAbs(g->Values()) <= GradTol) StopReason = srSmallGradient;
+
+  auto norm2 = [](const TVec& v) { return v.Length() > 0 ? v.NormL2() : 0.0; };
+  int iterations = 0;
+  double cap = 1;
+  while (StopReason == srFailedToConverge) {
+    const double cap0 = cap;
+    xold->Copy(*x);
+    gold->Copy(*g);
+    ++iterations;
+    if (Verbose) Verbose->push_back(OptLogLine(iterations, FMin, digits));
+
+    Direction(InvHess, *g, *d);
+    if (norm2(*d) == 0) {
+      StopReason = srZeroXStep;
+      continue;
+    }
+    const double dmax = MaxAbs(d->Values());
+    if (dmax > 1) d->Scale(1.0 / dmax);
+
+    s->Copy(*d).Scale(cap0);
+    double alpha = 0;
+    LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch);
+    if (alpha == 32) {
+      cap *= 2;
+    } else if (alpha < 1) {
+      cap = Max(cap / 4, 1.0);
+    }
+    const double step = alpha * cap0;
+    if (alpha == 0) {
+      // No step accepted: the point did not move, which is no convergence.
+      StopReason = srZeroXStep;
+      continue;
+    }
+    // The point the line search accepted, computed as it computed it
+    // (cap0 is a power of two, so this is xold + step·d exactly).
+    StepPoint(*xold, alpha, *s, *x);
+    dx.Sub(*x, *xold);
+    const double dxnorm = norm2(dx);
+    if (dxnorm == 0) {
+      StopReason = srZeroXStep;
+      continue;
+    }
+    y->Sub(*g, *gold);
+    const double ys = y->DotProd(dx);
+    if (ys > 1.4901161194e-8 * dxnorm * norm2(*y)) {
+      TVec& v = *d;  // d is spent
+      Direction(InvHess, *y, v);
+      v.Sign();  // v := InvHess·y
+      const double yHy = y->DotProd(v);
+      if (DFP) {
+        AddOuter(InvHess, 1.0 / ys, dx, dx);
+        AddOuter(InvHess, -1.0 / yHy, v, v);
+      } else {
+        const double r = (1.0 + yHy / ys) / ys;
+        TVec& u = *gold;  // gold is spent: u := -v/ys + (r/2)·dx
+        u.Copy(v).Scale(-1.0 / ys).Add(dx, r / 2);
+        AddOuter(InvHess, 1.0, u, dx);
+        AddOuter(InvHess, 1.0, dx, u);
+      }
+    }
+
+    if (XConverged(xold->Values(), x->Values(), Tol)) {
+      StopReason = srConverged;
+    } else if (iterations > MaxIter) {
+      StopReason = srMaxIterations;
+    } else if (MaxAbs(g->Values()) <= GradTol) {
+      StopReason = srSmallGradient;
+    } else if ((norm2(*x) + EPS) * EPS >= step * dxnorm) {
+      StopReason = srSmallXStep;
+    }
+  }
+  const std::span<const double> xv = x->Values();
+  std::copy(xv.begin(), xv.end(), Pars.begin());
+  return iterations;
+}
+
+}  // namespace orb

@@ -1,0 +1,132 @@
+// The downhill simplex method of Nelder and Mead (1965), with an expansion
+// of three times the reflection distance and shrinking toward the best
+// vertex.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "numeric/Optimization.h"
+
+namespace orb {
+
+namespace {
+
+// Stores a point and its value in row Row of the simplex.
+void ReplaceWorstVertex(TQrm& P, TVec& F, int Row, const TVec& X, double FX) {
+  const std::span<double> row = P.Row(Row);
+  const std::span<const double> x = X.Values();
+  std::copy(x.begin(), x.end(), row.begin());
+  F[Row] = FX;
+}
+
+}  // namespace
+
+int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const double> Consts,
+            std::span<void* const> PConsts, double& FMin, TOptStopReason& StopReason, int MaxIter,
+            double Tol, std::vector<std::string>* Verbose) {
+  const int n = static_cast<int>(Pars.size());
+  const int digits = OptLogDigits(Tol);
+  OptLogHeader(Verbose, "Simplex", "Iteration Fun");
+  StopReason = srFailedToConverge;
+  int iterations = 0;
+  double best = std::bit_cast<double>(std::uint64_t{0x7FEFFFFFFFFFFFFB});
+
+  CachedQrm P;
+  auto [f, c, xr, xe, xc] = TakeVecs<5>();
+  auto eval = [&](std::span<const double> x) { return ObjectiveRank(Fun(x, Consts, PConsts)); };
+
+  P->Size(n + 1, n, false);
+  for (int j = 0; j <= n; ++j) std::copy(Pars.begin(), Pars.end(), P->Row(j).begin());
+  for (int i = 0; i < n; ++i) {
+    double& p = (*P)(i, i);
+    p = p == 0 ? 0.0025 : p * 1.05;
+  }
+  f->Size(n + 1, false);
+  for (int j = 0; j <= n; ++j) (*f)[j] = eval(P->Row(j));
+  c->Size(n, false);
+  xr->Size(n, false);
+  xe->Size(n, false);
+  xc->Size(n, false);
+  double* fv = f->Values().data();
+  double* cv = c->Values().data();
+  double* r = xr->Values().data();
+  double* e = xe->Values().data();
+  double* k = xc->Values().data();
+
+  int lo = 0;
+  while (StopReason == srFailedToConverge) {
+    lo = 0;
+    int hi = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (fv[i] < fv[lo]) {
+        lo = i;
+      } else if (fv[i] > fv[hi]) {
+        hi = i;
+      }
+    }
+    if (fv[lo] < best) best = fv[lo];
+    if (Verbose) Verbose->push_back(OptLogLine(iterations, best, digits));
+
+    // Centroid of every vertex but the worst.
+    std::fill(cv, cv + n, 0.0);
+    for (int j = 0; j <= n; ++j) {
+      if (j == hi) continue;
+      const std::span<const double> row = P->Row(j);
+      for (int i = 0; i < n; ++i) cv[i] += row[i];
+    }
+    for (int i = 0; i < n; ++i) cv[i] /= n;
+
+    const std::span<const double> w = P->Row(hi);
+    for (int i = 0; i < n; ++i) r[i] = 2.0 * cv[i] - w[i];
+    const double fr = eval(xr->Values());
+    if (fr < fv[lo]) {
+      for (int i = 0; i < n; ++i) e[i] = 3.0 * r[i] - 2.0 * cv[i];
+      const double fe = eval(xe->Values());
+      if (fe < fv[lo]) {
+        ReplaceWorstVertex(*P, *f, hi, *xe, fe);
+      } else {
+        ReplaceWorstVertex(*P, *f, hi, *xr, fr);
+      }
+    } else {
+      bool someAbove = false;
+      for (int j = 0; j <= n && !someAbove; ++j) someAbove = j != hi && fv[j] > fr;
+      if (someAbove) {
+        ReplaceWorstVertex(*P, *f, hi, *xr, fr);
+      } else {
+        if (fr <= fv[hi]) ReplaceWorstVertex(*P, *f, hi, *xr, fr);
+        const std::span<const double> h = P->Row(hi);
+        for (int i = 0; i < n; ++i) k[i] = 0.5 * (h[i] + cv[i]);
+        const double fc = eval(xc->Values());
+        if (fc > fv[hi]) {
+          const std::span<const double> b = P->Row(lo);
+          for (int j = 0; j <= n; ++j) {
+            if (j == lo) continue;
+            const std::span<double> row = P->Row(j);
+            for (int i = 0; i < n; ++i) row[i] = 0.5 * (row[i] + b[i]);
+            fv[j] = eval(row);
+          }
+        } else {
+          ReplaceWorstVertex(*P, *f, hi, *xc, fc);
+        }
+      }
+    }
+
+    double spread = 0;
+    const std::span<const double> h = P->Row(hi);
+    const std::span<const double> b = P->Row(lo);
+    for (int i = 0; i < n; ++i) spread = Max(spread, std::fabs(h[i] - b[i]));
+    ++iterations;
+    if (spread < Tol) {
+      StopReason = srConverged;
+    } else if (iterations > MaxIter) {
+      StopReason = srMaxIterations;
+    }
+  }
+  const std::span<const double> b = P->Row(lo);
+  std::copy(b.begin(), b.end(), Pars.begin());
+  FMin = fv[lo];
+  if (iterations > MaxIter) StopReason = srMaxIterations;
+  return iterations;
+}
+
+}  // namespace orb

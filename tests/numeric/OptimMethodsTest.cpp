@@ -1,0 +1,327 @@
+// The minimizers on test functions with known minima: Rosenbrock's valley
+// from (-1.2, 1) (minimum 0 at (1, 1), Rosenbrock 1960), separable
+// quadratics, and fixtures that show the stop reasons and the guarantees the
+// regression callbacks rely on (objective before gradient, FMin belonging to
+// the returned point).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "numeric/Optimization.h"
+#include "tests/numeric/VecBuild.h"
+
+namespace orb {
+namespace {
+
+using namespace orb::testing;
+using Pt = std::vector<double>;
+
+// A test function with its gradient and Hessian that checks the invariant
+// the regression callbacks rely on: a gradient (or Hessian) is only asked
+// for at the point of the last objective evaluation.
+struct Problem {
+  std::function<double(const Pt&)> f;
+  std::function<void(const Pt&, double*)> grad;
+  std::function<void(const Pt&, double*, double*)> hess;  // row-major n x n
+  Pt last;
+  int fevals = 0, gevals = 0;
+  bool invariantBroken = false;
+
+  TOptFunction Fun() {
+    return [this](std::span<const double> p, std::span<const double>, std::span<void* const>) {
+      last.assign(p.begin(), p.end());
+      ++fevals;
+      return f(last);
+    };
+  }
+  TOptGradProcedure Grad() {
+    return [this](const TOptFunction&, std::span<const double> p, std::span<const double>,
+                  std::span<void* const>, TVec& g) {
+      const Pt x(p.begin(), p.end());
+      if (x != last) invariantBroken = true;
+      ++gevals;
+      grad(x, g.Values().data());
+    };
+  }
+  TOptGradHessProcedure GradHess() {
+    return [this](const TOptFunction&, std::span<const double> p, std::span<const double>,
+                  std::span<void* const>, TVec& g, TQrm& h) {
+      const Pt x(p.begin(), p.end());
+      if (x != last) invariantBroken = true;
+      ++gevals;
+      grad(x, g.Values().data());
+      hess(x, g.Values().data(), h.Values().data());
+    };
+  }
+};
+
+Problem Rosenbrock() {
+  Problem p;
+  p.f = [](const Pt& x) {
+    const double a = x[1] - x[0] * x[0], b = 1 - x[0];
+    return 100 * a * a + b * b;
+  };
+  p.grad = [](const Pt& x, double* g) {
+    const double a = x[1] - x[0] * x[0];
+    g[0] = -400 * x[0] * a - 2 * (1 - x[0]);
+    g[1] = 200 * a;
+  };
+  p.hess = [](const Pt& x, double*, double* h) {
+    h[0] = 1200 * x[0] * x[0] - 400 * x[1] + 2;
+    h[1] = h[2] = -400 * x[0];
+    h[3] = 200;
+  };
+  return p;
+}
+
+// sum (i + 1)·(x_i - c_i)^2 with c_i = i - 1.5.
+Problem Quadratic(int n) {
+  Problem p;
+  p.f = [n](const Pt& x) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) s += (i + 1) * (x[i] - (i - 1.5)) * (x[i] - (i - 1.5));
+    return s;
+  };
+  p.grad = [n](const Pt& x, double* g) {
+    for (int i = 0; i < n; ++i) g[i] = 2 * (i + 1) * (x[i] - (i - 1.5));
+  };
+  p.hess = [n](const Pt&, double*, double* h) {
+    for (int i = 0; i < n * n; ++i) h[i] = 0;
+    for (int i = 0; i < n; ++i) h[i * n + i] = 2 * (i + 1);
+  };
+  return p;
+}
+
+std::span<void* const> NoPtrs() { return {}; }
+std::span<const double> NoConsts() { return {}; }
+
+enum Method { kSimplex, kBFGS, kDFP, kBFGSClose, kCGFR, kCGPR, kCGPRClose };
+const char* Name(Method m) {
+  static const char* names[] = {"Simplex", "BFGS",  "DFP",        "BFGS close",
+                                "CG FR",   "CG PR", "CG PR close"};
+  return names[m];
+}
+
+struct Outcome {
+  Pt x;
+  double fmin;
+  TOptStopReason reason;
+  int iterations;
+};
+
+Outcome Minimize(Method m, Problem& p, Pt x, int maxIter, double tol, double gradTol,
+                 std::vector<std::string>* log = nullptr) {
+  Outcome o{};
+  TQrm invHess;
+  switch (m) {
+    case kSimplex:
+      o.iterations = Simplex(p.Fun(), x, NoConsts(), NoPtrs(), o.fmin, o.reason, maxIter, tol, log);
+      break;
+    case kBFGS:
+    case kDFP:
+    case kBFGSClose:
+      o.iterations = BFGS(p.Fun(), p.Grad(), x, NoConsts(), NoPtrs(), o.fmin, invHess, o.reason,
+                          m == kDFP, m != kBFGSClose, maxIter, tol, gradTol, log);
+      break;
+    case kCGFR:
+    case kCGPR:
+    case kCGPRClose:
+      o.iterations = ConjGrad(p.Fun(), p.Grad(), x, NoConsts(), NoPtrs(), o.fmin, o.reason,
+                              m == kCGFR, m != kCGPRClose, maxIter, tol, gradTol, log);
+      break;
+  }
+  o.x = x;
+  return o;
+}
+
+const Method kAll[] = {kSimplex, kBFGS, kDFP, kBFGSClose, kCGFR, kCGPR, kCGPRClose};
+const Method kGradient[] = {kBFGS, kDFP, kBFGSClose, kCGFR, kCGPR, kCGPRClose};
+
+// ---------------------------------------------------------------- Rosenbrock
+
+TEST(OptimMethods, RosenbrockReachesOneOne) {
+  for (Method m : kAll) {
+    Problem p = Rosenbrock();
+    const Outcome o = Minimize(m, p, {-1.2, 1}, 20000, 1e-12, 1e-10);
+    EXPECT_NEAR(o.x[0], 1, 1e-4) << Name(m) << " reason " << o.reason << " it " << o.iterations;
+    EXPECT_NEAR(o.x[1], 1, 2e-4) << Name(m);
+    EXPECT_LT(o.fmin, 1e-8) << Name(m);
+    EXPECT_NE(o.reason, srMaxIterations) << Name(m);
+    EXPECT_FALSE(p.invariantBroken) << Name(m);
+    // FMin belongs to the returned point, bit for bit.
+    EXPECT_EQ(o.fmin, p.f(o.x)) << Name(m);
+  }
+}
+
+TEST(OptimMethods, QuadraticMinimum) {
+  for (Method m : kAll) {
+    Problem p = Quadratic(4);
+    const Outcome o = Minimize(m, p, {0, 0, 0, 0}, 5000, 1e-12, 1e-9);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(o.x[i], i - 1.5, 1e-4) << Name(m) << " " << i;
+    EXPECT_FALSE(p.invariantBroken) << Name(m);
+    EXPECT_EQ(o.fmin, p.f(o.x)) << Name(m);
+  }
+}
+
+// ---------------------------------------------------------------- edge cases
+
+TEST(OptimMethods, SmallGradientAtTheStartMakesNoIteration) {
+  for (Method m : kGradient) {
+    Problem p = Quadratic(3);
+    const Pt start = {-1.5, -0.5, 0.5 + 1e-9};  // |g|inf = 6e-9
+    const Outcome o = Minimize(m, p, start, 100, 1e-8, 1e-8);
+    EXPECT_EQ(o.iterations, 0) << Name(m);
+    EXPECT_EQ(o.reason, srSmallGradient) << Name(m);
+    EXPECT_EQ(o.x, start) << Name(m);
+    EXPECT_EQ(o.fmin, p.f(start)) << Name(m);
+  }
+}
+
+TEST(OptimMethods, GradientMethodsStopWithZeroStepWhenNothingIsAccepted) {
+  // A gradient of the wrong sign: every search direction climbs, the line
+  // search accepts nothing, and the point does not move. That is no
+  // convergence.
+  for (Method m : kGradient) {
+    Problem p = Quadratic(2);
+    auto g = p.grad;
+    p.grad = [g](const Pt& x, double* out) {
+      g(x, out);
+      out[0] = -out[0];
+      out[1] = -out[1];
+    };
+    const Pt start = {3, 4};
+    const Outcome o = Minimize(m, p, start, 100, 1e-6, 1e-12);
+    EXPECT_EQ(o.reason, srZeroXStep) << Name(m);
+    EXPECT_EQ(o.iterations, 1) << Name(m);
+    EXPECT_EQ(o.x, start) << Name(m);
+    EXPECT_EQ(o.fmin, p.f(start)) << Name(m);
+  }
+}
+
+TEST(OptimMethods, MaxIterationsCountsOneMore) {
+  for (Method m : kAll) {
+    Problem p = Rosenbrock();
+    const Outcome o = Minimize(m, p, {-1.2, 1}, 3, 1e-15, 1e-15);
+    EXPECT_EQ(o.reason, srMaxIterations) << Name(m);
+    EXPECT_EQ(o.iterations, 4) << Name(m);
+    EXPECT_EQ(o.fmin, p.f(o.x)) << Name(m);
+  }
+}
+
+TEST(OptimMethods, LogHeadersAndNumbering) {
+  struct Case {
+    Method m;
+    const char* name;
+    const char* first;  // number of the first iteration line
+  };
+  const Case cases[] = {{kSimplex, "Simplex", "0000"},
+                        {kBFGS, "BFGS", "0001"},
+                        {kDFP, "BFGS", "0001"},
+                        {kCGPR, "ConjGrad", "0001"}};
+  for (const Case& c : cases) {
+    Problem p = Rosenbrock();
+    std::vector<std::string> log;
+    const Outcome o = Minimize(c.m, p, {-1.2, 1}, 4, 1e-3, 1e-12, &log);
+    ASSERT_EQ(log.size(), std::size_t(o.iterations) + 2) << c.name;
+    EXPECT_EQ(log[0], c.name);
+    EXPECT_EQ(log[1], "Iteration Fun");
+    EXPECT_EQ(log[2].substr(0, 10), std::string(c.first) + "      ") << c.name;
+    // BFGS logs FMin before its step: f(-1.2, 1) = 24.2 with Tol = 1e-3,
+    // two digits and three decimals.
+    if (c.m == kBFGS || c.m == kDFP) {
+      EXPECT_EQ(log[2], "0001      24.000");
+    }
+  }
+}
+
+TEST(OptimMethods, ZeroToleranceWithALog) {
+  for (Method m : kAll) {
+    Problem p = Quadratic(2);
+    std::vector<std::string> log;
+    const Outcome o = Minimize(m, p, {1, 1}, 30, 0.0, 0.0, &log);
+    ASSERT_GE(log.size(), 3u) << Name(m);
+    // Eighteen decimals, the most the fixed format takes.
+    const std::string& line = log[2];
+    EXPECT_EQ(line.size() - line.find('.') - 1, 18u) << line;
+    EXPECT_EQ(o.fmin, p.f(o.x)) << Name(m);
+  }
+}
+
+TEST(OptimMethods, BFGSSoftSearchConvergesOnAQuadratic) {
+  for (Method m : {kBFGS, kDFP}) {
+    Problem p = Quadratic(3);
+    const Outcome o = Minimize(m, p, {4, -2, 7}, 200, 1e-7, 0.0);
+    EXPECT_EQ(o.reason, srConverged) << Name(m);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(o.x[i], i - 1.5, 1e-6) << Name(m);
+  }
+}
+
+// ---------------------------------------------------------------- simplex and NaN
+
+TEST(OptimMethods, SimplexRanksANaNObjectiveAsInfinite) {
+  // NaN outside the disc of radius 3 about the origin; the minimum (2, 0)
+  // lies inside, and the expansion steps reach outside.
+  Problem p;
+  p.f = [](const Pt& x) {
+    if (x[0] * x[0] + x[1] * x[1] > 9) return NaN;
+    return (x[0] - 2) * (x[0] - 2) + 10 * x[1] * x[1];
+  };
+  const Outcome o = Minimize(kSimplex, p, {0.5, 0.5}, 2000, 1e-10, 0);
+  EXPECT_EQ(o.reason, srConverged);
+  EXPECT_NEAR(o.x[0], 2, 1e-6);
+  EXPECT_NEAR(o.x[1], 0, 1e-6);
+
+  Problem nan;
+  nan.f = [](const Pt&) { return NaN; };
+  // Every vertex ranks equal (lo = hi = 0): the first vertex is replaced by
+  // the contraction and is both best and worst, a spread of 0.
+  const Outcome n = Minimize(kSimplex, nan, {1, 1}, 10, 1e-10, 0);
+  EXPECT_EQ(n.fmin, INF);
+  EXPECT_EQ(n.iterations, 1);
+  EXPECT_NEAR(n.x[0], 0.975, 1e-15);
+  EXPECT_NEAR(n.x[1], 1.0375, 1e-15);
+}
+
+TEST(OptimMethods, CallbacksSeeTheCallersArrays) {
+  const double consts[2] = {3, 4};
+  int tag = 0;
+  void* ptrs[1] = {&tag};
+  bool seen = true;
+  TOptFunction f = [&](std::span<const double> p, std::span<const double> c,
+                       std::span<void* const> pc) {
+    seen = seen && c.size() == 2 && c[0] == 3 && pc.size() == 1 && pc[0] == &tag;
+    return (p[0] - c[1]) * (p[0] - c[1]);
+  };
+  TOptGradProcedure g = [&](const TOptFunction&, std::span<const double> p,
+                            std::span<const double> c, std::span<void* const> pc, TVec& out) {
+    seen = seen && c.size() == 2 && pc.size() == 1 && pc[0] == &tag;
+    out[0] = 2 * (p[0] - c[1]);
+  };
+  double x[1] = {0};
+  double fmin;
+  TOptStopReason sr;
+  TQrm h;
+  BFGS(f, g, x, consts, ptrs, fmin, h, sr, false, true, 100, 1e-10, 1e-10);
+  EXPECT_NEAR(x[0], 4, 1e-8);
+  ConjGrad(f, g, x, consts, ptrs, fmin, sr, true, true, 100, 1e-10, 1e-10);
+  Simplex(f, x, consts, ptrs, fmin, sr, 100, 1e-10);
+  EXPECT_TRUE(seen);
+}
+
+TEST(OptimMethods, ExceptionsFromCallbacksPassOutAndTemporariesGoBack) {
+  // The cache balance listener checks that every temporary came back.
+  for (Method m : kAll) {
+    Problem p = Rosenbrock();
+    p.f = [n = 0](const Pt&) mutable -> double {
+      if (++n > 5) throw Exception("objective failed");
+      return 1.0 / n;
+    };
+    EXPECT_THROW(Minimize(m, p, {-1.2, 1}, 100, 1e-10, 1e-10), Exception) << Name(m);
+  }
+}
+
+}  // namespace
+}  // namespace orb
