@@ -90,7 +90,6 @@ double PercentileOfSorted(std::span<const double> s, double P) {
   return std::isfinite(d) ? lo + d * frac : lo * (1 - frac) + hi * frac;
 }
 
-
 // =================================================================== histograms
 
 void Histogram(const TVec& Data, int NumBins, TVec& Results, TVec& Bins, bool BinCenters) {

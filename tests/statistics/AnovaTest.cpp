@@ -107,6 +107,19 @@ TEST(ANOVA1, ComplexSumsOfSquaresAreOfTheModuli) {
   ExpectRel(p, 0.02933529680182655, 1e-11);
 }
 
+TEST(ANOVA1, ComplexGroupedFormEqualsMatrixForm) {
+  // The groups of the complex test above, observations in a shuffled order.
+  CachedQrm m;
+  m->SetIt(3, 3, true, {1, 2, 4, 1, -1, 0, 2, -1, 3, 3, 0, 1, 0, 0, 5, 2, 1, -1});
+  auto [data, groups] = TakeVecs<2>();
+  data->SetIt(true, {5, 2, 1, 2, -1, 0, 4, 1, 0, 0, 3, 3, 0, 1, 2, -1, 1, -1});
+  groups->SetIt(false, {1, 0, 2, 1, 0, 1, 2, 0, 2});
+  double pm = -1, pg = -1;
+  const TAnova1Table a = ANOVA1(*m, pm, 0.05), b = ANOVA1(*data, *groups, pg, 0.05);
+  for (int k = 0; k < 10; ++k) ExpectRel(b.Values()[k], a.Values()[k]);
+  ExpectRel(pg, pm);
+}
+
 TEST(ANOVA1, IdenticalColumnsGiveZeroFAndPOne) {
   CachedQrm m;
   m->SetIt(3, 3, false, {0.1, 0.1, 0.1, 0.7, 0.7, 0.7, 1e-3, 1e-3, 1e-3});

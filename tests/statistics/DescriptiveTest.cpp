@@ -1,7 +1,7 @@
 // Descriptive statistics against values derived by hand in exact rational
-// arithmetic (Python's fractions) and against R: quantile(x, type = 5), whose
-// plotting positions (k - 0.5)/n with linear interpolation and clamped ends
-// are those of Percentile, and cumsum.
+// arithmetic (Python's fractions) and against R: var, cov and cor (stats),
+// quantile(x, type = 5), whose plotting positions (k - 0.5)/n with linear
+// interpolation and clamped ends are those of Percentile, and cumsum.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +23,170 @@ void ExpectNear(const std::vector<double>& actual, const std::vector<double>& ex
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
+}
+
+// =================================================================== covariance
+
+TEST(Covariance, VectorVariance) {
+  // R: var(c(2, 4, 4, 4, 5, 5, 7, 9)) = 32/7; the biased variance is 4.
+  CachedVec x;
+  x->SetIt(false, {2, 4, 4, 4, 5, 5, 7, 9});
+  double cov = -1;
+  Covariance(*x, cov, true);
+  EXPECT_DOUBLE_EQ(cov, 4.0);
+  Covariance(*x, cov, false);
+  EXPECT_DOUBLE_EQ(cov, 32.0 / 7.0);
+}
+
+TEST(Covariance, ComplexVarianceIsOfTheModuli) {
+  // 1+2i, 3-i, -2, 4i: sum |z - mean|^2 = 27.75 (fractions).
+  CachedVec z;
+  z->SetIt(true, {1, 2, 3, -1, -2, 0, 0, 4});
+  double cov = -1;
+  Covariance(*z, cov, false);
+  EXPECT_DOUBLE_EQ(cov, 9.25);
+  Covariance(*z, cov, true);
+  EXPECT_DOUBLE_EQ(cov, 6.9375);
+}
+
+TEST(Covariance, OneValueAndConstantData) {
+  CachedVec x;
+  x->SetIt(false, {3.7});
+  double cov = -1;
+  Covariance(*x, cov, true);
+  EXPECT_EQ(cov, 0.0);
+  Covariance(*x, cov, false);
+  EXPECT_TRUE(std::isnan(cov));  // 0/0
+  // Constant values whose mean does not round back to them: exactly 0.
+  x->SetIt(false, {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
+  Covariance(*x, cov, false);
+  EXPECT_EQ(cov, 0.0);
+}
+
+TEST(Covariance, KeepsDigitsOfDataWithManyLeadingDigits) {
+  // 1e9 + {1, 2, 3, 4}: variance 5/3 exactly; a one-pass formula loses it.
+  CachedVec x;
+  x->SetIt(false, {1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4});
+  double cov = -1;
+  Covariance(*x, cov, false);
+  EXPECT_DOUBLE_EQ(cov, 5.0 / 3.0);
+}
+
+TEST(Covariance, TwoVectors) {
+  // R: cov(cbind(1:5, c(2, 4, 5, 4, 5))) = [2.5 1.5; 1.5 1.5].
+  auto [x, y] = TakeVecs<2>();
+  x->SetIt(false, {1, 2, 3, 4, 5});
+  y->SetIt(false, {2, 4, 5, 4, 5});
+  CachedQrm c;
+  Covariance(*x, *y, *c, false);
+  EXPECT_EQ(c->Rows(), 2);
+  EXPECT_EQ(c->Cols(), 2);
+  ExpectNear(ValuesOf(*c), {2.5, 1.5, 1.5, 1.5});
+  Covariance(*x, *y, *c, true);
+  ExpectNear(ValuesOf(*c), {2.0, 1.2, 1.2, 1.2});
+}
+
+TEST(Covariance, MatrixColumns) {
+  // R: cov(matrix(c(1,2,3,4, 2,1,5,4, 0,1,1,2), 4)).
+  CachedQrm x, c;
+  x->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
+  Covariance(*x, *c, false);
+  ExpectNear(ValuesOf(*c), {5.0 / 3, 5.0 / 3, 1, 5.0 / 3, 10.0 / 3, 2.0 / 3, 1, 2.0 / 3, 2.0 / 3});
+}
+
+TEST(Covariance, ComplexMatrixIsConjugateTransposedProduct) {
+  // Columns (1+i, -i, 2+3i) and (2, 1+i, 2i); Cov = D^H·D / 2 (fractions).
+  CachedQrm x, c;
+  x->SetIt(3, 2, true, {1, 1, 2, 0, 0, -1, 1, 1, 2, 3, 0, 2});
+  Covariance(*x, *c, false);
+  ASSERT_TRUE(c->Complex());
+  ExpectNear(ValuesOf(*c), {5, 0, 0.5, 1.5, 0.5, -1.5, 2, 0});
+}
+
+TEST(Covariance, TwoMatricesPairInColumnMajorOrder) {
+  // X (2 x 3) read by columns: 1, 4, 2, 5, 3, 6; Y (3 x 2) by columns: 2, 4,
+  // 5, 4, 5, 7. Reference: cov of the two vectors (fractions).
+  CachedQrm x, y, c, ref;
+  x->SetIt(2, 3, false, {1, 2, 3, 4, 5, 6});
+  y->SetIt(3, 2, false, {2, 4, 4, 5, 5, 7});
+  Covariance(*x, *y, *c, false);
+  auto [a, b] = TakeVecs<2>();
+  a->SetIt(false, {1, 4, 2, 5, 3, 6});
+  b->SetIt(false, {2, 4, 5, 4, 5, 7});
+  Covariance(*a, *b, *ref, false);
+  ExpectNear(ValuesOf(*c), ValuesOf(*ref));
+  ExpectNear(ValuesOf(*c), {3.5, 2.1, 2.1, 2.7});
+}
+
+TEST(Covariance, Checks) {
+  auto [x, y] = TakeVecs<2>();
+  CachedQrm c, a, b;
+  x->SetIt(false, {1, 2});
+  y->SetIt(true, {1, 2, 3, 4});
+  EXPECT_EQ(ErrorMessage([&] { Covariance(*x, *y, *c, false); }),
+            "Covariance: X.Complex <> Y.Complex");
+  y->SetIt(false, {1, 2, 3});
+  EXPECT_EQ(ErrorMessage([&] { Covariance(*x, *y, *c, false); }),
+            "Covariance: X.Length <> Y.Length");
+  a->Size(2, 2, false);
+  b->Size(2, 2, true);
+  EXPECT_EQ(ErrorMessage([&] { Covariance(*a, *b, *c, false); }),
+            "Covariance: X.Complex <> Y.Complex");
+  b->Size(1, 3, false);
+  EXPECT_EQ(ErrorMessage([&] { Covariance(*a, *b, *c, false); }),
+            "Covariance: X(Rows*Cols) <> X(Rows*Cols)");
+}
+
+// =================================================================== correlation
+
+TEST(CorrCoef, MatchesR) {
+  // R: cor(1:5, c(2, 4, 5, 4, 5)) = sqrt(0.6).
+  auto [x, y] = TakeVecs<2>();
+  x->SetIt(false, {1, 2, 3, 4, 5});
+  y->SetIt(false, {2, 4, 5, 4, 5});
+  CachedQrm r;
+  CorrCoef(*x, *y, *r);
+  ExpectNear(ValuesOf(*r), {1, std::sqrt(0.6), std::sqrt(0.6), 1});
+
+  // R: cor(matrix(c(1,2,3,4, 2,1,5,4, 0,1,1,2), 4)).
+  CachedQrm m;
+  m->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
+  CorrCoef(*m, *r);
+  ExpectNear(ValuesOf(*r), {1, 0.7071067811865476, 0.9486832980505138, 0.7071067811865476, 1,
+                            0.4472135954999579, 0.9486832980505138, 0.4472135954999579, 1});
+}
+
+TEST(CorrCoef, DataOfAnyScale) {
+  // Variances near 1e-300 (and 1e300): the correlation stays 1 and -1.
+  auto [x, y] = TakeVecs<2>();
+  CachedQrm r;
+  for (const double s : {1e-150, 1e150}) {
+    x->SetIt(false, {1 * s, 2 * s, 4 * s});
+    y->SetIt(false, {-2 * s, -4 * s, -8 * s});
+    CorrCoef(*x, *y, *r);
+    ExpectNear(ValuesOf(*r), {1, -1, -1, 1}, 1e-15);
+  }
+}
+
+TEST(CorrCoef, ConstantVariableGivesNaN) {
+  // R: cor(c(1, 1, 1), 1:3) is NA.
+  auto [x, y] = TakeVecs<2>();
+  x->SetIt(false, {0.1, 0.1, 0.1});
+  y->SetIt(false, {1, 2, 3});
+  CachedQrm r;
+  CorrCoef(*x, *y, *r);
+  EXPECT_TRUE(std::isnan((*r)(0, 1)));
+  EXPECT_TRUE(std::isnan((*r)(0, 0)));
+  EXPECT_DOUBLE_EQ((*r)(1, 1), 1.0);
+}
+
+TEST(CorrCoef, FailuresOfCovarianceArriveWithBothPrefixes) {
+  auto [x, y] = TakeVecs<2>();
+  x->SetIt(false, {1, 2});
+  y->SetIt(false, {1, 2, 3});
+  CachedQrm r;
+  EXPECT_EQ(ErrorMessage([&] { CorrCoef(*x, *y, *r); }),
+            "CorrCoef : Covariance: X.Length <> Y.Length");
 }
 
 // =================================================================== histograms
