@@ -89,7 +89,7 @@ void NormalPDF(const TVec& X, double Mu, double Sigma, TVec& Res) {
 }
 
 void WeibullPDF(const TVec& X, double A, double B, TVec& Res) {
-  auto [t] = TakeVecs<1>();
+  CachedVec t;
   InBlocks(X, Res, [&](TVec& r, int) {
     // X^B from the block's X values before Res overwrites them.
     t->Copy(r);
