@@ -4,12 +4,15 @@
 // - the 10-parameter quadratic f = x'Ax/2 - sum x with A the tridiagonal
 //   (-1, 2, -1) matrix (condition number about 48): minimum at
 //   x_i = i(11 - i)/2, i = 1..10, with f = -sum x_i / 2 = -27.5.
-// "_close" rows use the close line search (SoftSearch False). Each row runs
-// a whole minimization per benchmark iteration. Counters:
-// "iters" the minimizer's iterations, "fevals" and "gevals" the objective
-// and gradient (or gradient-with-Hessian) calls per run, "per_iter" the time
-// per minimizer iteration, "err" the largest distance of the result from the
-// known minimum.
+// Analytic gradients; Marquardt gets the exact Hessian and Lambda0 = 0.01.
+// "_close" rows use the close line search (SoftSearch False), the others
+// the soft one. Each row runs a whole minimization per benchmark iteration
+// with Tol = 1e-12, GradTol = 1e-10, MaxIter = 50000. Counters: "iters" the
+// minimizer's iterations, "fevals" and "gevals" the objective and gradient
+// (or gradient-with-Hessian) calls per run, "stop" the TOptStopReason
+// ordinal, "per_iter" the time per minimizer iteration, "err" the largest
+// distance of the result from the known minimum. The small LAPACK calls of
+// Marquardt cost far less with OPENBLAS_NUM_THREADS=1.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -78,9 +81,9 @@ const Problem kProblems[] = {
     {"Quadratic10", Pt(kQ, 0.0), QuadSolution(), QuadF, QuadG, QuadH},
 };
 
-enum Method { kSimplex, kBFGS, kDFP, kBFGSClose, kCGFR, kCGPR, kCGPRClose };
-const char* kMethodNames[] = {"Simplex", "BFGS",  "DFP",        "BFGS_close",
-                              "CG_FR",   "CG_PR", "CG_PR_close"};
+enum Method { kSimplex, kBFGS, kDFP, kBFGSClose, kDFPClose, kCGFR, kCGPR, kCGPRClose, kMarquardt };
+const char* kMethodNames[] = {"Simplex", "BFGS",  "DFP",         "BFGS_close", "DFP_close",
+                              "CG_FR",   "CG_PR", "CG_PR_close", "Marquardt"};
 
 void Minimize(::benchmark::State& state, Method m, const Problem& p) {
   int fevals = 0, gevals = 0, iters = 0;
@@ -93,6 +96,13 @@ void Minimize(::benchmark::State& state, Method m, const Problem& p) {
                                std::span<const double>, std::span<void* const>, TVec& g) {
     ++gevals;
     p.grad(x, g.Values().data());
+  };
+  TOptGradHessProcedure gradHess = [&](const TOptFunction&, std::span<const double> x,
+                                       std::span<const double>, std::span<void* const>, TVec& g,
+                                       TQrm& h) {
+    ++gevals;
+    p.grad(x, g.Values().data());
+    p.hess(x, h.Values().data());
   };
   const double tol = 1e-12, gradTol = 1e-10;
   const int maxIter = 50000;
@@ -110,14 +120,18 @@ void Minimize(::benchmark::State& state, Method m, const Problem& p) {
       case kBFGS:
       case kDFP:
       case kBFGSClose:
-        iters = BFGS(fun, grad, x, {}, {}, fmin, invHess, sr, m == kDFP, m != kBFGSClose, maxIter,
-                     tol, gradTol);
+      case kDFPClose:
+        iters = BFGS(fun, grad, x, {}, {}, fmin, invHess, sr, m == kDFP || m == kDFPClose,
+                     m == kBFGS || m == kDFP, maxIter, tol, gradTol);
         break;
       case kCGFR:
       case kCGPR:
       case kCGPRClose:
         iters = ConjGrad(fun, grad, x, {}, {}, fmin, sr, m == kCGFR, m != kCGPRClose, maxIter, tol,
                          gradTol);
+        break;
+      case kMarquardt:
+        iters = Marquardt(fun, gradHess, x, {}, {}, fmin, invHess, sr, maxIter, tol, gradTol, 0.01);
         break;
     }
     ::benchmark::DoNotOptimize(fmin);
@@ -136,7 +150,7 @@ void Minimize(::benchmark::State& state, Method m, const Problem& p) {
 
 int Register() {
   for (const Problem& p : kProblems) {
-    for (int m = kSimplex; m <= kCGPRClose; ++m) {
+    for (int m = kSimplex; m <= kMarquardt; ++m) {
       const std::string name = std::string(p.name) + "/" + kMethodNames[m];
       ::benchmark::RegisterBenchmark(name.c_str(), [m, &p](::benchmark::State& s) {
         Minimize(s, Method(m), p);

@@ -9,29 +9,12 @@ namespace orb {
 
 namespace {
 
-// d := -H·g.
-void Direction(const TQrm& H, const TVec& G, TVec& D) {
-  const int n = G.Length();
-  D.Size(n, false);
-  const double* g = G.Values().data();
-  for (int i = 0; i < n; ++i) {
-    const std::span<const double> row = H.Row(i);
-    double s = 0;
-    for (int j = 0; j < n; ++j) s += row[j] * g[j];
-    D[i] = -s;
-  }
-}
-
-// H := H + a·u·vᵀ.
+// H := H + a·u·vᵀ by the accumulating tensor product.
 void AddOuter(TQrm& H, double A, const TVec& U, const TVec& V) {
-  const int n = U.Length();
-  const double* u = U.Values().data();
-  const double* v = V.Values().data();
-  for (int i = 0; i < n; ++i) {
-    const std::span<double> row = H.Row(i);
-    const double au = A * u[i];
-    for (int j = 0; j < n; ++j) row[j] += au * v[j];
-  }
+  const TCplx alpha = H.Alpha();
+  H.SetAlpha({A, 0.0});
+  H.TensorProd(U, V, true, false);
+  H.SetAlpha(alpha);
 }
 
 }  // namespace
@@ -64,7 +47,7 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
     ++iterations;
     if (Verbose) Verbose->push_back(OptLogLine(iterations, FMin, digits));
 
-    Direction(InvHess, *g, *d);
+    d->TensorProd(InvHess, *g, mtGeneral).Sign();
     if (norm2(*d) == 0) {
       StopReason = srZeroXStep;
       continue;
@@ -99,8 +82,7 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
     const double ys = y->DotProd(dx);
     if (ys > 1.4901161194e-8 * dxnorm * norm2(*y)) {
       TVec& v = *d;  // d is spent
-      Direction(InvHess, *y, v);
-      v.Sign();  // v := InvHess·y
+      v.TensorProd(InvHess, *y, mtGeneral);
       const double yHy = y->DotProd(v);
       if (DFP) {
         AddOuter(InvHess, 1.0 / ys, dx, dx);

@@ -2,10 +2,81 @@
 #include "numeric/Polynoms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
 
 #include "numeric/SignalOps.h"
 
 namespace orb {
+
+namespace {
+
+constexpr const char* kRankDeficient =
+    "Rank deficient system (fewer than Degree + 1 distinct X with weight)";
+
+// Euclidean norm of column j, scaled against overflow of the squares.
+double ColumnNorm(const TQrm& V, int j) {
+  double big = 0;
+  for (int i = 0; i < V.Rows(); ++i) big = std::max(big, std::fabs(V(i, j)));
+  if (!(big > 0) || !(big < INF)) return big;
+  double s = 0;
+  for (int i = 0; i < V.Rows(); ++i) {
+    const double t = V(i, j) / big;
+    s += t * t;
+  }
+  return big * std::sqrt(s);
+}
+
+// Raises when a column of V lies numerically in the span of the columns
+// before it: |R[j, j]| is the length of the part of column j orthogonal to
+// them, compared with the column's own length.
+void CheckFullRank(const TQrm& V, const TQrm& R) {
+  const double tol = std::max(V.Rows(), V.Cols()) * EPS;
+  for (int j = 0; j < V.Cols(); ++j) {
+    if (std::fabs(R(j, j)) <= tol * ColumnNorm(V, j)) ERaise(kRankDeficient);
+  }
+}
+
+}  // namespace
+
+void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weights) {
+  if (X.Complex() || Y.Complex()) ERaise("PolyFit : XValues.Complex or YValues.Complex");
+  if (X.Length() != Y.Length()) ERaise("PolyFit : XValues.Length <> YValues.Length");
+  if (Weights && Weights->Length() != Y.Length())
+    ERaise("PolyFit : Weights.Length <> YValues.Length");
+  if (Degree < 0) ERaise("PolyFit : Degree < 0");
+  double wsum = 0;
+  if (Weights) {
+    const bool bad =
+        Weights->Complex() || std::any_of(Weights->Values().begin(), Weights->Values().end(),
+                                          [](double v) { return !(v >= 0 && v < INF); });
+    if (bad) ERaise("PolyFit : Weights must be real, finite and not negative");
+    wsum = Weights->Length() > 0 ? Weights->Sum() : 0.0;
+    if (!(wsum > 0)) ERaise("PolyFit : Sum(Weights) = 0");
+  }
+  try {
+    CachedQrm V, R;
+    auto [w, y, b] = TakeVecs<3>();
+    const int cols = Degree + 1;
+    V->VanderMonde(cols, X);
+    const TVec* rhs = &Y;
+    if (Weights) {
+      w->Normalize(*Weights, 0.0, wsum).Sqrt();
+      y->Mul(Y, *w);
+      const double* wv = w->Values().data();
+      for (int i = 0; i < V->Rows(); ++i) sig::Mul(wv[i], V->Row(i).data(), cols);
+      rhs = y.get();
+    }
+    if (V->Rows() < cols) ERaise(kRankDeficient);
+    V->LQRSolve(*rhs, *b, R.get(), opNone);
+    if (V->LapackInfo() > 0) ERaise(kRankDeficient);
+    CheckFullRank(*V, *R);
+    B.Copy(*b);
+  } catch (const std::exception& e) {
+    ERaise(std::string("PolyFit : ") + e.what());
+  }
+}
 
 void PolyEval(const TVec& X, const TVec& B, TVec& Res) {
   // Res may be X or B: read them from copies then.
