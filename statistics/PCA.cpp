@@ -1,12 +1,167 @@
 #include "statistics/PCA.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/Probabilities.h"
+#include "numeric/SignalOps.h"
+#include "statistics/Deviations.h"
 #include "statistics/StatError.h"
+#include "statistics/Statistics.h"
 
 namespace orb {
+
+namespace {
+
+// Out := Data with every column centred on its mean and, with Standardise,
+// divided by its standard deviation (thresholded reciprocal); Sd := the
+// standard deviations (divisor n - 1). The columns are worked on as the
+// contiguous rows of a transposed copy. dev::CentredSS gives a constant
+// column its mean exactly, so its centred values are exact zeros, which the
+// huge reciprocal of its zero deviation leaves zero. Out may be Data.
+void CentreColumns(const TQrm& Data, TQrm& Out, TVec& Sd, bool Standardise) {
+  const int n = Data.Rows(), p = Data.Cols();
+  CachedQrm t;
+  t->Transp(Data);
+  Sd.Size(p, false);
+  Sd.SetZero();
+  for (int j = 0; j < p && n > 0; ++j) {
+    double ss;
+    if (Data.Complex()) {
+      TCplx mean;
+      ss = dev::CentredSS(t->CRow(j).data(), n, mean);
+    } else {
+      double mean;
+      ss = dev::CentredSS(t->Row(j).data(), n, mean);
+    }
+    Sd[j] = std::sqrt(ss / (n - 1.0));
+    if (Standardise) {
+      double r = Sd[j];
+      sig::InvThresh(&r, 1, StatInvThreshold);
+      const auto row = t->Row(j);
+      sig::Mul(r, row.data(), static_cast<sig::Index>(row.size()));
+    }
+  }
+  Out.Transp(*t);
+}
+
+// Column j of M times Factors[j] (real factors; M real or complex).
+void ScaleColumns(TQrm& M, const TVec& Factors) {
+  const double* f = Factors.Values().data();
+  for (int i = 0; i < M.Rows(); ++i) {
+    if (M.Complex())
+      sig::Mul(f, M.CRow(i).data(), M.Cols());
+    else
+      sig::Mul(f, M.Row(i).data(), M.Cols());
+  }
+}
+
+void Percentages(const TVec& EigenValues, TVec& VarPct) {
+  VarPct.Copy(EigenValues);
+  VarPct.Scale(100 / EigenValues.Sum());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Principal components.
+
+void PCA(TQrm& M, TQrm& PC, TVec& EigenValues, TVec* VarPct) {
+  Rethrow("PCA", [&] {
+    CachedQrm u;
+    M.SVD(u.get(), EigenValues, &PC, true);
+    if (VarPct) Percentages(EigenValues, *VarPct);
+  });
+}
+
+void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* VarPct,
+         TPCAMode Mode) {
+  Rethrow("PCA", [&] {
+    auto [t, u, c] = TakeQrms<3>();
+    if (Mode == PCACovMat) {
+      // The singular values of the centred data T are those of
+      // T/sqrt(r - 1) times sqrt(r - 1): the variances are S²/(r - 1),
+      // without scaling T there and back.
+      CachedVec sd;
+      CentreColumns(Data, *t, *sd, false);
+      t->SVD(u.get(), EigenValues, &PC, true);
+      EigenValues.Sqr();
+      EigenValues.Scale(1.0 / (Data.Rows() - 1.0));
+    } else {
+      CorrCoef(Data, *c);
+      c->SVD(u.get(), EigenValues, &PC, true);
+      ZScore(Data, *t);
+    }
+    ZScores.Mul(*t, PC, opNone, opNone);
+    if (VarPct) Percentages(EigenValues, *VarPct);
+  });
+}
+
+void PCAResiduals(const TQrm& Data, int NumPC, TQrm& Residuals) {
+  if (NumPC >= Data.Cols()) ERaise("PCAResiduals: NumPC >= Data.Cols");
+  if (NumPC < 0) ERaise("PCAResiduals: NumPC < 0");
+  Rethrow("PCAResiduals", [&] {
+    auto [pc, z, recon] = TakeQrms<3>();
+    auto [eig, sd] = TakeVecs<2>();
+    PCA(Data, *pc, *z, *eig, nullptr, PCACorrMat);
+    const int rows = Data.Rows(), cols = Data.Cols();
+    if (NumPC == 0) {
+      recon->Size(rows, cols, Data.Complex());
+      recon->SetZero();
+    } else {
+      z->Resize(rows, NumPC);
+      pc->Resize(cols, NumPC);
+      recon->Mul(*z, *pc, opNone, opHerm);
+    }
+    // Back from standardised to the data's units: (Data - means) - recon·sd.
+    CentreColumns(Data, Residuals, *sd, false);
+    ScaleColumns(*recon, *sd);
+    Residuals.Sub(*recon);
+  });
+}
+
+void ZScore(const TQrm& Data, TQrm& Result) {
+  Rethrow("ZScore", [&] {
+    CachedVec sd;
+    CentreColumns(Data, Result, *sd, true);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Bartlett's test.
+
+void BarlettTest(const TQrm& Data, int& NumComp, TVec& Signif, TPCAMode Mode, double Alpha) {
+  Rethrow("BarlettTest", [&] {
+    if (Data.Complex()) ERaise("BarlettTest: Data.Complex = True");
+    CachedQrm c;
+    CachedVec lambda;
+    if (Mode == PCACovMat)
+      Covariance(Data, *c, false);
+    else
+      CorrCoef(Data, *c);
+    c->SVD(*lambda);
+    lambda->Reverse();  // ascending
+    const int p = Data.Cols();
+    const double multiplier = Data.Rows() - 1 - (2.0 * p + 5) / 6;
+    Signif.Size(p > 1 ? p - 1 : 0, false);
+    for (int i = 0; i + 1 < p; ++i) {
+      const int q = p - i;
+      long double sumLn = 0, sum = 0;
+      for (int j = 0; j < q; ++j) {
+        sumLn += std::log(static_cast<long double>((*lambda)[j]));
+        sum += (*lambda)[j];
+      }
+      const double statistic = static_cast<double>(multiplier * (q * std::log(sum / q) - sumLn));
+      Signif[i] = 1 - ChiSquareCDF(statistic, (q - 1) * (q + 2) / 2);
+    }
+    NumComp = p;
+    for (int i = 0; i + 1 < p; ++i)
+      if (Signif[i] > Alpha) {
+        NumComp = i;
+        break;
+      }
+  });
+}
 
 // ---------------------------------------------------------------------------
 // Full factorial designs.

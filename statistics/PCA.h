@@ -20,6 +20,45 @@ enum TPCAMode : int {
 };
 inline constexpr std::array<std::string_view, 2> TPCAModeNames = {"PCACorrMat", "PCACovMat"};
 
+// Components of a given covariance or correlation matrix M: its singular
+// value decomposition with the reduced size, the singular values into
+// EigenValues (descending) and V into PC (the directions as columns).
+// VarPct, when given, receives each eigenvalue as a percentage of their sum.
+// M keeps its values; its LapackInfo records the decomposition. Failures
+// come behind "PCA : ".
+void PCA(TQrm& M, TQrm& PC, TVec& EigenValues, TVec* VarPct);
+// Components of raw data (rows are observations): of the covariance matrix
+// (PCACovMat: the decomposition of the centred data, the squared singular
+// values divided by Rows - 1) or of the correlation matrix (otherwise: the
+// decomposition of CorrCoef(Data), scores from ZScore(Data)). ZScores :=
+// the centred resp. standardised data times PC, one row per observation.
+void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* VarPct, TPCAMode Mode);
+
+// Residuals := Data minus its reconstruction from the first NumPC components
+// of the correlation matrix. The reconstruction Z·PCᴴ of the kept scores is
+// multiplied back by each column's standard deviation and moved to its mean,
+// so the residuals are in the data's units (NumPC = 0 leaves the centred
+// data). Raises "PCAResiduals: NumPC >= Data.Cols" and
+// "PCAResiduals: NumPC < 0"; failures of the computation come behind
+// "PCAResiduals : ".
+void PCAResiduals(const TQrm& Data, int NumPC, TQrm& Residuals);
+
+// Result := each column of Data minus its mean, divided by its standard
+// deviation (StdCols); sized like Data, which it may be. A column of zero
+// deviation gives 0 (its mean is accurate, so its centred values are exact
+// zeros). Failures come behind "ZScore : ".
+void ZScore(const TQrm& Data, TQrm& Result);
+
+// Bartlett's test that the q = p - i smallest eigenvalues of the
+// correlation (PCACorrMat) or covariance matrix (PCACovMat, divisor n - 1)
+// of the p columns of Data are equal, for i = 0 .. p - 2: the statistic
+// (n - 1 - (2p + 5)/6)·(q ln(mean of the q) - sum of their logarithms) with
+// (q - 1)(q + 2)/2 degrees of freedom, n = Data.Rows. Signif := the p - 1
+// significances (none for p <= 1); NumComp := the first i whose significance
+// exceeds Alpha, p when there is none. Zero eigenvalues give infinite or NaN
+// statistics. Raises "BarlettTest : BarlettTest: Data.Complex = True".
+void BarlettTest(const TQrm& Data, int& NumComp, TVec& Signif, TPCAMode Mode, double Alpha);
+
 // Two-level full factorial design: Design := 2^N x N real, element [r, j] =
 // bit (N - 1 - j) of r (column 0 changes slowest). With MulVec, column
 // N - 1 - i is multiplied by MulVec[i], so that the row sums are the subset

@@ -122,5 +122,191 @@ TEST(FullFactDesign, MultiLevelFailures) {
             ErrorMessage([&] { FullFactDesign(levels, d); }));
 }
 
+// ---------------------------------------------------------------------------
+// Principal components
+
+// Eight observations of three variables. Reference eigenvalues from mpmath
+// 1.3.0 (eigsy at 40 digits) of the covariance (divisor n - 1) and the
+// correlation matrix formed from the data in exact decimal arithmetic.
+struct PcaData : ::testing::Test {
+  TQrm x;
+  void SetUp() override {
+    x.SetIt(8, 3, false, {2.5, 2.4, 1.2, 0.5, 0.7, 0.3, 2.2, 2.9, 1.1, 1.9, 2.2, 0.2,
+                          3.1, 3.0, 1.9, 2.3, 2.7, 0.8, 2.0, 1.6, 1.4, 1.0, 1.1, 0.1});
+  }
+};
+
+// The columns of PC are unit eigenvectors; the score columns are
+// uncorrelated and have the eigenvalues as their variances.
+void ExpectComponents(const TQrm& PC, const TQrm& Z, const TVec& Eig, double tol) {
+  const int p = PC.Cols(), n = Z.Rows();
+  for (int a = 0; a < p; ++a)
+    for (int b = 0; b < p; ++b) {
+      double dot = 0, cov = 0;
+      for (int i = 0; i < PC.Rows(); ++i) dot += PC(i, a) * PC(i, b);
+      for (int i = 0; i < n; ++i) cov += Z(i, a) * Z(i, b);
+      EXPECT_NEAR(a == b ? 1.0 : 0.0, dot, tol) << a << "," << b;
+      EXPECT_NEAR(a == b ? Eig[a] : 0.0, cov / (n - 1), tol) << a << "," << b;
+    }
+}
+
+TEST_F(PcaData, CovarianceComponents) {
+  TQrm pc, z;
+  TVec eig, pct;
+  PCA(x, pc, z, eig, &pct, PCACovMat);
+  ASSERT_EQ(3, eig.Length());
+  const double ref[] = {1.6106918650437632212, 0.19230826188312217258, 0.026821301644543177663};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(ref[i], eig[i], 1e-13 * ref[0]) << i;
+  EXPECT_EQ(3, pc.Rows());
+  EXPECT_EQ(3, pc.Cols());
+  EXPECT_EQ(8, z.Rows());
+  EXPECT_EQ(3, z.Cols());
+  ExpectComponents(pc, z, eig, 1e-13);
+  const double sum = ref[0] + ref[1] + ref[2];
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(100 * ref[i] / sum, pct[i], 1e-11) << i;
+}
+
+TEST_F(PcaData, CorrelationComponents) {
+  TQrm pc, z;
+  TVec eig, pct;
+  PCA(x, pc, z, eig, &pct, PCACorrMat);
+  const double ref[] = {2.576506504234875099, 0.38271199764954858073, 0.040781498115576320306};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(ref[i], eig[i], 1e-13 * ref[0]) << i;
+  ExpectComponents(pc, z, eig, 1e-12);
+  // The trace of a correlation matrix is p: VarPct = 100·lambda/3.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(100 * ref[i] / 3, pct[i], 1e-11) << i;
+  // Any mode other than PCACovMat is the correlation mode.
+  TVec eig2;
+  PCA(x, pc, z, eig2, nullptr, static_cast<TPCAMode>(7));
+  EXPECT_NEAR(ref[0], eig2[0], 1e-13 * ref[0]);
+}
+
+// Two perfectly correlated columns: var(x) + var(2x) = 1 + 4 and 0.
+TEST(PCA, PerfectlyCorrelatedColumns) {
+  TQrm d, pc, z;
+  d.SetIt(3, 2, false, {1, 2, 2, 4, 3, 6});
+  TVec eig, pct;
+  PCA(d, pc, z, eig, &pct, PCACovMat);
+  EXPECT_NEAR(5.0, eig[0], 1e-14);
+  EXPECT_NEAR(0.0, eig[1], 1e-14);
+  EXPECT_NEAR(100.0, pct[0], 1e-12);
+  EXPECT_NEAR(0.0, pct[1], 1e-12);
+}
+
+// The form on a given matrix: the eigenvalues of a symmetric positive
+// definite matrix are its singular values. [[2, 1], [1, 2]] has 3 and 1 with
+// the directions (1, 1)/sqrt 2 and (1, -1)/sqrt 2.
+TEST(PCA, OfAGivenMatrix) {
+  TQrm m, pc;
+  m.SetIt(2, 2, false, {2, 1, 1, 2});
+  TVec eig, pct;
+  PCA(m, pc, eig, &pct);
+  EXPECT_NEAR(3.0, eig[0], 1e-15);
+  EXPECT_NEAR(1.0, eig[1], 1e-15);
+  EXPECT_NEAR(75.0, pct[0], 1e-13);
+  EXPECT_NEAR(25.0, pct[1], 1e-13);
+  EXPECT_NEAR(1 / std::sqrt(2.0), std::fabs(pc(0, 0)), 1e-15);
+  EXPECT_NEAR(pc(0, 0), pc(1, 0), 1e-15);
+  EXPECT_NEAR(-pc(0, 1), pc(1, 1), 1e-15);
+  EXPECT_EQ(2.0, m(0, 0));   // M keeps its values
+  PCA(m, pc, eig, nullptr);  // VarPct may be nil
+}
+
+// ---------------------------------------------------------------------------
+// z-scores
+
+TEST(ZScore, StandardisedColumns) {
+  TQrm d, z;
+  // Columns: mean 2 and deviation 1; mean 20 and deviation 10.
+  d.SetIt(3, 2, false, {1, 10, 2, 20, 3, 30});
+  ZScore(d, z);
+  const double expected[] = {-1, -1, 0, 0, 1, 1};
+  ASSERT_EQ(3, z.Rows());
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(expected[k], z.Values()[k], 1e-15) << k;
+  ZScore(d, d);  // in place
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(expected[k], d.Values()[k], 1e-15) << k;
+}
+
+// Three values 0.7: the sum rounded to a double and divided by 3 gives
+// 0.6999999999999998 (Python: sum([0.7]*3)/3, fractions exact); the
+// corrected mean is 0.7 itself, so the centred column is exactly 0 and the
+// thresholded reciprocal of its zero deviation cannot blow it up.
+TEST(ZScore, ConstantColumnIsZero) {
+  TQrm d, z;
+  d.SetIt(3, 3, false, {0.7, 1, 5, 0.7, 2, 5, 0.7, 3, 5});
+  ZScore(d, z);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(0.0, z(i, 0)) << i;
+    EXPECT_EQ(0.0, z(i, 2)) << i;
+  }
+  EXPECT_NEAR(1.0, z(2, 1), 1e-15);
+}
+
+// ---------------------------------------------------------------------------
+// Residuals of a reduced reconstruction
+
+TEST(PCAResiduals, ReconstructionInTheDataUnits) {
+  // y = 2x + 1: one component carries everything.
+  TQrm d, r;
+  d.SetIt(4, 2, false, {1, 3, 2, 5, 4, 9, 7, 15});
+  PCAResiduals(d, 1, r);
+  ASSERT_EQ(4, r.Rows());
+  ASSERT_EQ(2, r.Cols());
+  for (double v : r.Values()) EXPECT_NEAR(0.0, v, 1e-13);
+  // No component: the reconstruction is the column means (3.5 and 8).
+  PCAResiduals(d, 0, r);
+  const double centred[] = {-2.5, -5, -1.5, -3, 0.5, 1, 3.5, 7};
+  for (int k = 0; k < 8; ++k) EXPECT_NEAR(centred[k], r.Values()[k], 1e-14) << k;
+}
+
+TEST(PCAResiduals, NumPCOutOfRange) {
+  TQrm d, r;
+  d.SetIt(3, 2, false, {1, 2, 3, 4, 5, 7});
+  EXPECT_EQ("PCAResiduals: NumPC >= Data.Cols", ErrorMessage([&] { PCAResiduals(d, 2, r); }));
+  EXPECT_EQ("PCAResiduals: NumPC < 0", ErrorMessage([&] { PCAResiduals(d, -1, r); }));
+}
+
+// ---------------------------------------------------------------------------
+// Bartlett's test
+
+// The statistic (n - 1 - (2p + 5)/6)(q ln(mean) - sum ln) on the q smallest
+// eigenvalues, chi-square with (q - 1)(q + 2)/2 degrees of freedom: mpmath
+// gammainc of the eigenvalues above.
+TEST_F(PcaData, BartlettTest) {
+  TVec signif;
+  int numComp = -1;
+  BarlettTest(x, numComp, signif, PCACovMat, 0.05);
+  ASSERT_EQ(2, signif.Length());
+  EXPECT_NEAR(0.0043357574085698005619, signif[0], 1e-12);
+  EXPECT_NEAR(0.11278921630969721943, signif[1], 1e-12);
+  EXPECT_EQ(1, numComp);
+  BarlettTest(x, numComp, signif, PCACorrMat, 0.05);
+  EXPECT_NEAR(0.0053167015400149831654, signif[0], 1e-12);
+  EXPECT_NEAR(0.065473094359829384912, signif[1], 1e-12);
+  EXPECT_EQ(1, numComp);
+  // Every significance at or below Alpha: NumComp = p.
+  BarlettTest(x, numComp, signif, PCACorrMat, 0.1);
+  EXPECT_EQ(3, numComp);
+}
+
+TEST(BarlettTest, DegenerateData) {
+  TQrm d;
+  TVec signif;
+  int numComp = -1;
+  // A zero eigenvalue: an infinite statistic, never an exception.
+  d.SetIt(4, 3, false, {1, 2, 5, 2, 4, 1, 3, 6, 2, 4, 8, 7});
+  BarlettTest(d, numComp, signif, PCACovMat, 0.05);
+  ASSERT_EQ(2, signif.Length());
+  EXPECT_FALSE(signif[0] > 0.05);
+  // One variable: no test.
+  d.SetIt(3, 1, false, {1, 2, 4});
+  BarlettTest(d, numComp, signif, PCACorrMat, 0.05);
+  EXPECT_EQ(0, signif.Length());
+  EXPECT_EQ(1, numComp);
+  d.SetIt(1, 2, true, {1, 2, 3, 4});
+  EXPECT_EQ("BarlettTest : BarlettTest: Data.Complex = True",
+            ErrorMessage([&] { BarlettTest(d, numComp, signif, PCACorrMat, 0.05); }));
+}
+
 }  // namespace
 }  // namespace orb
