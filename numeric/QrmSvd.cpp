@@ -18,22 +18,25 @@ using lapack::TScratch;
 
 using lapack::Elements;
 
-// A copy of Self's storage. Read column-major, row-major storage is the
-// transpose: a Rows x Cols matrix becomes the Cols x Rows matrix Selfᵀ with
-// leading dimension Cols, which has the same singular values.
+// Self for LAPACK in its tall orientation, whose QR-based paths are the fast
+// ones: for Rows >= Cols Self's column-major copy; otherwise Self's storage
+// read column-major, which is the tall Selfᵀ with the same singular values.
 template <class T>
-TScratch<T> StorageCopy(const TQrm& Q) {
+TScratch<T> TallCopy(const TQrm& Q) {
   TScratch<T> w(Q.ElementCount());
-  std::memcpy(static_cast<void*>(w.data()), Elements<T>(Q), sizeof(T) * w.size());
+  if (Q.Rows() >= Q.Cols()) {
+    lapack::ToColumnMajor(Elements<T>(Q), Q.Cols(), w.data(), Q.Rows(), Q.Rows(), Q.Cols());
+  } else {
+    std::copy_n(Elements<T>(Q), w.size(), w.data());
+  }
   return w;
 }
 
-// LAPACK gets the tall orientation, whose QR-based path is the fast one:
-// - Rows >= Cols: Self's column-major copy; LAPACK's U comes back
-//   column-major and is transposed into U, its VT read row-major is conj(V);
-// - Rows < Cols: Self's storage read column-major is the tall Selfᵀ =
-//   conj(V)·S·Uᵀ, so LAPACK's VT read row-major is U and its U read
-//   row-major is Vᴴ, and the storage is only copied.
+// LAPACK gets the tall orientation (TallCopy):
+// - Rows >= Cols: LAPACK's U comes back column-major and is transposed into
+//   U, its VT read row-major is conj(V);
+// - Rows < Cols: Selfᵀ = conj(V)·S·Uᵀ, so LAPACK's VT read row-major is U
+//   and its U read row-major is Vᴴ.
 template <class T>
 int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n), mx = std::max(m, n);
@@ -42,12 +45,7 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   const char jobz = U ? (MinSize ? 'S' : 'A') : 'N';
   // LAPACK's problem: lm x ln, tall.
   const int lm = tall ? m : n, ln = tall ? n : m;
-  TScratch<T> a(Self.ElementCount());
-  if (tall) {
-    lapack::ToColumnMajor(Elements<T>(Self), n, a.data(), m, m, n);
-  } else {
-    std::copy_n(Elements<T>(Self), a.size(), a.data());
-  }
+  TScratch<T> a = TallCopy<T>(Self);
   S.Size(k, false);
   double* s = S.Values().data();
   // LAPACK's U: lm x lm (jobz A) or lm x k (S); its VT: ln x ln or k x ln.
@@ -117,24 +115,24 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
 template <class T>
 void ValuesSvd(TQrm& Self, TVec& S) {
   const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n);
-  TScratch<T> a = StorageCopy<T>(Self);
-  // LAPACK sees n x m: the bidiagonal form is upper when n >= m.
+  const int lm = std::max(m, n), ln = k;
+  TScratch<T> a = TallCopy<T>(Self);
   TScratch<double> de(2 * Index(k) + 4 * Index(k));
   double* d = de.data();
   double* e = d + k;
   TScratch<T> tau(2 * Index(k));
   T query{};
-  int info = lapack::Gebrd<T>(n, m, a.data(), std::max(1, n), d, e, tau.data(), tau.data() + k,
-                              &query, -1);
+  int info = lapack::Gebrd<T>(lm, ln, a.data(), lm, d, e, tau.data(), tau.data() + k, &query, -1);
   if (info == 0) {
-    TScratch<T> work(std::max(lapack::QueriedSize(query), std::max(m, n)));
-    info = lapack::Gebrd<T>(n, m, a.data(), std::max(1, n), d, e, tau.data(), tau.data() + k,
-                            work.data(), static_cast<int>(work.size()));
+    TScratch<T> work(std::max(lapack::QueriedSize(query), lm));
+    info = lapack::Gebrd<T>(lm, ln, a.data(), lm, d, e, tau.data(), tau.data() + k, work.data(),
+                            static_cast<int>(work.size()));
   }
   if (info != 0) {
     Self.SetErrorText("Bidiagonal form error: " + std::to_string(info));
   } else {
-    info = lapack::BdsqrValues<T>(n >= m ? 'U' : 'L', k, d, e, e + k);
+    // The bidiagonal form of a tall matrix is upper.
+    info = lapack::BdsqrValues<T>('U', k, d, e, e + k);
     if (info > 0) Self.SetErrorText("SVD failed to converge!");
   }
   Self.SetLapackInfo(info);
