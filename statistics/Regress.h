@@ -3,3 +3,4 @@
 #pragma once
 
 #include "statistics/Anova.h"
+#include "statistics/LinRegress.h"

@@ -1,0 +1,240 @@
+// Linear, multiple and ridge regression and the statistics of a fit, against
+// values derived by hand in exact rational arithmetic (Python's fractions)
+// with significance probabilities from mpmath 1.3.0 (betainc at 40 digits),
+// and against the certified NIST Norris problem.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "statistics/Regress.h"
+#include "support/ErrorMessage.h"
+#include "tests/statistics/NistRegress.h"
+
+namespace orb {
+namespace {
+
+using orb::testing::ErrorMessage;
+
+std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+std::vector<double> ValuesOf(const TQrm& m) { return {m.Values().begin(), m.Values().end()}; }
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                double tol = 1e-14) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
+}
+
+// =================================================================== LinRegress
+
+TEST(LinRegress, ThreePointsOnALine) {
+  auto [x, y, b, yc] = TakeVecs<4>();
+  CachedQrm v;
+  x->SetIt(false, {0, 1, 2});
+  y->SetIt(false, {1, 3, 5});
+  LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
+  ExpectNear(ValuesOf(*b), {1, 2});
+  ExpectNear(ValuesOf(*yc), {1, 3, 5});
+  ASSERT_EQ(v->Rows(), 2);
+  ASSERT_EQ(v->Cols(), 2);
+  ExpectNear(ValuesOf(*v), {5.0 / 6, -0.5, -0.5, 0.5});
+}
+
+// An integer weight counts like that many copies of its point: B and
+// (X'WX)⁻¹ of the weighted fit are those of the replicated data.
+TEST(LinRegress, IntegerWeightsActLikeReplicatedPoints) {
+  auto [x, y, w, xr, yr, b, br] = TakeVecs<7>();
+  auto [v, vr] = TakeQrms<2>();
+  const std::vector<double> xs{0.5, 1, 2.5, 4, 7}, ys{2.1, 2.9, 6.2, 8.8, 15.1}, ws{1, 3, 2, 1, 4};
+  std::vector<double> xrep, yrep;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    for (int k = 0; k < ws[i]; ++k) {
+      xrep.push_back(xs[i]);
+      yrep.push_back(ys[i]);
+    }
+  x->SetIt(false, xs);
+  y->SetIt(false, ys);
+  w->SetIt(false, ws);
+  xr->SetIt(false, xrep);
+  yr->SetIt(false, yrep);
+  LinRegress(*x, *y, *b, w.get(), nullptr, v.get());
+  LinRegress(*xr, *yr, *br, nullptr, nullptr, vr.get());
+  ExpectNear(ValuesOf(*b), ValuesOf(*br), 1e-14);
+  ExpectNear(ValuesOf(*v), ValuesOf(*vr), 1e-14);
+}
+
+// Far from the origin the raw sums S·Sxx - Sx² cancel to nothing; the fit
+// about the means keeps the line (y = 3 + 2x shifted to x near 1e9).
+TEST(LinRegress, DataFarFromTheOrigin) {
+  auto [x, y, b] = TakeVecs<3>();
+  CachedQrm v;
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 7; ++i) {
+    xs.push_back(1e9 + i);
+    ys.push_back(3 + 2.0 * i + (i % 2 ? 0.25 : -0.25));
+  }
+  x->SetIt(false, xs);
+  y->SetIt(false, ys);
+  LinRegress(*x, *y, *b, nullptr, nullptr, v.get());
+  // With d = i - 3 and e the alternating ±0.25, sum d·e = 0: the slope is
+  // exactly 2, the mean of e is -1/28, and sum d² = 28.
+  EXPECT_NEAR((*b)[1], 2.0, 1e-12);
+  EXPECT_NEAR((*b)[0] + (*b)[1] * 1e9, 3 + 2.0 * 0 + (-1.0 / 28), 1e-6);
+  EXPECT_NEAR((*v)(1, 1), 1.0 / 28, 1e-16);
+}
+
+TEST(LinRegress, Errors) {
+  auto [x, y, w, b] = TakeVecs<4>();
+  x->SetIt(false, {1, 2, 3});
+  y->SetIt(false, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { LinRegress(*x, *y, *b); }), "LinRegress : X.Length <> Y.Length");
+  y->SetIt(true, {1, 0, 2, 0, 3, 0});
+  EXPECT_EQ(ErrorMessage([&] { LinRegress(*x, *y, *b); }),
+            "LinRegress : X.Complex or Y.Complex or Weights.Complex");
+  y->SetIt(false, {1, 2, 3});
+  w->SetIt(false, {1, 1});
+  EXPECT_EQ(ErrorMessage([&] { LinRegress(*x, *y, *b, w.get()); }),
+            "LinRegress : (Weights.Length <> X.Length) or Weights.Complex)");
+  w->SetIt(true, {1, 0, 1, 0, 1, 0});
+  EXPECT_EQ(ErrorMessage([&] { LinRegress(*x, *y, *b, w.get()); }),
+            "LinRegress : (Weights.Length <> X.Length) or Weights.Complex)");
+}
+
+TEST(LinRegress, NoSpreadGivesNonFiniteValuesWithoutRaising) {
+  auto [x, y, b] = TakeVecs<3>();
+  x->SetIt(false, {2, 2, 2});
+  y->SetIt(false, {1, 2, 3});
+  LinRegress(*x, *y, *b);
+  EXPECT_FALSE(std::isfinite((*b)[1]));
+}
+
+// =================================================================== RegressTest
+
+// x = 0..5, y = (1, 3, 2, 5, 4, 6): B = (9/7, 31/35), ResidualVar = 33/35,
+// R2 = 961/1225, AdjustedR2 = 179/245, F = 961/66 (exact), Significance =
+// 0.01884548104956268221574344 (mpmath), SD = sqrt(ResidualVar·diag V).
+TEST(RegressTest, StatisticsOfALine) {
+  auto [x, y, b, yc, res, sd] = TakeVecs<6>();
+  CachedQrm v;
+  x->SetIt(false, {0, 1, 2, 3, 4, 5});
+  y->SetIt(false, {1, 3, 2, 5, 4, 6});
+  LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
+  TRegStats s;
+  RegressTest(*y, *yc, v.get(), s, *res, *sd, true);
+  EXPECT_NEAR(s.ResidualVar, 33.0 / 35, 1e-15);
+  EXPECT_NEAR(s.R2, 961.0 / 1225, 1e-15);
+  EXPECT_NEAR(s.AdjustedR2, 179.0 / 245, 1e-15);
+  EXPECT_NEAR(s.F, 961.0 / 66, 1e-13);
+  EXPECT_NEAR(s.Significance, 0.01884548104956268221574344, 1e-15);
+  ExpectNear(ValuesOf(*sd), {0.7027642214999339, 0.2321153829895989});
+  ExpectNear(ValuesOf(*res),
+             {1 - 9.0 / 7, 3 - (9.0 / 7 + 31.0 / 35), 2 - (9.0 / 7 + 62.0 / 35),
+              5 - (9.0 / 7 + 93.0 / 35), 4 - (9.0 / 7 + 124.0 / 35), 6 - (9.0 / 7 + 155.0 / 35)});
+}
+
+TEST(RegressTest, PerfectFitHasInfiniteF) {
+  auto [x, y, b, yc] = TakeVecs<4>();
+  CachedQrm v;
+  x->SetIt(false, {0, 1, 2, 3});
+  y->SetIt(false, {1, 3, 5, 7});
+  LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
+  TRegStats s;
+  RegressTest(*y, *yc, v.get(), s, true);
+  EXPECT_EQ(s.ResidualVar, 0.0);
+  EXPECT_EQ(s.R2, 1.0);
+  EXPECT_EQ(s.F, INF);
+  EXPECT_EQ(s.Significance, 0.0);
+  ExpectNear(ValuesOf(*v), {0, 0, 0, 0});
+}
+
+TEST(RegressTest, AsManyParametersAsObservations) {
+  auto [y, yc] = TakeVecs<2>();
+  CachedQrm v;
+  y->SetIt(false, {1, 4});
+  yc->SetIt(false, {1.5, 3});
+  v->SetIt(2, 2, false, {3, 1, 1, 2});
+  TRegStats s{9, 9, 9, 9, 9};
+  RegressTest(*y, *yc, v.get(), s, true);
+  EXPECT_EQ(s.ResidualVar, 0.0);
+  EXPECT_EQ(s.R2, 1.0);
+  EXPECT_EQ(s.AdjustedR2, 0.0);
+  EXPECT_EQ(s.F, 0.0);
+  EXPECT_EQ(s.Significance, 1.0);
+  ExpectNear(ValuesOf(*v), {0, 0, 0, 0});
+}
+
+// Weighted: the sums are about the weighted mean, which the weighted fit
+// with a constant reproduces, so SST = SSR + SSE and R2 = 1 - SSE/SST.
+TEST(RegressTest, WeightedSumsOfSquaresAddUp) {
+  auto [x, y, w, b, yc] = TakeVecs<5>();
+  CachedQrm v;
+  const std::vector<double> xs{0.5, 1, 2.5, 4, 7}, ys{2.1, 2.9, 6.2, 8.8, 15.1}, ws{1, 3, 2, 1, 4};
+  x->SetIt(false, xs);
+  y->SetIt(false, ys);
+  w->SetIt(false, ws);
+  LinRegress(*x, *y, *b, w.get(), yc.get(), v.get());
+  TRegStats s;
+  RegressTest(*y, *yc, v.get(), s, true, w.get());
+  double sw = 0, swy = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    sw += ws[i];
+    swy += ws[i] * ys[i];
+  }
+  const double m = swy / sw;
+  double sst = 0, sse = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    sst += ws[i] * (ys[i] - m) * (ys[i] - m);
+    sse += ws[i] * (ys[i] - (*yc)[i]) * (ys[i] - (*yc)[i]);
+  }
+  EXPECT_NEAR(s.ResidualVar, sse / 3, 1e-14);
+  EXPECT_NEAR(s.R2, 1 - sse / sst, 1e-14);
+  EXPECT_NEAR(s.F, (sst - sse) / (sse / 3), 1e-10 * s.F);
+}
+
+TEST(RegressTest, Errors) {
+  auto [y, yc, w] = TakeVecs<3>();
+  CachedQrm v;
+  TRegStats s;
+  y->SetIt(false, {1, 2, 3});
+  yc->SetIt(false, {1, 2});
+  v->SetIt(1, 1, false, {1});
+  EXPECT_EQ(ErrorMessage([&] { RegressTest(*y, *yc, v.get(), s, true); }),
+            "RegressTest: Y.Length <> YCalc.Length");
+  yc->SetIt(false, {1, 2, 3});
+  w->SetIt(false, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { RegressTest(*y, *yc, v.get(), s, true, w.get()); }),
+            "RegressTest: Weights.Length <> Y.Length");
+  EXPECT_EQ(ErrorMessage([&] { RegressTest(*y, *yc, nullptr, s, true); }),
+            "RegressTest: VarCovar = nil");
+}
+
+// =================================================================== NIST Norris
+
+// The certified line, its deviations, residual deviation, R2 and F of NIST's
+// Norris problem through the closed form.
+TEST(LinRegress, NistNorris) {
+  const nist::LlsProblem p = nist::ReadLls("Norris", "nist/lls/Norris.dat");
+  ASSERT_EQ(p.rows.size(), 36u);
+  auto [x, y, b, yc, res, sd] = TakeVecs<6>();
+  CachedQrm v;
+  x->Size(36, false);
+  y->Size(36, false);
+  for (int i = 0; i < 36; ++i) {
+    (*y)[i] = p.rows[std::size_t(i)][0];
+    (*x)[i] = p.rows[std::size_t(i)][1];
+  }
+  LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
+  TRegStats s;
+  RegressTest(*y, *yc, v.get(), s, *res, *sd, true);
+  for (int j = 0; j < 2; ++j) {
+    EXPECT_GE(nist::LRE((*b)[j], p.b[std::size_t(j)]), 12) << "B" << j;
+    EXPECT_GE(nist::LRE((*sd)[j], p.sd[std::size_t(j)]), 12) << "SD" << j;
+  }
+  EXPECT_GE(nist::LRE(std::sqrt(s.ResidualVar), p.residualSD), 12);
+  EXPECT_GE(nist::LRE(s.R2, p.r2), 12);
+  EXPECT_GE(nist::LRE(s.F, p.f), 11);
+}
+
+}  // namespace
+}  // namespace orb

@@ -1,0 +1,232 @@
+// The NIST StRD regression problems: readers of the linear (lls) and
+// non-linear (nls) files with their certified values, and the models of the
+// 27 non-linear problems as their file headers state them. Shared by the
+// accuracy tests and the nist_nls bench.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numeric/Orbanum.h"
+#include "tests/statistics/NistAnova.h"
+
+namespace orb::nist {
+
+// A number of the files: Fortran-style exponents ("0.1E-01", "10.07E0"),
+// read correctly rounded and independent of the locale. "Infinity" (the F
+// statistic of the exact fits) reads as INF.
+inline bool ParseNumber(const std::string& s, double& v) {
+  if (s == "Infinity") {
+    v = INF;
+    return true;
+  }
+  const char* b = s.data();
+  const char* e = b + s.size();
+  if (b != e && *b == '+') ++b;
+  return std::from_chars(b, e, v).ec == std::errc();
+}
+
+inline std::vector<std::string> Tokens(const std::string& line) {
+  std::istringstream ls(line);
+  std::vector<std::string> t;
+  for (std::string s; ls >> s;) t.push_back(s);
+  return t;
+}
+
+// The rows after the data header line ("Data:  y  x ..."; the header of the
+// description says "Data: 1 Response ..."), each as its numbers.
+inline std::vector<std::vector<double>> DataRows(const std::vector<std::string>& lines) {
+  std::vector<std::vector<double>> rows;
+  bool data = false;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> t = Tokens(line);
+    if (t.empty()) continue;
+    if (!data) {
+      data = t[0] == "Data:" && t.size() > 1 && t[1] == "y";
+      continue;
+    }
+    std::vector<double> row;
+    for (const std::string& s : t) {
+      double v;
+      if (ParseNumber(s, v)) row.push_back(v);
+    }
+    if (row.size() == t.size()) rows.push_back(row);
+  }
+  return rows;
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(std::string(ORB_TEST_DATA_DIR) + "/" + path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// =================================================================== linear
+
+struct LlsProblem {
+  std::string name;
+  std::vector<double> b, sd;  // certified estimates and their deviations
+  double residualSD = NaN, r2 = NaN, f = NaN;
+  std::vector<std::vector<double>> rows;  // y, x1, x2, ...
+};
+
+// path is relative to tests/data.
+inline LlsProblem ReadLls(const std::string& name, const std::string& path) {
+  LlsProblem p;
+  p.name = name;
+  const std::vector<std::string> lines = ReadLines(path);
+  for (const std::string& line : lines) {
+    const std::vector<std::string> t = Tokens(line);
+    double v, w;
+    if (t.size() == 3 && t[0].size() >= 2 && t[0][0] == 'B' && std::isdigit(t[0][1]) &&
+        ParseNumber(t[1], v) && ParseNumber(t[2], w)) {
+      p.b.push_back(v);
+      p.sd.push_back(w);
+    } else if (t.size() == 3 && t[0] == "Standard" && t[1] == "Deviation") {
+      ParseNumber(t[2], p.residualSD);
+    } else if (t.size() == 2 && t[0] == "R-Squared") {
+      ParseNumber(t[1], p.r2);
+    } else if (t.size() == 5 && t[0] == "Regression") {
+      ParseNumber(t[4], p.f);
+    }
+  }
+  p.rows = DataRows(lines);
+  return p;
+}
+
+// =================================================================== non-linear
+
+// A model of x (one predictor; Nelson's two predictors are x[0] and x[1]).
+using NlsModel = double (*)(std::span<const double> b, const double* x);
+
+struct NlsProblem {
+  std::string name, difficulty;
+  int params = 0;
+  std::vector<double> start1, start2, b, sd;
+  double rss = NaN, residualSD = NaN;
+  std::vector<double> y;               // response (Nelson: log y)
+  std::vector<std::vector<double>> x;  // predictors of each observation
+  NlsModel model = nullptr;
+};
+
+namespace models {
+using B = std::span<const double>;
+constexpr double kPi = 3.14159265358979323846;
+inline double Exp1(B b, const double* x) { return b[0] * (1 - std::exp(-b[1] * x[0])); }
+inline double Misra1b(B b, const double* x) {
+  return b[0] * (1 - std::pow(1 + b[1] * x[0] / 2, -2));
+}
+inline double Misra1c(B b, const double* x) {
+  return b[0] * (1 - std::pow(1 + 2 * b[1] * x[0], -0.5));
+}
+inline double Misra1d(B b, const double* x) { return b[0] * b[1] * x[0] / (1 + b[1] * x[0]); }
+inline double Chwirut(B b, const double* x) {
+  return std::exp(-b[0] * x[0]) / (b[1] + b[2] * x[0]);
+}
+inline double Lanczos(B b, const double* x) {
+  return b[0] * std::exp(-b[1] * x[0]) + b[2] * std::exp(-b[3] * x[0]) +
+         b[4] * std::exp(-b[5] * x[0]);
+}
+inline double Gauss(B b, const double* x) {
+  const double d1 = x[0] - b[3], d2 = x[0] - b[6];
+  return b[0] * std::exp(-b[1] * x[0]) + b[2] * std::exp(-d1 * d1 / (b[4] * b[4])) +
+         b[5] * std::exp(-d2 * d2 / (b[7] * b[7]));
+}
+inline double DanWood(B b, const double* x) { return b[0] * std::pow(x[0], b[1]); }
+inline double Kirby2(B b, const double* x) {
+  const double t = x[0];
+  return (b[0] + b[1] * t + b[2] * t * t) / (1 + b[3] * t + b[4] * t * t);
+}
+inline double Cubic(B b, const double* x) {  // Hahn1 and Thurber
+  const double t = x[0];
+  return (b[0] + b[1] * t + b[2] * t * t + b[3] * t * t * t) /
+         (1 + b[4] * t + b[5] * t * t + b[6] * t * t * t);
+}
+inline double Nelson(B b, const double* x) { return b[0] - b[1] * x[0] * std::exp(-b[2] * x[1]); }
+inline double MGH17(B b, const double* x) {
+  return b[0] + b[1] * std::exp(-x[0] * b[3]) + b[2] * std::exp(-x[0] * b[4]);
+}
+inline double Roszman1(B b, const double* x) {
+  return b[0] - b[1] * x[0] - std::atan(b[2] / (x[0] - b[3])) / kPi;
+}
+inline double ENSO(B b, const double* x) {
+  const double t = 2 * kPi * x[0];
+  return b[0] + b[1] * std::cos(t / 12) + b[2] * std::sin(t / 12) + b[4] * std::cos(t / b[3]) +
+         b[5] * std::sin(t / b[3]) + b[7] * std::cos(t / b[6]) + b[8] * std::sin(t / b[6]);
+}
+inline double MGH09(B b, const double* x) {
+  const double t = x[0];
+  return b[0] * (t * t + t * b[1]) / (t * t + t * b[2] + b[3]);
+}
+inline double MGH10(B b, const double* x) { return b[0] * std::exp(b[1] / (x[0] + b[2])); }
+inline double Rat42(B b, const double* x) { return b[0] / (1 + std::exp(b[1] - b[2] * x[0])); }
+inline double Rat43(B b, const double* x) {
+  return b[0] / std::pow(1 + std::exp(b[1] - b[2] * x[0]), 1 / b[3]);
+}
+inline double Eckerle4(B b, const double* x) {
+  const double d = (x[0] - b[2]) / b[1];
+  return (b[0] / b[1]) * std::exp(-0.5 * d * d);
+}
+inline double Bennett5(B b, const double* x) { return b[0] * std::pow(b[1] + x[0], -1 / b[2]); }
+}  // namespace models
+
+struct NlsEntry {
+  const char* name;
+  NlsModel model;
+};
+
+// All 27 problems in the order of NIST's table (lower, average, higher).
+inline const NlsEntry kNlsProblems[] = {
+    {"Misra1a", models::Exp1},      {"Chwirut2", models::Chwirut}, {"Chwirut1", models::Chwirut},
+    {"Lanczos3", models::Lanczos},  {"Gauss1", models::Gauss},     {"Gauss2", models::Gauss},
+    {"DanWood", models::DanWood},   {"Misra1b", models::Misra1b},  {"Kirby2", models::Kirby2},
+    {"Hahn1", models::Cubic},       {"Nelson", models::Nelson},    {"MGH17", models::MGH17},
+    {"Lanczos1", models::Lanczos},  {"Lanczos2", models::Lanczos}, {"Gauss3", models::Gauss},
+    {"Misra1c", models::Misra1c},   {"Misra1d", models::Misra1d},  {"Roszman1", models::Roszman1},
+    {"ENSO", models::ENSO},         {"MGH09", models::MGH09},      {"Thurber", models::Cubic},
+    {"BoxBOD", models::Exp1},       {"Rat42", models::Rat42},      {"MGH10", models::MGH10},
+    {"Eckerle4", models::Eckerle4}, {"Rat43", models::Rat43},      {"Bennett5", models::Bennett5},
+};
+
+inline NlsProblem ReadNls(const NlsEntry& e) {
+  NlsProblem p;
+  p.name = e.name;
+  p.model = e.model;
+  const std::vector<std::string> lines = ReadLines(std::string("nist/nls/") + e.name + ".dat");
+  for (const std::string& line : lines) {
+    const std::vector<std::string> t = Tokens(line);
+    double s1, s2, b, sd;
+    // "  b1 =   500   250   2.3894212918E+02  2.7070075241E+00"
+    if (t.size() == 6 && t[0].size() >= 2 && t[0][0] == 'b' && t[1] == "=" &&
+        ParseNumber(t[2], s1) && ParseNumber(t[3], s2) && ParseNumber(t[4], b) &&
+        ParseNumber(t[5], sd)) {
+      p.start1.push_back(s1);
+      p.start2.push_back(s2);
+      p.b.push_back(b);
+      p.sd.push_back(sd);
+    } else if (t.size() == 5 && t[0] == "Residual" && t[1] == "Sum") {
+      ParseNumber(t[4], p.rss);
+    } else if (t.size() == 4 && t[0] == "Residual" && t[1] == "Standard") {
+      ParseNumber(t[3], p.residualSD);
+    } else if (t.size() == 4 && t[1] == "Level" && t[2] == "of" && t[3] == "Difficulty") {
+      p.difficulty = t[0];
+    }
+  }
+  p.params = static_cast<int>(p.b.size());
+  for (const std::vector<double>& row : DataRows(lines)) {
+    p.y.push_back(p.name == "Nelson" ? std::log(row[0]) : row[0]);
+    p.x.emplace_back(row.begin() + 1, row.end());
+  }
+  return p;
+}
+
+// LRE capped at the Digits that the certified values carry (NaN gives 0).
+inline double LRE(double x, double c, double Digits) { return std::fmin(Digits, LRE(x, c)); }
+
+}  // namespace orb::nist
