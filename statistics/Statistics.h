@@ -7,3 +7,5 @@
 #include "statistics/StatError.h"
 #include "statistics/HypothesisTests.h"
 #include "statistics/PCA.h"
+#include "statistics/Moments.h"
+#include "statistics/Random.h"

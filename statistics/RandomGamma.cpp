@@ -1,0 +1,232 @@
+// The gamma family of generators: gamma, beta, chi-square, F and Student's t.
+#include <cmath>
+
+#include "numeric/VectorMath.h"
+#include "statistics/Random.h"
+#include "statistics/RandomInternal.h"
+#include "statistics/StatError.h"
+
+namespace orb {
+
+namespace rnd {
+
+namespace {
+
+// ln(1 + e^d) without overflow.
+inline double SoftPlus(double d) {
+  return d > 0 ? d + std::log1p(std::exp(-d)) : std::log1p(std::exp(d));
+}
+
+}  // namespace
+
+TGammaGen::TGammaGen(double A) : a_(A) {}
+
+void TGammaGen::Fill(double* R, int N, bool Log) {
+  ForBlocks(std::span<double>(R, static_cast<std::size_t>(N)), [&](double* r, int k) {
+    if (a_ > 1)
+      Best(r, k, Log);
+    else if (a_ < 1)
+      Johnk(r, k, Log);
+    else
+      Exponential(r, k, Log);
+  });
+}
+
+// A = 1: the unit exponential -ln U.
+void TGammaGen::Exponential(double* R, int K, bool Log) {
+  vml::Ln(u1_.Uniform(K), R, K);
+  for (int i = 0; i < K; ++i) R[i] = -R[i];
+  if (Log) vml::Ln(R, R, K);
+}
+
+// Best (1978), algorithm XG, for A > 1: with b = A - 1, c = 3A - 3/4 and u, v
+// uniform, w = u(1 - u), y = sqrt(c/w)(u - 1/2) and x = b + y >= 0 is accepted
+// when z = 64 w³ v² <= 1 - 2y²/x (the squeeze) or ln z <= 2(b ln(x/b) - y).
+// w >= 2^-52·(1 - 2^-52) for the draws U, far above any reciprocal threshold.
+// A pass first forms x, y and z for all open elements in loops the compiler
+// vectorises; only the elements that fail the squeeze take logarithms.
+void TGammaGen::Best(double* R, int K, bool Log) {
+  const double b = a_ - 1, c = 3 * a_ - 0.75;
+  double* xs = bx_.data();
+  double* ys = by_.data();
+  double* zs = bz_.data();
+  double* fs = bf_.data();
+  open_.Reset(K);
+  while (open_.Count() > 0) {
+    const int k = open_.Count();
+    const double* u = u1_.Uniform(k);
+    const double* v = u2_.Uniform(k);
+    for (int j = 0; j < k; ++j) {
+      const double w = u[j] * (1 - u[j]);
+      ys[j] = c / w;
+      zs[j] = 64 * w * w * w * v[j] * v[j];
+    }
+    vml::Sqrt(ys, ys, k);
+    for (int j = 0; j < k; ++j) {
+      const double y = ys[j] * (u[j] - 0.5);
+      const double x = b + y;
+      ys[j] = y;
+      xs[j] = x;
+      // 1 when the squeeze accepts, -1 when x < 0 rejects, 0 for the full test.
+      fs[j] = x < 0 ? -1.0 : (zs[j] <= 1 - 2 * y * y / x ? 1.0 : 0.0);
+    }
+    // Rejected candidates are written too: an element's value is final only
+    // once it is accepted, and it stays open until then.
+    for (int j = 0; j < k; ++j) {
+      const double x = xs[j];
+      bool accept = fs[j] == 1.0;
+      if (fs[j] == 0.0) accept = std::log(zs[j]) <= 2 * (b * std::log(x / b) - ys[j]);
+      R[open_[j]] = x;
+      open_.KeepIf(j, !accept);
+    }
+    open_.EndPass();
+  }
+  if (Log) vml::Ln(R, R, K);
+}
+
+// Johnk (1964) for 0 < A < 1: with X = u1^(1/A) and Y = u2^(1/(1 - A)), given
+// X + Y <= 1 the ratio X/(X + Y) is beta(A, 1 - A), and its product with a
+// unit exponential is gamma(A). Both powers are kept as logarithms, so the
+// ratio 1/(1 + e^(ln Y - ln X)) stays defined where both underflow.
+void TGammaGen::Johnk(double* R, int K, bool Log) {
+  const double ia = 1 / a_, ib = 1 / (1 - a_);
+  open_.Reset(K);
+  while (open_.Count() > 0) {
+    const int k = open_.Count();
+    double* lx = u1_.Uniform(k);
+    double* ly = u2_.Uniform(k);
+    double* ex = bx_.data();
+    double* ey = by_.data();
+    vml::Ln(lx, lx, k);
+    vml::Ln(ly, ly, k);
+    for (int j = 0; j < k; ++j) {
+      lx[j] *= ia;
+      ly[j] *= ib;
+    }
+    vml::Exp(lx, ex, k);
+    vml::Exp(ly, ey, k);
+    // Rejected candidates are written too (see Best).
+    for (int j = 0; j < k; ++j) {
+      R[open_[j]] = ly[j] - lx[j];  // ln(Y/X), turned into the ratio below
+      open_.KeepIf(j, !(ex[j] + ey[j] <= 1));
+    }
+    open_.EndPass();
+  }
+  // The unit exponential factor -ln w, one draw per element.
+  double* e = w_.Uniform(K);
+  vml::Ln(e, e, K);
+  if (Log) {
+    for (int i = 0; i < K; ++i) e[i] = -e[i];
+    vml::Ln(e, e, K);
+    for (int i = 0; i < K; ++i) R[i] = e[i] - SoftPlus(R[i]);
+  } else {
+    vml::Exp(R, R, K);
+    for (int i = 0; i < K; ++i) R[i] = -e[i] / (1 + R[i]);
+  }
+}
+
+namespace {
+
+// Per block of Results: r := unit gamma(A) samples, y := unit gamma(B)
+// samples (logarithms with Log), then Combine(r, y, k) forms the values.
+template <class F>
+void GammaPairs(double A, double B, bool Log, TVec& Results, F Combine) {
+  TGammaGen ga(A), gb(B);
+  CachedVec t;
+  t->Size(Block, false);
+  double* y = t->Values().data();
+  ForBlocks(Results.Values(), [&](double* r, int k) {
+    ga.Fill(r, k, Log);
+    gb.Fill(y, k, Log);
+    Combine(r, y, k);
+  });
+}
+
+}  // namespace
+
+}  // namespace rnd
+
+using namespace rnd;
+
+void RandomGamma(double A, double B, TVec& Results) {
+  if (!(A > 0 && B > 0)) ERaise("RandomGamma: A<=0 or B<=0 ");
+  if (IsInf(A)) ERaise("RandomGamma: A = INF");
+  CheckReal(Results, "RandomGamma : Results.Complex=true");
+  Rethrow("RandomGamma", [&] {
+    if (A == 1) return RandomExponent(B, Results);
+    TGammaGen gen(A);
+    gen.Fill(Results.Values().data(), Results.Length(), false);
+    Results.Scale(B);
+  });
+}
+
+void RandomBeta(double A, double B, TVec& Results) {
+  if (!(A > 0 && B > 0)) ERaise("RandomBeta: (A<=0) or (B<=)");
+  if (IsInf(A) || IsInf(B)) ERaise("RandomBeta: A = INF or B = INF");
+  CheckReal(Results, "RandomBeta: Results.Complex=true");
+  Rethrow("RandomBeta", [&] {
+    // Shapes below 1 put much of the mass of a gamma sample below the
+    // smallest double; their logarithms do not underflow.
+    const bool log = A < 1 || B < 1;
+    GammaPairs(A, B, log, Results, [log](double* r, double* y, int k) {
+      if (log) {
+        for (int i = 0; i < k; ++i) y[i] -= r[i];
+        vml::Exp(y, y, k);
+        for (int i = 0; i < k; ++i) r[i] = 1 / (1 + y[i]);
+      } else {
+        for (int i = 0; i < k; ++i) r[i] /= r[i] + y[i];
+      }
+    });
+  });
+}
+
+void RandomChiSquare(std::int32_t Nu, TVec& Results) {
+  CheckReal(Results, "RandomChiSquare : Results.Complex=true");
+  Rethrow("RandomChiSquare", [&] {
+    Results.SetZero();
+    RandomGamma(Nu / 2.0, 2, Results);
+  });
+}
+
+void RandomF(std::int32_t Nu1, std::int32_t Nu2, TVec& Results) {
+  if (!(Nu1 > 0 && Nu2 > 0)) ERaise("RandomF:(ANu1<=0) or (ANu2<=0)");
+  CheckReal(Results, "RandomF : Results.Complex=true");
+  Rethrow("RandomF", [&] {
+    // (2 G1/Nu1)/(2 G2/Nu2) of unit gammas with the shapes Nu1/2 and Nu2/2.
+    const double n1 = Nu1, n2 = Nu2;
+    GammaPairs(n1 / 2, n2 / 2, false, Results, [=](double* r, const double* y, int k) {
+      for (int i = 0; i < k; ++i) r[i] = (r[i] * n2) / (y[i] * n1);
+    });
+  });
+}
+
+void RandomStudent(std::int32_t Nu, TVec& Results) {
+  if (!(Nu >= 1)) ERaise("RandomStudent: v <= 0");
+  CheckReal(Results, "RandomStudent : Results.Complex=true");
+  Rethrow("RandomStudent", [&] {
+    if (Nu == 1) {
+      // The ratio of two standard normals of one stream is Cauchy.
+      TDrawSource z;
+      ForBlocks(Results.Values(), [&](double* r, int k) {
+        std::copy_n(z.Gauss(k), k, r);
+        vml::Div(r, z.Gauss(k), r, k);
+      });
+    } else if (Nu == 2) {
+      // Inversion of F(t) = 1/2 + t/(2 sqrt(2 + t²)) at U on [0, 1).
+      TDrawSource u;
+      ForBlocks(Results.Values(), [&](double* r, int k) {
+        const double* x = u.Uniform01(k);
+        for (int i = 0; i < k; ++i) r[i] = (x[i] - 0.5) * SQRT2 / std::sqrt(x[i] * (1 - x[i]));
+      });
+    } else {
+      // With V = G1/(G1 + G2) beta(Nu/2, Nu/2): (V - 1/2)/sqrt(V(1 - V)) =
+      // (G1 - G2)/(2 sqrt(G1·G2)), free of the cancellation in V - 1/2.
+      const double s = std::sqrt(static_cast<double>(Nu)) / 2;
+      GammaPairs(Nu / 2.0, Nu / 2.0, false, Results, [s](double* r, const double* y, int k) {
+        for (int i = 0; i < k; ++i) r[i] = s * (r[i] - y[i]) / std::sqrt(r[i] * y[i]);
+      });
+    }
+  });
+}
+
+}  // namespace orb
