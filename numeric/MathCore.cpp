@@ -1,8 +1,17 @@
 #include "numeric/MathCore.h"
 
+#include "numeric/Rethrow.h"
+
 namespace orb {
 
 void ERaise(const std::string& Msg) { throw Exception(Msg); }
+
+void RaisePrefixed(std::string_view Name, std::string_view Msg) {
+  std::string text;
+  text.reserve(Name.size() + 3 + Msg.size());
+  text.append(Name).append(" : ").append(Msg);
+  ERaise(text);
+}
 
 // The constants need no filling: NaN, INF, CNAN, CINF and FactorialTable are
 // compile-time values with the bits required (checked in MathCore.h). What is

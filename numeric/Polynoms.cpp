@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "numeric/Rethrow.h"
 #include "numeric/SignalOps.h"
 
 namespace orb {
@@ -55,7 +56,7 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
     wsum = Weights->Length() > 0 ? Weights->Sum() : 0.0;
     if (!(wsum > 0)) ERaise("PolyFit : Sum(Weights) = 0");
   }
-  try {
+  Rethrow("PolyFit", [&] {
     CachedQrm V, R;
     auto [w, y, b] = TakeVecs<3>();
     const int cols = Degree + 1;
@@ -73,9 +74,7 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
     if (V->LapackInfo() > 0) ERaise(kRankDeficient);
     CheckFullRank(*V, *R);
     B.Copy(*b);
-  } catch (const std::exception& e) {
-    ERaise(std::string("PolyFit : ") + e.what());
-  }
+  });
 }
 
 void PolyEval(const TVec& X, const TVec& B, TVec& Res) {

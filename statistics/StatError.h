@@ -1,34 +1,5 @@
-// The one error path of the statistics routines that wrap their computation:
-// a failure leaving the body is raised again through ERaise with the routine's
-// name and " : " in front of the caught message, so a failure that passes
-// through several wrapping routines collects one prefix per routine.
+// The statistics routines re-raise through the numeric core's one prefixing
+// error path.
 #pragma once
 
-#include <exception>
-#include <string_view>
-#include <utility>
-
-#include "numeric/MathCore.h"
-
-namespace orb {
-
-// Raises orb::Exception with Name + " : " + Msg.
-[[noreturn]] void RaisePrefixed(std::string_view Name, std::string_view Msg);
-
-// Runs Body and returns what it returns. Any exception leaving Body (an
-// orb::Exception, another std::exception, or anything else) is raised again as
-// Name + " : " + its message. Argument checks that must reach the caller
-// unprefixed stand before the call.
-//   return Rethrow("Percentile", [&] { ...; return value; });
-template <class F>
-decltype(auto) Rethrow(std::string_view Name, F&& Body) {
-  try {
-    return std::forward<F>(Body)();
-  } catch (const std::exception& e) {
-    RaisePrefixed(Name, e.what());
-  } catch (...) {
-    RaisePrefixed(Name, "unknown exception");
-  }
-}
-
-}  // namespace orb
+#include "numeric/Rethrow.h"
