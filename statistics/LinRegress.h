@@ -35,6 +35,40 @@ struct TRegStats {
 void LinRegress(const TVec& X, const TVec& Y, TVec& B, const TVec* Weights = nullptr,
                 TVec* YCalc = nullptr, TQrm* V = nullptr);
 
+// The multiple linear model Y ≈ X·B by least squares, X = [1 | A] (a first
+// column of ones) with the constant term and X = A without; B[0] is then the
+// intercept and B[1..] belong to the columns of A. B comes from the
+// Householder QR solve LQRSolve (with its iterative refinement), YCalc :=
+// X·B, and V := (X'X)⁻¹ formed as R⁻¹·R⁻ᵀ from the solve's triangular factor
+// R, which keeps the digits that forming and inverting X'X would square
+// away. An X whose triangular factor has an exact zero (a zero column, say)
+// leaves B NaN, as LQRSolve does, and an underdetermined X gives the minimum-
+// norm B; then V := the general inverse of X'X, with the LAPACK failure of a
+// singular X'X in V's LapackInfo and ErrorText. Nothing is raised for it. Raises
+// "MulLinRegress: y.Complex or A.Complex" and
+// "MulLinRegress: y.Length <> A.Rows"; a failure inside is raised as
+// "MulLinRegress : " and its message.
+void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, bool Constant, TVec* YCalc = nullptr,
+                   TQrm* V = nullptr);
+// Weighted least squares, sum w_i·(y_i - x_i·B)² minimal: the rows of X and Y
+// are scaled by sqrt(w_i/sum w) (no n x n weight matrix is formed), YCalc :=
+// the unscaled X·B at every observation and V := (X'WX)⁻¹. Null Weights fit
+// unweighted. Raises "MulLinRegress: Y.Complex or A.Complex",
+// "MulLinRegress: Y.Length<>Weights.Length" and
+// "MulLinRegress: Y.Length <> A.Rows" before any row is touched.
+void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, const TVec* Weights, bool Constant,
+                   TVec* YCalc = nullptr, TQrm* V = nullptr);
+
+// Ridge regression: B minimises ||Y - Z·B||² + Alpha·||B||², Z the columns of
+// A centred on their means and divided by their standard deviations (a
+// deviation below 2^-26 counts as 1, so a constant column becomes zeros),
+// solved as the least squares of [Z; sqrt(Alpha)·I]·B = [Y; 0]. B is left in
+// these standardised units: no intercept, Y not centred, B not transformed
+// back. Raises "RidgeRegress: (y.Complex) or (A.Complex)" and
+// "RidgeRegress: y.Length <> A.Rows"; a failure inside is raised as
+// "RidgeRegress : " and its message.
+void RidgeRegress(const TVec& Y, const TQrm& A, double Alpha, TVec& B);
+
 // The statistics of a fit from the observed Y and fitted YCalc with p =
 // VarCovar.Cols parameters. Sums of squares are about the mean of Y with the
 // constant term (the weighted mean when Weights are given) and about zero

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "numeric/SignalOps.h"
 #include "statistics/LinRegress.h"
 
 namespace orb {
@@ -111,6 +112,30 @@ void PowerFit(TVec& B, const TVec& X, const TVec& Y, const TVec* Weights) {
 
 void ExpFit(TVec& B, const TVec& X, const TVec& Y, const TVec* Weights) {
   LogLinearFit(B, X, Y, Weights, false);
+}
+
+// =================================================================== multiple linear
+
+double MulLinEval(std::span<const double> B, const TVec& X, bool Constant) {
+  const std::size_t c = Constant ? 1 : 0;
+  NeedPars(B, c, "MulLinEval");
+  const std::size_t m = B.size() - c;
+  if (std::size_t(X.Length()) < m)
+    ERaise(Constant ? "MulLinEval: X.Length < Length(B) - 1" : "MulLinEval: X.Length < Length(B)");
+  const double s = sig::DotProd(B.data() + c, X.Values().data(), sig::Index(m));
+  return Constant ? B[0] + s : s;
+}
+
+void MulLinEval(std::span<const double> B, const TQrm& A, TVec& Result, bool Constant) {
+  NeedPars(B, Constant ? 1 : 0, "MulLinEval");
+  CachedVec b;
+  b->SetIt(false, B.subspan(Constant ? 1 : 0));
+  Result.TensorProd(A, *b, mtGeneral);
+  if (Constant) Result.Offset(B[0]);
+}
+
+void MulLinFit(TVec& B, const TQrm& A, const TVec& Y, bool Constant, const TVec* Weights) {
+  MulLinRegress(Y, A, B, Weights, Constant);
 }
 
 }  // namespace orb

@@ -56,4 +56,15 @@ void LineFit(TVec& B, const TVec& X, const TVec& Y, const TVec* Weights = nullpt
 void PowerFit(TVec& B, const TVec& X, const TVec& Y, const TVec* Weights = nullptr);
 void ExpFit(TVec& B, const TVec& X, const TVec& Y, const TVec* Weights = nullptr);
 
+// The multiple linear model at one observation X (its m covariates): B[0] +
+// sum B[i]·X[i-1] with the constant term, sum B[i]·X[i] without. Raises
+// "MulLinEval: X.Length < Length(B) - 1" (with the constant term) or
+// "MulLinEval: X.Length < Length(B)" for an X too short for B.
+double MulLinEval(std::span<const double> B, const TVec& X, bool Constant);
+// Result := [1 | A]·B (Constant) or A·B, the model at every row of A; B must
+// hold A.Cols (+ 1) elements.
+void MulLinEval(std::span<const double> B, const TQrm& A, TVec& Result, bool Constant);
+// B := the fit of MulLinRegress, weighted when Weights are given.
+void MulLinFit(TVec& B, const TQrm& A, const TVec& Y, bool Constant, const TVec* Weights = nullptr);
+
 }  // namespace orb

@@ -209,6 +209,198 @@ TEST(RegressTest, Errors) {
             "RegressTest: VarCovar = nil");
 }
 
+// =================================================================== MulLinRegress
+
+// A design of 7 observations in 2 columns with a little noise.
+void SmallDesign(TVec& y, TQrm& a) {
+  a.SetIt(7, 2, false, {1, 0.5, 2, -1, 3, 0, 4, 2, 5, 1.5, 6, -0.5, 7, 3});
+  y.SetIt(false, {3.1, 1.9, 5.2, 9.1, 9.8, 8.2, 14.9});
+}
+
+TEST(MulLinRegress, OneColumnWithConstantIsTheLine) {
+  auto [x, y, b, bl, yc, ycl] = TakeVecs<6>();
+  auto [a, v, vl] = TakeQrms<3>();
+  x->SetIt(false, {0.5, 1, 2.5, 4, 7});
+  y->SetIt(false, {2.1, 2.9, 6.2, 8.8, 15.1});
+  a->Size(5, 1, false);
+  a->SetCol(*x, 0);
+  MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
+  LinRegress(*x, *y, *bl, nullptr, ycl.get(), vl.get());
+  ASSERT_EQ(b->Length(), 2);
+  ExpectNear(ValuesOf(*b), ValuesOf(*bl));
+  ExpectNear(ValuesOf(*yc), ValuesOf(*ycl));
+  ExpectNear(ValuesOf(*v), ValuesOf(*vl));
+}
+
+// V = (X'X)⁻¹: its product with X'X (formed here directly) is the identity.
+TEST(MulLinRegress, VIsTheInverseOfTheGramMatrix) {
+  auto [y, b] = TakeVecs<2>();
+  auto [a, v] = TakeQrms<2>();
+  SmallDesign(*y, *a);
+  for (const bool constant : {true, false}) {
+    MulLinRegress(*y, *a, *b, constant, nullptr, v.get());
+    const int p = constant ? 3 : 2;
+    ASSERT_EQ(v->Rows(), p);
+    auto col = [&](int i, int j) {
+      return constant ? (j == 0 ? 1.0 : (*a)(i, j - 1)) : (*a)(i, j);
+    };
+    for (int r = 0; r < p; ++r)
+      for (int c = 0; c < p; ++c) {
+        double s = 0;
+        for (int k = 0; k < p; ++k) {
+          double g = 0;
+          for (int i = 0; i < 7; ++i) g += col(i, r) * col(i, k);
+          s += g * (*v)(k, c);
+        }
+        EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-13) << r << "," << c;
+      }
+  }
+}
+
+TEST(MulLinRegress, EqualWeightsGiveTheUnweightedFit) {
+  auto [y, w, b, bw, yc, ycw] = TakeVecs<6>();
+  auto [a, v, vw] = TakeQrms<3>();
+  SmallDesign(*y, *a);
+  w->Size(7, false);
+  w->SetVal(2.5);
+  MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
+  MulLinRegress(*y, *a, *bw, w.get(), true, ycw.get(), vw.get());
+  ExpectNear(ValuesOf(*bw), ValuesOf(*b), 1e-13);
+  ExpectNear(ValuesOf(*ycw), ValuesOf(*yc), 1e-13);
+  v->Scale(1 / 2.5);
+  ExpectNear(ValuesOf(*vw), ValuesOf(*v), 1e-13);
+  // Null weights: the unweighted fit.
+  MulLinRegress(*y, *a, *bw, nullptr, true);
+  ExpectNear(ValuesOf(*bw), ValuesOf(*b), 1e-15);
+}
+
+// Integer weights act like replicated rows; a zero weight removes its row,
+// whose fitted value is still given for the unscaled model.
+TEST(MulLinRegress, IntegerWeightsActLikeReplicatedRows) {
+  auto [y, w, b, br, yc, yr] = TakeVecs<6>();
+  auto [a, ar, v, vr] = TakeQrms<4>();
+  SmallDesign(*y, *a);
+  const std::vector<double> ws{1, 2, 0, 3, 1, 1, 2};
+  w->SetIt(false, ws);
+  std::vector<double> rows, ys;
+  for (int i = 0; i < 7; ++i)
+    for (int k = 0; k < ws[std::size_t(i)]; ++k) {
+      rows.push_back((*a)(i, 0));
+      rows.push_back((*a)(i, 1));
+      ys.push_back((*y)[i]);
+    }
+  ar->SetIt(static_cast<int>(ys.size()), 2, false, rows);
+  yr->SetIt(false, ys);
+  for (const bool constant : {true, false}) {
+    MulLinRegress(*y, *a, *b, w.get(), constant, yc.get(), v.get());
+    MulLinRegress(*yr, *ar, *br, constant, nullptr, vr.get());
+    ExpectNear(ValuesOf(*b), ValuesOf(*br), 1e-13);
+    ExpectNear(ValuesOf(*v), ValuesOf(*vr), 1e-13);
+    const int c = constant ? 1 : 0;
+    const double fit2 = (constant ? (*b)[0] : 0) + (*b)[c] * 3 + (*b)[c + 1] * 0;
+    EXPECT_NEAR((*yc)[2], fit2, 1e-13);
+  }
+}
+
+// A zero column, which gives the triangular factor an exact zero: no
+// exception, the solve leaves B NaN and V carries the failure of the singular
+// X'X.
+TEST(MulLinRegress, RankDeficientDesignIsRecordedNotRaised) {
+  auto [y, b] = TakeVecs<2>();
+  auto [a, v] = TakeQrms<2>();
+  a->SetIt(4, 2, false, {1, 0, 2, 0, 3, 0, 4, 0});
+  y->SetIt(false, {1, 2, 2, 5});
+  MulLinRegress(*y, *a, *b, false, nullptr, v.get());
+  ASSERT_EQ(b->Length(), 2);
+  EXPECT_TRUE(std::isnan((*b)[0]));
+  EXPECT_GT(v->LapackInfo(), 0);
+  EXPECT_EQ(v->ErrorText().rfind("LU factorization: U(", 0), 0u) << v->ErrorText();
+}
+
+TEST(MulLinRegress, Errors) {
+  auto [y, w, b] = TakeVecs<3>();
+  CachedQrm a;
+  a->SetIt(3, 1, false, {1, 2, 3});
+  y->SetIt(true, {1, 0, 2, 0, 3, 0});
+  EXPECT_EQ(ErrorMessage([&] { MulLinRegress(*y, *a, *b, true); }),
+            "MulLinRegress: y.Complex or A.Complex");
+  w->SetIt(false, {1, 1, 1});
+  EXPECT_EQ(ErrorMessage([&] { MulLinRegress(*y, *a, *b, w.get(), true); }),
+            "MulLinRegress: Y.Complex or A.Complex");
+  y->SetIt(false, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { MulLinRegress(*y, *a, *b, true); }),
+            "MulLinRegress: y.Length <> A.Rows");
+  EXPECT_EQ(ErrorMessage([&] { MulLinRegress(*y, *a, *b, w.get(), true); }),
+            "MulLinRegress: Y.Length<>Weights.Length");
+  // Weights of Y's length, A shorter: refused before any row is scaled.
+  w->SetIt(false, {1, 1});
+  EXPECT_EQ(ErrorMessage([&] { MulLinRegress(*y, *a, *b, w.get(), true); }),
+            "MulLinRegress: Y.Length <> A.Rows");
+}
+
+// =================================================================== RidgeRegress
+
+// B = (Z'Z + Alpha·I)⁻¹·Z'Y on the standardised columns Z, the normal
+// equations solved here by Cramer's rule.
+TEST(RidgeRegress, SolvesThePenalisedNormalEquations) {
+  auto [y, b] = TakeVecs<2>();
+  CachedQrm a;
+  SmallDesign(*y, *a);
+  double m[2] = {0, 0}, d[2] = {0, 0};
+  for (int j = 0; j < 2; ++j) {
+    for (int i = 0; i < 7; ++i) m[j] += (*a)(i, j) / 7;
+    for (int i = 0; i < 7; ++i) d[j] += ((*a)(i, j) - m[j]) * ((*a)(i, j) - m[j]) / 6;
+    d[j] = std::sqrt(d[j]);
+  }
+  for (const double alpha : {0.0, 0.5, 10.0}) {
+    double g00 = alpha, g01 = 0, g11 = alpha, r0 = 0, r1 = 0;
+    for (int i = 0; i < 7; ++i) {
+      const double z0 = ((*a)(i, 0) - m[0]) / d[0], z1 = ((*a)(i, 1) - m[1]) / d[1];
+      g00 += z0 * z0;
+      g01 += z0 * z1;
+      g11 += z1 * z1;
+      r0 += z0 * (*y)[i];
+      r1 += z1 * (*y)[i];
+    }
+    const double det = g00 * g11 - g01 * g01;
+    RidgeRegress(*y, *a, alpha, *b);
+    ASSERT_EQ(b->Length(), 2);
+    EXPECT_NEAR((*b)[0], (r0 * g11 - r1 * g01) / det, 1e-12) << alpha;
+    EXPECT_NEAR((*b)[1], (g00 * r1 - g01 * r0) / det, 1e-12) << alpha;
+  }
+}
+
+TEST(RidgeRegress, ConstantColumnIsOnlyCentred) {
+  auto [y, b] = TakeVecs<2>();
+  CachedQrm a;
+  a->SetIt(4, 2, false, {1, 5, 2, 5, 3, 5, 4, 5});
+  y->SetIt(false, {1, 2, 3, 4});
+  RidgeRegress(*y, *a, 1.0, *b);
+  // z0 = (-1.5, -0.5, 0.5, 1.5)/sd with sd² = 5/3: B0 = z'y/(z'z + 1) with
+  // z'y = 5/sd and z'z = 3, the zero column gets 0.
+  EXPECT_NEAR((*b)[0], (5 / std::sqrt(5.0 / 3)) / 4, 1e-14);
+  EXPECT_EQ((*b)[1], 0.0);
+}
+
+TEST(RidgeRegress, NoRowsSolvesTheSquarePenalty) {
+  auto [y, b] = TakeVecs<2>();
+  CachedQrm a;
+  a->Size(0, 3, false);
+  RidgeRegress(*y, *a, 2.0, *b);
+  ExpectNear(ValuesOf(*b), {0, 0, 0});
+}
+
+TEST(RidgeRegress, Errors) {
+  auto [y, b] = TakeVecs<2>();
+  CachedQrm a;
+  a->SetIt(3, 1, false, {1, 2, 3});
+  y->SetIt(true, {1, 0, 2, 0, 3, 0});
+  EXPECT_EQ(ErrorMessage([&] { RidgeRegress(*y, *a, 1, *b); }),
+            "RidgeRegress: (y.Complex) or (A.Complex)");
+  y->SetIt(false, {1, 2});
+  EXPECT_EQ(ErrorMessage([&] { RidgeRegress(*y, *a, 1, *b); }), "RidgeRegress: y.Length <> A.Rows");
+}
+
 // =================================================================== NIST Norris
 
 // The certified line, its deviations, residual deviation, R2 and F of NIST's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "statistics/RegModels.h"
+#include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {
@@ -152,6 +153,57 @@ TEST(RegModels, FitErrors) {
   EXPECT_EQ(ErrorMessage([&] { ExpFit(*b, *x, *y, w.get()); }), "Weights.Length <> X.Length");
   EXPECT_EQ(ErrorMessage([&] { LineFit(*b, *x, *y, w.get()); }),
             "LinRegress : (Weights.Length <> X.Length) or Weights.Complex)");
+}
+
+// =================================================================== multiple linear
+
+TEST(RegModels, MulLinEvalOneObservation) {
+  CachedVec x;
+  x->SetIt(false, {10, 20});
+  EXPECT_EQ(MulLinEval(std::vector<double>{1, 2, 3}, *x, true), 81);
+  EXPECT_EQ(MulLinEval(std::vector<double>{2, 3}, *x, false), 80);
+  EXPECT_EQ(ErrorMessage([&] {
+              MulLinEval(std::vector<double>{1, 2, 3, 4}, *x, true);
+            }),
+            "MulLinEval: X.Length < Length(B) - 1");
+  EXPECT_EQ(ErrorMessage([&] {
+              MulLinEval(std::vector<double>{1, 2, 3}, *x, false);
+            }),
+            "MulLinEval: X.Length < Length(B)");
+}
+
+// The matrix form gives the one-observation form at every row.
+TEST(RegModels, MulLinEvalRowsMatchOneObservation) {
+  auto [r, row] = TakeVecs<2>();
+  CachedQrm a;
+  a->SetIt(3, 2, false, {10, 20, -1, 0.5, 3, 4});
+  for (const bool constant : {true, false}) {
+    const std::vector<double> b =
+        constant ? std::vector<double>{1, 2, 3} : std::vector<double>{2, 3};
+    MulLinEval(b, *a, *r, constant);
+    ASSERT_EQ(r->Length(), 3);
+    for (int i = 0; i < 3; ++i) {
+      row->GetRow(*a, i);
+      EXPECT_DOUBLE_EQ((*r)[i], MulLinEval(b, *row, constant)) << i;
+    }
+  }
+  EXPECT_EQ((*r)[0], 80);
+}
+
+TEST(RegModels, MulLinFitIsMulLinRegress) {
+  auto [y, w, b, bf] = TakeVecs<4>();
+  CachedQrm a;
+  a->SetIt(5, 2, false, {1, 0.5, 2, -1, 3, 0, 4, 2, 5, 1.5});
+  y->SetIt(false, {3.1, 1.9, 5.2, 9.1, 9.8});
+  w->SetIt(false, {1, 2, 1, 3, 1});
+  for (const bool constant : {true, false}) {
+    MulLinRegress(*y, *a, *b, constant);
+    MulLinFit(*bf, *a, *y, constant);
+    EXPECT_EQ(ValuesOf(*bf), ValuesOf(*b));
+    MulLinRegress(*y, *a, *b, w.get(), constant);
+    MulLinFit(*bf, *a, *y, constant, w.get());
+    EXPECT_EQ(ValuesOf(*bf), ValuesOf(*b));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The multiple linear model, unweighted and weighted, and ridge regression.
+#include <cmath>
+
+#include "numeric/SignalOps.h"
+#include "statistics/Descriptive.h"
+#include "statistics/LinRegress.h"
+#include "statistics/RegModels.h"
+#include "statistics/StatError.h"
+
+namespace orb {
+
+namespace {
+
+// X := [1 | A] (Constant) or A, row i scaled by Scale[i] when given.
+void Design(const TQrm& A, bool Constant, const double* Scale, TQrm& X) {
+  const int n = A.Rows(), m = A.Cols(), c = Constant ? 1 : 0;
+  X.Size(n, m + c, false);
+  for (int i = 0; i < n; ++i) {
+    const std::span<const double> a = A.Row(i);
+    const std::span<double> x = X.Row(i);
+    const double s = Scale ? Scale[i] : 1.0;
+    if (Constant) x[0] = s;
+    if (Scale) {
+      for (int j = 0; j < m; ++j) x[std::size_t(j + c)] = s * a[std::size_t(j)];
+    } else {
+      sig::Copy(a.data(), x.data() + c, m);
+    }
+  }
+}
+
+// V := (X'X)⁻¹. From the triangular factor R of X = Q·R as R⁻¹·R⁻ᵀ when X is
+// tall and R is regular; otherwise X'X inverted as a general matrix, which
+// records the LAPACK failure of a singular X'X in V.
+void InverseGram(const TQrm& X, TQrm& R, TQrm& V) {
+  if (X.Rows() >= X.Cols()) {
+    R.SetTriangleForm(tfUpper);
+    R.SetTriangleUnit(false);
+    R.Inv(mtTriangle);
+    if (R.LapackInfo() == 0) {
+      V.Mul(R, R, opNone, opTrans);
+      V.SetLapackInfo(0);
+      V.SetErrorText("");
+      return;
+    }
+  }
+  V.Mul(X, X, opTrans, opNone);
+  V.Inv(mtGeneral);
+}
+
+// The least-squares core of both forms: B := the solution of X·B ≈ y, V :=
+// (X'X)⁻¹ when given. A design without elements gives B = 0 (the minimum-norm
+// solution of no equations) and V of NaN.
+void LeastSquares(const TVec& y, TQrm& X, TVec& B, TQrm* V) {
+  if (X.ElementCount() == 0) {
+    B.Size(X.Cols(), false);
+    B.SetZero();
+    if (V) V->Size(X.Cols(), X.Cols(), false).SetVal(NaN);
+    return;
+  }
+  CachedQrm r;
+  X.LQRSolve(y, B, V ? r.get() : nullptr, opNone);
+  if (V) InverseGram(X, *r, *V);
+}
+
+}  // namespace
+
+// =================================================================== MulLinRegress
+
+void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, bool Constant, TVec* YCalc, TQrm* V) {
+  if (Y.Complex() || A.Complex()) ERaise("MulLinRegress: y.Complex or A.Complex");
+  if (Y.Length() != A.Rows()) ERaise("MulLinRegress: y.Length <> A.Rows");
+  Rethrow("MulLinRegress", [&] {
+    // A work copy also without the constant term: the solve records its
+    // outcome in the matrix it factors, and A is the caller's.
+    CachedQrm x;
+    Design(A, Constant, nullptr, *x);
+    LeastSquares(Y, *x, B, V);
+    if (YCalc) MulLinEval(B.Values(), A, *YCalc, Constant);
+  });
+}
+
+void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, const TVec* Weights, bool Constant,
+                   TVec* YCalc, TQrm* V) {
+  if (!Weights) return MulLinRegress(Y, A, B, Constant, YCalc, V);
+  if (Y.Complex() || A.Complex()) ERaise("MulLinRegress: Y.Complex or A.Complex");
+  if (Y.Length() != Weights->Length()) ERaise("MulLinRegress: Y.Length<>Weights.Length");
+  if (Y.Length() != A.Rows()) ERaise("MulLinRegress: Y.Length <> A.Rows");
+  Rethrow("MulLinRegress", [&] {
+    const int n = Y.Length();
+    const double s = sig::Sum(Weights->Values().data(), n);
+    auto [a, y] = TakeVecs<2>();
+    a->Copy(*Weights).Scale(1.0 / s).Sqrt();
+    y->Mul(Y, *a);
+    CachedQrm x;
+    Design(A, Constant, a->Values().data(), *x);
+    LeastSquares(*y, *x, B, V);
+    if (V) V->Scale(1.0 / s);
+    if (YCalc) MulLinEval(B.Values(), A, *YCalc, Constant);
+  });
+}
+
+// =================================================================== RidgeRegress
+
+void RidgeRegress(const TVec& Y, const TQrm& A, double Alpha, TVec& B) {
+  if (Y.Complex() || A.Complex()) ERaise("RidgeRegress: (y.Complex) or (A.Complex)");
+  if (Y.Length() != A.Rows()) ERaise("RidgeRegress: y.Length <> A.Rows");
+  Rethrow("RidgeRegress", [&] {
+    const int r = A.Rows(), k = A.Cols();
+    if (k == 0) {
+      B.Size(0, false);
+      return;
+    }
+    auto [mean, invsd, rhs] = TakeVecs<3>();
+    A.MeanCols(*mean);
+    StdCols(A, *invsd);
+    for (double& d : invsd->Values())
+      if (std::fabs(d) < 0x1p-26) d = 1.0;
+    invsd->Inv(StatInvThreshold);
+    // [Z; sqrt(Alpha)·I] and [Y; 0].
+    CachedQrm z;
+    z->Size(r + k, k, false);
+    z->SetZero();
+    for (int i = 0; i < r; ++i) {
+      double* zi = z->Row(i).data();
+      sig::Sub(A.Row(i).data(), mean->Values().data(), zi, k);
+      sig::Mul(invsd->Values().data(), zi, k);
+    }
+    const double root = std::sqrt(Alpha);
+    for (int j = 0; j < k; ++j) (*z)(r + j, j) = root;
+    rhs->Size(r + k, false);
+    rhs->SetZero();
+    sig::Copy(Y.Values().data(), rhs->Values().data(), r);
+    if (r == 0) {
+      z->LUSolve(*rhs, B, mtGeneral);
+    } else {
+      z->LQRSolve(*rhs, B, nullptr, opNone);
+    }
+  });
+}
+
+}  // namespace orb
