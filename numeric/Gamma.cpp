@@ -180,23 +180,23 @@ double Gamma(double X) {
   return static_cast<double>(z * Polynomial(kGammaP, x) / Polynomial(kGammaQ, x));
 }
 
-double LnGamma(double X) {
-  if (IsNan(X)) return NaN;
-  if (IsInf(X)) return INF;
-  if (IsGammaPole(X)) return -INF;
+long double LnGammaExt(long double X) {
+  if (std::isnan(X)) return NaN;
+  if (std::isinf(X)) return INF;
+  if (X == 0 || (X < 0 && X == std::trunc(X))) return -INF;
   if (X > MAXLNGAMMA) return INF;
-  const long double q = std::fabs(static_cast<long double>(X));
+  const long double q = std::fabs(X);
   if (q > 34.0L) {
-    if (X >= 0) return static_cast<double>(StirlingLnGamma(q));
+    if (X >= 0) return StirlingLnGamma(q);
     // Reflection: ln|Gamma(-q)| = ln pi - ln|q sin(pi q)| - ln Gamma(q).
     const long double p = std::trunc(q);
     long double z = q - p;
     if (z > 0.5L) z = p + 1.0L - q;
     const long double s = q * std::sin(kPi * z);
-    return static_cast<double>(kLnPi - std::log(s) - StirlingLnGamma(q));
+    return kLnPi - std::log(s) - StirlingLnGamma(q);
   }
-  if (X >= 13.0) return static_cast<double>(StirlingLnGamma(q));
-  if (X >= 0.5 && X < 2.0) return static_cast<double>(LnGammaNearZeros(X));
+  if (X >= 13.0L) return StirlingLnGamma(q);
+  if (X >= 0.5L && X < 2.0L) return LnGammaNearZeros(X);
   // Here -34 <= x < 13 and every step of x below is exact in long double.
   long double x = X;
   long double z = 1.0L;
@@ -205,13 +205,15 @@ double LnGamma(double X) {
     z *= x;
   }
   while (x < 2.0L) {
-    if (std::fabs(x) <= 0.03125L) return static_cast<double>(std::log(std::fabs(GammaSmall(z, x))));
+    if (std::fabs(x) <= 0.03125L) return std::log(std::fabs(GammaSmall(z, x)));
     z /= x;
     x += 1.0L;
   }
-  if (x == 2.0L) return static_cast<double>(std::log(std::fabs(z)));
+  if (x == 2.0L) return std::log(std::fabs(z));
   x -= 2.0L;
-  return static_cast<double>(std::log(std::fabs(z)) + LnGammaRational(x));
+  return std::log(std::fabs(z)) + LnGammaRational(x);
 }
+
+double LnGamma(double X) { return static_cast<double>(LnGammaExt(X)); }
 
 }  // namespace orb

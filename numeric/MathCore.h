@@ -300,6 +300,9 @@ double Gamma(double X);
 // ln |Gamma(X)|; -INF at 0 and the negative integers, INF above MAXLNGAMMA
 // and at either infinity.
 double LnGamma(double X);
+// The same in extended precision, for callers that combine several log-gamma
+// values before rounding (the distribution functions).
+long double LnGammaExt(long double X);
 
 // Helpers of Gamma and LnGamma, in extended precision throughout.
 // sqrt(2 pi) x^(x - 1/2) e^-x (1 + P(1/x)/x) for X > 13.

@@ -22,8 +22,8 @@ long double BetaPDFL(long double X, long double A, long double B) {
   if (AnyNan(X, A, B)) return kNaN;
   if (A <= 0 || B <= 0 || X < 0 || X > 1) return kNaN;
   if (X > 0 && X < 1)
-    return std::exp((A - 1) * std::log(X) + (B - 1) * std::log1p(-X) + LnGammaL(A + B) -
-                    LnGammaL(A) - LnGammaL(B));
+    return std::exp((A - 1) * std::log(X) + (B - 1) * std::log1p(-X) + LnGammaExt(A + B) -
+                    LnGammaExt(A) - LnGammaExt(B));
   return 0;
 }
 
@@ -39,7 +39,7 @@ long double GammaPDFL(long double X, long double A, long double B) {
   if (X == 0 && A < 1) return kInf;
   if (AnyNan(X, A, B)) return kNaN;
   if (A <= 0 || B <= 0) return kNaN;
-  if (X > 0) return std::exp((A - 1) * std::log(X) - X / B - LnGammaL(A) - A * std::log(B));
+  if (X > 0) return std::exp((A - 1) * std::log(X) - X / B - LnGammaExt(A) - A * std::log(B));
   if (X == 0 && A == 1) return 1 / B;
   return 0;
 }

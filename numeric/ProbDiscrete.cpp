@@ -13,7 +13,7 @@ namespace {
 
 // ln C(a, b) for real a >= b >= 0.
 long double LnChoose(long double A, long double B) {
-  return LnGammaL(A + 1) - LnGammaL(B + 1) - LnGammaL(A - B + 1);
+  return LnGammaExt(A + 1) - LnGammaExt(B + 1) - LnGammaExt(A - B + 1);
 }
 
 // The smallest count k >= 0 for which Reached(k) holds, for a predicate that

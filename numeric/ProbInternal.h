@@ -22,10 +22,9 @@ inline constexpr long double kSqrtEps = 1.4901161193847656e-8L;
 inline constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 inline constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
-// ln |Gamma(X)| in extended precision. The prefactors of the incomplete
-// functions subtract log-gammas of the size of A ln A; rounded to double they
-// would cost 1e-14 relative at shapes of a few hundred already.
-long double LnGammaL(long double X);
+// The prefactors of the incomplete functions subtract log-gammas of the size
+// of A ln A; rounded to double they would cost 1e-14 relative at shapes of a
+// few hundred already, so they use MathCore's LnGammaExt.
 
 // I_X(A, B), or with Upper its complement 1 - I_X(A, B) = I_Y(B, A), from X
 // and Y = 1 - X given apart, so that the smaller of the two keeps its digits

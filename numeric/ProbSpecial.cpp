@@ -3,7 +3,6 @@
 // sections 6.2 and 6.4): the series and the Legendre continued fraction of
 // the incomplete gamma function, the continued fraction of the incomplete
 // beta function, both fractions by the modified Lentz method.
-#include <math.h>  // lgammal_r
 
 #include <cmath>
 
@@ -24,7 +23,7 @@ constexpr long double kMinDouble = MINDOUBLE;
 
 // exp(-X + A ln X - ln Gamma(A)), the common factor of P(A, X) and Q(A, X).
 long double GammaFront(long double A, long double X) {
-  return std::exp(-X + A * std::log(X) - LnGammaL(A));
+  return std::exp(-X + A * std::log(X) - LnGammaExt(A));
 }
 
 long double Guard(long double V) { return std::fabs(V) < kMinDouble ? kMinDouble : V; }
@@ -90,11 +89,6 @@ long double ErfInvTail(long double Q) {
 }  // namespace
 
 namespace prob {
-
-long double LnGammaL(long double X) {
-  int sign;
-  return lgammal_r(X, &sign);
-}
 
 long double StdNormalCDF(long double T) {
   if (std::isnan(T)) return kNaN;
@@ -187,8 +181,8 @@ long double IncBetaXY(long double X, long double Y, long double A, long double B
     if (std::isinf(A) && std::isinf(B)) return kNaN;
     v = std::isinf(A) ? 0 : 1;
   } else {
-    const long double front =
-        std::exp(LnGammaL(A + B) - LnGammaL(A) - LnGammaL(B) + A * std::log(X) + B * std::log(Y));
+    const long double front = std::exp(LnGammaExt(A + B) - LnGammaExt(A) - LnGammaExt(B) +
+                                       A * std::log(X) + B * std::log(Y));
     if (X < (A + 1) / (A + B + 2)) {
       const long double lower = front * IncBetaCF(A, B, X) / A;
       return Upper ? 1 - lower : lower;
