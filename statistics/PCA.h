@@ -44,9 +44,10 @@ void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* Var
 void PCAResiduals(const TQrm& Data, int NumPC, TQrm& Residuals);
 
 // Result := each column of Data minus its mean, divided by its standard
-// deviation (StdCols); sized like Data, which it may be. A column of zero
-// deviation gives 0 (its mean is accurate, so its centred values are exact
-// zeros). Failures come behind "ZScore : ".
+// deviation (divisor n - 1, as StdCols gives it; complex columns by the root
+// of the summed squared magnitudes); sized like Data, which it may be. A
+// column of zero deviation gives 0 (its mean is exact, so its centred values
+// are exact zeros); a single row gives NaN. Failures come behind "ZScore : ".
 void ZScore(const TQrm& Data, TQrm& Result);
 
 // Bartlett's test that the q = p - i smallest eigenvalues of the

@@ -181,6 +181,20 @@ TEST_F(PcaData, CorrelationComponents) {
   EXPECT_NEAR(ref[0], eig2[0], 1e-13 * ref[0]);
 }
 
+// Complex data with zero imaginary parts have the real data's components.
+TEST_F(PcaData, ComplexDataOfRealValues) {
+  TQrm cx, pc, z;
+  cx.Copy(x);
+  cx.ExtendToComplex(true);
+  const double ref[] = {1.6106918650437632212, 0.19230826188312217258, 0.026821301644543177663};
+  TVec eig;
+  PCA(cx, pc, z, eig, nullptr, PCACovMat);
+  ASSERT_FALSE(eig.Complex());
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(ref[i], eig[i], 1e-13 * ref[0]) << i;
+  EXPECT_TRUE(z.Complex());
+  EXPECT_EQ(8, z.Rows());
+}
+
 // Two perfectly correlated columns: var(x) + var(2x) = 1 + 4 and 0.
 TEST(PCA, PerfectlyCorrelatedColumns) {
   TQrm d, pc, z;
@@ -225,6 +239,19 @@ TEST(ZScore, StandardisedColumns) {
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(expected[k], z.Values()[k], 1e-15) << k;
   ZScore(d, d);  // in place
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(expected[k], d.Values()[k], 1e-15) << k;
+}
+
+// A complex column: mean 2 + 2i, deviations ±(1 + i), sum of squared
+// magnitudes 4 on one degree of freedom: deviation 2 (as StdCols gives it).
+TEST(ZScore, ComplexColumn) {
+  TQrm d, z;
+  d.SetIt(2, 1, true, {1, 1, 3, 3});
+  ZScore(d, z);
+  ASSERT_TRUE(z.Complex());
+  EXPECT_NEAR(-0.5, z.CValue(0, 0).re, 1e-15);
+  EXPECT_NEAR(-0.5, z.CValue(0, 0).im, 1e-15);
+  EXPECT_NEAR(0.5, z.CValue(1, 0).re, 1e-15);
+  EXPECT_NEAR(0.5, z.CValue(1, 0).im, 1e-15);
 }
 
 // Three values 0.7: the sum rounded to a double and divided by 3 gives
