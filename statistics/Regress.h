@@ -4,3 +4,4 @@
 
 #include "statistics/Anova.h"
 #include "statistics/LinRegress.h"
+#include "statistics/LogisticRegress.h"
