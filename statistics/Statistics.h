@@ -9,3 +9,4 @@
 #include "statistics/PCA.h"
 #include "statistics/Moments.h"
 #include "statistics/Random.h"
+#include "statistics/DistFit.h"
