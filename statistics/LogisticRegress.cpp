@@ -12,7 +12,6 @@
 #include "numeric/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
-#include "statistics/RegModels.h"
 
 namespace orb {
 
@@ -41,6 +40,16 @@ void ScaleRows(const TVec& V, const TQrm& M, TQrm& R) {
     const double s = v[i];
     for (int j = 0; j < k; ++j) r[j] = s * m[j];
   }
+}
+
+// Out := M·P; n zeros when M has no columns.
+void Predictor(const TQrm& M, const TVec& P, TVec& Out) {
+  if (M.Cols() == 0) {
+    Out.Size(M.Rows(), false);
+    Out.SetZero();
+    return;
+  }
+  Out.TensorProd(M, P, mtGeneral);
 }
 
 }  // namespace
@@ -107,7 +116,7 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
     devOld = dev;
     dev = 2 * static_cast<double>(sum);
     MulLinRegress(*z, *X, B, w.get(), false, nullptr, BStdDev ? v.get() : nullptr);
-    MulLinEval(B.Values(), *X, *eta, false);
+    Predictor(*X, B, *eta);
     e = eta->Values().data();
   }
   if (reason == srConverged && IsNan(devOld - dev)) reason = srFailedToConverge;
@@ -174,16 +183,6 @@ struct OrdinalBlock {
   TVec& work;
   TQrm &J, &W1, &W2;
 };
-
-// Out := M·P; n zeros when M has no columns.
-void Predictor(const TQrm& M, const TVec& P, TVec& Out) {
-  if (M.Cols() == 0) {
-    Out.Size(M.Rows(), false);
-    Out.SetZero();
-    return;
-  }
-  Out.TensorProd(M, P, mtGeneral);
-}
 
 // -2·Σ ln d_i; INF when some d is not positive (probability 0, or
 // thresholds out of order). The logistic function runs on whole vectors as

@@ -109,6 +109,24 @@ TEST(LogisticBinomial, LoopThatNeverRunsAndLoopThatNeverSettles) {
   ExpectRel(*se, {1 / std::sqrt(80.0 / 18)}, 1e-12);
 }
 
+// A group of no trials carries no information: its weight n·p·(1 - p) is 0
+// (not 0/0) and its deviance terms vanish, so the fit is that of the others.
+TEST(LogisticBinomial, GroupWithoutTrials) {
+  auto [y, n, b, se] = TakeVecs<4>();
+  y->SetIt(false, {0, 3, 5});
+  n->SetIt(false, {0, 10, 10});
+  EXPECT_EQ(LogisticRegress(*y, *n, *b, nullptr, 0, nullptr, se.get(), 1e-12), srConverged);
+  ExpectRel(*b, {Logit(0.4)}, 1e-10);
+  ExpectRel(*se, {1 / std::sqrt(20 * 0.4 * 0.6)}, 1e-8);
+
+  // No covariate column at all: the offset alone is the linear predictor.
+  CachedQrm none;
+  none->Size(3, 0, false);
+  EXPECT_EQ(LogisticRegress(*y, *n, *b, none.get(), 0.5, nullptr, se.get(), 1e-12), srConverged);
+  EXPECT_EQ(b->Length(), 0);
+  EXPECT_EQ(se->Length(), 0);
+}
+
 TEST(LogisticBinomial, Errors) {
   auto [y, n, b, c] = TakeVecs<4>();
   CachedQrm a;
@@ -256,6 +274,24 @@ TEST(LogisticOrdinal, NonIntegerCodeGivesInfiniteObjective) {
   f.Run(*y, *a);
   EXPECT_EQ(f.theta->Length(), 2);
   EXPECT_EQ(f.fmin, INF);
+}
+
+// Completely separated codes drive the coefficient to infinity: the linear
+// predictor of the far observation at -500 passes the range of e^t (709.78),
+// where e^t/(1 + e^t) would be INF/INF, and the fit still ends with finite
+// numbers and a likelihood close to 1.
+TEST(LogisticOrdinal, SeparatedCodesStayFinite) {
+  CachedVec y;
+  CachedQrm a;
+  y->SetIt(false, {1, 1, 1, 1, 2, 2, 2, 3, 3, 3});
+  a->SetIt(10, 1, false, {-500, 0, 1, 2, 10, 11, 12, 20, 21, 22});
+  OrdinalFit f;
+  f.Run(*y, *a);
+  EXPECT_TRUE(std::isfinite(f.fmin));
+  EXPECT_LT(f.fmin, 1e-3);
+  for (int j = 0; j < 2; ++j) EXPECT_TRUE(std::isfinite((*f.theta)[j])) << j;
+  EXPECT_TRUE(std::isfinite((*f.b)[0]));
+  EXPECT_GT((*f.b)[0], 1);
 }
 
 TEST(LogisticOrdinal, Errors) {
