@@ -42,6 +42,12 @@ void InvertSymmetric(TQrm& A) {
   }
 }
 
+// Lambda is kept at or above 2^-53, below which 1 + lambda rounds to 1: for
+// a positive lambda the floor changes no trial step, but a lambda that would have shrunk to 0 over
+// some 320 accepted iterations (or a Lambda0 of 0, negative or NaN) still
+// grows past 1000 on rejected steps instead of trying the same step for ever.
+constexpr double kLambdaFloor = 0x1p-53;
+
 }  // namespace
 
 int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
@@ -100,7 +106,7 @@ int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
         fnew = Fun(w->Values(), Consts, pc);
         x->Copy(*w);
         accepted = FMin * Tol > fnew - FMin;
-        if (!accepted) lambda *= 10;
+        if (!accepted) lambda = 10 * std::fmax(lambda, kLambdaFloor);
         const double xnorm = norm2(*x), dxnorm = norm2(*dx);
         if (XConverged(xold->Values(), x->Values(), Tol)) {
           StopReason = srConverged;
@@ -123,7 +129,7 @@ int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
       x->Copy(*xold);
       fnew = FMin;
     }
-    lambda *= 0.1;
+    lambda = std::fmax(0.1 * lambda, kLambdaFloor);
     FMin = fnew;
     ++it;
     log();

@@ -119,14 +119,15 @@ int ConjGrad(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<d
 // objective must not rely on the last entry of PConsts being the caller's. A
 // trial step is accepted unless it raises the objective by FMin·Tol or more
 // (FMin·Tol > fnew - FMin); a rejected step multiplies lambda by 10, and
-// every outer iteration ends by dividing it by 10. Stop tests after every trial step, first that
-// holds: XConverged(Tol), step negligible against |x|, |g|inf < GradTol (tested before the step,
-// which is tried once all the same), step huge against |x| (srSingularHessian), lambda > 1000;
-// after every outer iteration, when no reason is set yet, iterations > MaxIter. The result is never
-// a rejected trial point: when the last trial step was rejected, Pars and FMin are those of the
-// last accepted point. An exception inside the inner loop (solve, line minimization, objective)
-// stops with srSingularHessian; otherwise InvHess receives the full inverse of the last augmented
-// Hessian. Returns the outer iterations plus 1.
+// every outer iteration ends by dividing it by 10, never below 2^-53 (where
+// 1 + lambda is 1 already), so that rejections always end in srBigLambda. Stop tests after every
+// trial step, first that holds: XConverged(Tol), step negligible against |x|, |g|inf < GradTol
+// (tested before the step, which is tried once all the same), step huge against |x|
+// (srSingularHessian), lambda > 1000; after every outer iteration, when no reason is set yet,
+// iterations > MaxIter. The result is never a rejected trial point: when the last trial step was
+// rejected, Pars and FMin are those of the last accepted point. An exception inside the inner loop
+// (solve, line minimization, objective) stops with srSingularHessian; otherwise InvHess receives
+// the full inverse of the last augmented Hessian. Returns the outer iterations plus 1.
 int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
               std::span<double> Pars, std::span<const double> Consts,
               std::span<void* const> PConsts, double& FMin, TQrm& InvHess,

@@ -425,6 +425,43 @@ TEST(OptimMarquardt, NeverReturnsARejectedPoint) {
   EXPECT_EQ(o.fmin, p.f(start));
 }
 
+// Some 320 accepted iterations shrink lambda = 0.01·0.1^k to 0 in doubles,
+// after which a rejected step would be multiplied by 10 without end: the
+// objective here accepts every step for 400 iterations (it is flat), then
+// only the point of the last accepted iteration. Lambda has to grow past
+// 1000 again from its floor of 2^-53, in 19 rejections.
+TEST(OptimMarquardt, RejectionsEndAfterLambdaShrankToItsFloor) {
+  int outer = 0, fevals = 0;
+  double accepted = 0;
+  const TOptFunction fun = [&](std::span<const double> x, std::span<const double>,
+                               std::span<void* const>) {
+    ++fevals;
+    return outer <= 400 || x[0] == accepted ? 1.0 : 2.0;
+  };
+  const TOptGradHessProcedure gh = [&](const TOptFunction&, std::span<const double> x,
+                                       std::span<const double>, std::span<void* const>, TVec& g,
+                                       TQrm& h) {
+    ++outer;
+    accepted = x[0];
+    g[0] = 1;
+    h(0, 0) = 1;
+  };
+  for (const double lambda0 : {0.01, 0.0}) {
+    outer = fevals = 0;
+    double x[1] = {1};
+    double fmin;
+    TOptStopReason sr;
+    TQrm ih;
+    const int it = Marquardt(fun, gh, x, {}, {}, fmin, ih, sr, 1000, 1e-12, 1e-12, lambda0);
+    EXPECT_EQ(sr, srBigLambda) << lambda0;
+    EXPECT_EQ(outer, 401) << lambda0;
+    EXPECT_EQ(it, 402) << lambda0;
+    EXPECT_EQ(x[0], accepted) << lambda0;
+    EXPECT_EQ(fmin, 1.0) << lambda0;
+    EXPECT_LT(fevals, 401 * 110) << lambda0;  // at most 101 calls of a line minimization
+  }
+}
+
 TEST(OptimMarquardt, FailureInTheInnerLoopLeavesInvHess) {
   struct Case {
     const char* what;
