@@ -5,3 +5,4 @@
 #include "statistics/Anova.h"
 #include "statistics/LinRegress.h"
 #include "statistics/LogisticRegress.h"
+#include "statistics/NLinRegress.h"

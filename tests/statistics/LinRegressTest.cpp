@@ -10,6 +10,7 @@
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
 #include "tests/statistics/NistRegress.h"
+#include "tests/statistics/ReplicatedPoints.h"
 
 namespace orb {
 namespace {
@@ -47,17 +48,7 @@ TEST(LinRegress, IntegerWeightsActLikeReplicatedPoints) {
   auto [x, y, w, xr, yr, b, br] = TakeVecs<7>();
   auto [v, vr] = TakeQrms<2>();
   const std::vector<double> xs{0.5, 1, 2.5, 4, 7}, ys{2.1, 2.9, 6.2, 8.8, 15.1}, ws{1, 3, 2, 1, 4};
-  std::vector<double> xrep, yrep;
-  for (std::size_t i = 0; i < xs.size(); ++i)
-    for (int k = 0; k < ws[i]; ++k) {
-      xrep.push_back(xs[i]);
-      yrep.push_back(ys[i]);
-    }
-  x->SetIt(false, xs);
-  y->SetIt(false, ys);
-  w->SetIt(false, ws);
-  xr->SetIt(false, xrep);
-  yr->SetIt(false, yrep);
+  orb::testing::ReplicatedPoints(xs, ys, ws, *x, *y, *w, *xr, *yr);
   LinRegress(*x, *y, *b, w.get(), nullptr, v.get());
   LinRegress(*xr, *yr, *br, nullptr, nullptr, vr.get());
   ExpectNear(ValuesOf(*b), ValuesOf(*br), 1e-14);

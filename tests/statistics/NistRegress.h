@@ -10,9 +10,11 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/Orbanum.h"
+#include "statistics/Regress.h"
 #include "tests/statistics/NistAnova.h"
 
 namespace orb::nist {
@@ -194,6 +196,13 @@ inline const NlsEntry kNlsProblems[] = {
     {"Eckerle4", models::Eckerle4}, {"Rat43", models::Rat43},      {"Bennett5", models::Bennett5},
 };
 
+// The entry of the problem of this name; raises for an unknown name.
+inline const NlsEntry& FindNls(std::string_view name) {
+  for (const NlsEntry& e : kNlsProblems)
+    if (name == e.name) return e;
+  ERaise("FindNls: no NIST problem " + std::string(name));
+}
+
 inline NlsProblem ReadNls(const NlsEntry& e) {
   NlsProblem p;
   p.name = e.name;
@@ -228,5 +237,59 @@ inline NlsProblem ReadNls(const NlsEntry& e) {
 
 // LRE capped at the Digits that the certified values carry (NaN gives 0).
 inline double LRE(double x, double c, double Digits) { return std::fmin(Digits, LRE(x, c)); }
+
+// The settings of the NIST page of the demo.
+struct NlsSettings {
+  int maxIter = 20000;
+  double tol = 1e-6;
+  double gradTol = 0x1p-26;
+  double gradStepSize = 1e-5;
+};
+
+struct NlsRun {
+  TOptStopReason stop = srFailedToConverge;
+  int iterations = 0;
+  double minLRE = 0;  // over the parameters, capped at the 11 certified digits
+  std::vector<double> b;
+};
+
+// Fits problem p from Start 1 or 2 with the numerical gradient. The model is
+// called with X = the observation's index, so that one form serves Nelson's
+// two predictors too. GradStepSize is set for the run and restored after it.
+inline NlsRun FitNls(const NlsProblem& p, int start, TOptMethod method,
+                     const NlsSettings& s = NlsSettings()) {
+  const int n = static_cast<int>(p.y.size());
+  TVec x, y, b;
+  x.Size(n, false);
+  x.Ramp(0, 1);
+  y.SetIt(false, p.y);
+  b.SetIt(false, start == 1 ? p.start1 : p.start2);
+  const TRegressFunction f = [&p](std::span<const double> B, double X) {
+    return p.model(B, p.x[static_cast<std::size_t>(X)].data());
+  };
+  const double oldStep = GradStepSize;
+  GradStepSize = s.gradStepSize;
+  NlsRun r;
+  try {
+    r.iterations = NLinRegress(x, y, f, nullptr, b, method, r.stop, nullptr, nullptr, true,
+                               s.maxIter, s.tol, s.gradTol);
+  } catch (...) {
+    GradStepSize = oldStep;
+    throw;
+  }
+  GradStepSize = oldStep;
+  r.b.assign(b.Values().begin(), b.Values().end());
+  r.minLRE = 11;
+  for (std::size_t j = 0; j < p.b.size(); ++j)
+    r.minLRE = std::fmin(r.minLRE, LRE(r.b[j], p.b[j], 11));
+  return r;
+}
+
+inline const char* StopReasonName(TOptStopReason r) {
+  static const char* const names[] = {"FailedToConverge", "SmallGradient", "SingularHessian",
+                                      "SmallXStep",       "ZeroXStep",     "BigLambda",
+                                      "MaxIterations",    "Converged"};
+  return r >= 0 && r <= srConverged ? names[r] : "?";
+}
 
 }  // namespace orb::nist

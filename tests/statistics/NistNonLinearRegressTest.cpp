@@ -1,0 +1,106 @@
+// Accuracy of NLinRegress on the NIST StRD non-linear least-squares problems
+// at the settings of the demo's NIST page (MaxIter 20000, Tol 1e-6, GradTol
+// 2^-26, numerical gradient with GradStepSize 1e-5): the certified
+// parameters to at least the digits asserted, as the minimum log relative
+// error over the parameters. The whole table of problems, starts and methods
+// is the nist_nls bench; here a cheap sample of it shows that every run ends
+// with a reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "statistics/Regress.h"
+#include "tests/statistics/NistRegress.h"
+
+namespace orb {
+namespace {
+
+struct Case {
+  const char* name;
+  int start;
+  double digits;
+};
+
+class NistNonLinear : public ::testing::TestWithParam<Case> {};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& i) {
+  return std::string(i.param.name) + "_Start" + std::to_string(i.param.start);
+}
+
+TEST_P(NistNonLinear, MarquardtReachesTheCertifiedValues) {
+  const Case c = GetParam();
+  const nist::NlsProblem p = nist::ReadNls(nist::FindNls(c.name));
+  ASSERT_FALSE(p.y.empty()) << c.name;
+  ASSERT_EQ(p.start2.size(), p.b.size());
+  const nist::NlsRun r = nist::FitNls(p, c.start, optMarquardt);
+  EXPECT_GE(r.minLRE, c.digits) << nist::StopReasonName(r.stop) << " after " << r.iterations;
+  EXPECT_NE(r.stop, srFailedToConverge);
+  EXPECT_NE(r.stop, srMaxIterations);
+}
+
+// The runs that reach 6 digits with a margin; Lanczos3, ENSO and MGH09 from
+// Start 2 reach about 6.2, Kirby2 and Hahn1 stop far off (their tiny
+// parameters get steps of GradStepSize·(|b| + 1), larger than themselves),
+// and most Start 1 runs of the higher difficulty end elsewhere: see the
+// nist_nls table.
+INSTANTIATE_TEST_SUITE_P(
+    Start2, NistNonLinear,
+    ::testing::Values(Case{"Misra1a", 2, 6}, Case{"Misra1b", 2, 6}, Case{"Misra1c", 2, 6},
+                      Case{"Misra1d", 2, 6}, Case{"Chwirut1", 2, 6}, Case{"Chwirut2", 2, 6},
+                      Case{"DanWood", 2, 6}, Case{"Rat42", 2, 6}, Case{"Rat43", 2, 6},
+                      Case{"Lanczos1", 2, 6}, Case{"Lanczos2", 2, 6}, Case{"Gauss1", 2, 6},
+                      Case{"Gauss2", 2, 6}, Case{"Gauss3", 2, 6}, Case{"Nelson", 2, 6},
+                      Case{"MGH17", 2, 6}, Case{"Thurber", 2, 6}, Case{"BoxBOD", 2, 6},
+                      Case{"MGH10", 2, 6}, Case{"Eckerle4", 2, 6}, Case{"Bennett5", 2, 6}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
+                         ::testing::Values(Case{"Misra1a", 1, 6}, Case{"Gauss1", 1, 6},
+                                           Case{"Thurber", 1, 6}, Case{"BoxBOD", 1, 6},
+                                           Case{"Rat42", 1, 6}, Case{"Eckerle4", 1, 6},
+                                           Case{"Rat43", 1, 6}, Case{"Bennett5", 1, 6}),
+                         CaseName);
+
+// The data as read: the model at the certified parameters gives the
+// certified residual sum of squares (Lanczos1's 1.4e-25 lies below what
+// parameters rounded to 11 digits reproduce), and both starts have a value
+// for every parameter.
+TEST(NistNonLinear, CertifiedParametersGiveTheCertifiedResidualSum) {
+  for (const nist::NlsEntry& e : nist::kNlsProblems) {
+    const nist::NlsProblem p = nist::ReadNls(e);
+    ASSERT_FALSE(p.y.empty()) << e.name;
+    EXPECT_EQ(p.start1.size(), p.b.size()) << e.name;
+    EXPECT_EQ(p.start2.size(), p.b.size()) << e.name;
+    double rss = 0;
+    for (std::size_t i = 0; i < p.y.size(); ++i) {
+      const double r = p.y[i] - p.model(p.b, p.x[i].data());
+      rss += r * r;
+    }
+    EXPECT_NEAR(rss, p.rss, 1e-9 * p.rss + 1e-20) << e.name;
+  }
+}
+
+// Every method from both starts on every problem ends with a reason and
+// without raising, also where the start is far off (MGH10, Bennett5) and the
+// model overflows or leaves its domain. A small iteration limit keeps it
+// cheap; the full runs are the bench's.
+TEST(NistNonLinear, EveryRunEndsWithAReason) {
+  nist::NlsSettings s;
+  s.maxIter = 8;
+  for (const nist::NlsEntry& e : nist::kNlsProblems) {
+    const nist::NlsProblem p = nist::ReadNls(e);
+    ASSERT_FALSE(p.y.empty()) << e.name;
+    for (int start = 1; start <= 2; ++start)
+      for (int m = optSimplex; m <= optConjGradPR; ++m) {
+        nist::NlsRun r;
+        ASSERT_NO_THROW(r = nist::FitNls(p, start, TOptMethod(m), s)) << e.name << " " << m;
+        EXPECT_NE(r.stop, srFailedToConverge) << e.name << " start " << start << " method " << m;
+        EXPECT_GE(r.iterations, 0);
+        EXPECT_LE(r.iterations, s.maxIter + 2) << e.name << " start " << start << " method " << m;
+        EXPECT_EQ(r.b.size(), p.b.size());
+      }
+  }
+}
+
+}  // namespace
+}  // namespace orb
