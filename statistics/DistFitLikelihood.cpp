@@ -63,17 +63,21 @@ void WaldIntervals(const TLikelihood& L, double A, double B, double Alpha, TConf
     auto [d0, d1] = TakeVecs<2>();
     d0->Size(n, false);
     d1->Size(n, false);
-    auto [s, r, c] = TakeQrms<3>();
-    s->Size(n, 2, false);
+    // S is a plain matrix: a pooled one grown to n rows would be shrunk back
+    // and its storage given up on every return to the pool.
+    TQrm s;
+    s.Size(n, 2, false);
+    double* sv = s.Values().data();
+    auto [r, c] = TakeQrms<2>();
     const double h[2] = {ScoreStep(A), ScoreStep(B)};
     double* f0 = d0->Values().data();
     double* f1 = d1->Values().data();
     L.LogDensity(A, B, f0);
     for (int j = 0; j < 2; ++j) {
       L.LogDensity(A + (j == 0 ? h[0] : 0), B + (j == 1 ? h[1] : 0), f1);
-      for (int i = 0; i < n; ++i) (*s)(i, j) = (f1[i] - f0[i]) / h[j];
+      for (int i = 0; i < n; ++i) sv[2 * i + j] = (f1[i] - f0[i]) / h[j];
     }
-    s->LQR(nullptr, nullptr, r.get(), true);
+    s.LQR(nullptr, nullptr, r.get(), true);
     r->Inv(mtGeneral);
     if (r->LapackInfo() == 0) {
       c->Mul(*r, *r, opNone, opTrans);

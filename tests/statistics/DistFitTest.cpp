@@ -510,15 +510,33 @@ TEST(DistFitLikelihood, RecoversGeneratorParameters) {
   }
 }
 
+// Small shapes put the likelihood's optimum near the edge A = 0, and the
+// Simplex expansions step across it; beyond it the log-gamma terms stay finite
+// and the likelihood would fall without bound to negative shapes. The fits
+// stay in the domain and reach the optimum.
 TEST(DistFitLikelihood, ObjectivesRejectParametersOutsideTheDomain) {
-  // Data whose start values fall outside the domain (D < 0 for the beta, a
-  // negative mean for the gamma) leave the fits at their start or NaN, never
-  // at a negative shape reached by the minimizer.
   CachedVec x;
-  Set(*x, {0.01, 0.02, 0.015});
+  x->Size(2000, false);
+  SeedHostRandomForTesting(3);
+  RandomBeta(0.1, 2, *x);
   double a, b;
   BetaFit(*x, a, b, 500, 1e-10);
-  EXPECT_FALSE(a < 0 || b < 0);
+  EXPECT_NEAR(a, 0.1, 0.02);
+  EXPECT_NEAR(b, 2, 0.4);
+
+  x->Size(10, false);
+  RandomGamma(0.03, 2, *x);
+  GammaFit(*x, a, b, 500, 1e-12);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  // The gamma likelihood equation ln A - digamma(A) = ln(mean) - mean(ln x).
+  long double mean = 0, meanLog = 0;
+  for (const double v : x->Values()) mean += v, meanLog += std::log((long double)v);
+  mean /= 10;
+  meanLog /= 10;
+  ExpectRel(static_cast<double>(std::log((long double)a) - Digamma(a)),
+            static_cast<double>(std::log(mean) - meanLog), 1e-6, "gamma A");
+  ExpectRel(b, static_cast<double>(mean / a), 1e-6, "gamma B");
 }
 
 }  // namespace
