@@ -10,8 +10,10 @@
 // (0.05 for 95 %), which is not validated: outside (0, 1) the quantile
 // functions decide the bounds. An interval form first runs its short form.
 // Beta, gamma and Weibull are fitted by maximum likelihood with Simplex
-// (MaxIter and Tolerance are its own) and get Wald intervals from the outer
-// product of the numerical scores; the others use closed formulas.
+// (MaxIter and Tolerance are its own) on likelihoods that are +INF outside
+// A > 0, B > 0, and get Wald intervals from the outer product of the
+// forward-difference scores (steps 2^-26 relative to each parameter, so that
+// they suit parameters of any size); the others use closed formulas.
 //
 // Errors: the checks named at a routine reach the caller unchanged, a failure
 // of the computation comes behind "<Routine> : " (twice when it passes
@@ -39,7 +41,8 @@ void GammaFit(const TVec& X, double& A, double& B, int MaxIter, double Tolerance
 void GammaFit(const TVec& X, double& A, double& B, TConfInt& PCIA, TConfInt& PCIB, int MaxIter,
               double Tolerance, double Alpha);
 // Start: the least-squares line of ln(-ln(1 - p_i)) on the sorted ln x with
-// p_i = (i + 0.5)/n: B0 its slope, A0 = exp(intercept/slope). The likelihood
+// p_i = (i + 0.5)/n, which is ln A + B·ln x: B0 its slope, A0 = exp(intercept)
+// (the model's own intercept, not divided by the slope). The likelihood
 // adds 2^-52 to every density value. The short form makes no complex check
 // of its own (a complex X fails behind "WeibullFit : "); the interval form
 // raises "WeibullFit: X.Complex=True".
@@ -95,14 +98,16 @@ void RayleighFit(const TVec& X, double& B, TConfInt& PCI, double Alpha);
 // N := Trunc(Max(X)). Raises "UniformDFit: X.Complex=True".
 void UniformDFit(const TVec& X, std::int32_t& N);
 // Exact one-sided interval [N, U] of the population size: U is the largest
-// integer with (N/U)^n > Alpha (N is a sure lower bound).
+// integer with (N/U)^n > Alpha (N is a sure lower bound); INF for Alpha = 0,
+// NaN bounds for Alpha outside [0, 1] or an empty X.
 void UniformDFit(const TVec& X, std::int32_t& N, TConfInt& PCI, double Alpha);
 
 // A := Min(X), B := Max(X). Raises "UniformFit: X.Complex=True".
 void UniformFit(const TVec& X, double& A, double& B);
 // Exact intervals PCIA = [A - q·R, A] and PCIB = [B, B + q·R] with the range
 // R = B - A and q = Alpha^(-1/(n-1)) - 1 (the ends of the sample are sure
-// bounds of the ends of the law).
+// bounds of the ends of the law). Alpha = 0 or fewer than two values leave
+// the outer ends infinite; Alpha outside [0, 1] gives NaN there.
 void UniformFit(const TVec& X, double& A, double& B, TConfInt& PCIA, TConfInt& PCIB, double Alpha);
 
 }  // namespace orb

@@ -261,6 +261,17 @@ TEST(DistFitEdges, EmptySamples) {
   UniformFit(*x, a, b);
   EXPECT_TRUE(std::isnan(a));
   EXPECT_TRUE(std::isnan(b));
+  // The likelihood fits have no start on an empty sample and give NaN.
+  TConfInt ca, cb;
+  for (const auto& fit :
+       std::vector<std::function<void()>>{[&] { BetaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
+                                          [&] { GammaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
+                                          [&] { WeibullFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); }}) {
+    a = b = 0;
+    EXPECT_EQ(ErrorMessage(fit), "(no exception)");
+    EXPECT_TRUE(std::isnan(a) && std::isnan(b));
+    EXPECT_TRUE(std::isnan(ca[0]) && std::isnan(cb[1]));
+  }
 }
 
 // Coverage of the exact intervals over many samples of the generators: 1 -
