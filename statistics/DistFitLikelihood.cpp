@@ -58,8 +58,9 @@ double ScoreStep(double Theta) {
 void WaldIntervals(const TLikelihood& L, double A, double B, double Alpha, TConfInt& PCIA,
                    TConfInt& PCIB) {
   const int n = L.n;
+  // Fewer than two values cannot give two standard errors: S has rank < 2.
   double se[2] = {NaN, NaN};
-  if (n > 0) {
+  if (n >= 2) {
     auto [d0, d1] = TakeVecs<2>();
     d0->Size(n, false);
     d1->Size(n, false);

@@ -261,16 +261,24 @@ TEST(DistFitEdges, EmptySamples) {
   UniformFit(*x, a, b);
   EXPECT_TRUE(std::isnan(a));
   EXPECT_TRUE(std::isnan(b));
-  // The likelihood fits have no start on an empty sample and give NaN.
+  // One value gives no standard errors (NaN intervals), an empty sample no
+  // start either (NaN estimates); neither raises.
   TConfInt ca, cb;
-  for (const auto& fit :
-       std::vector<std::function<void()>>{[&] { BetaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
-                                          [&] { GammaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
-                                          [&] { WeibullFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); }}) {
-    a = b = 0;
-    EXPECT_EQ(ErrorMessage(fit), "(no exception)");
-    EXPECT_TRUE(std::isnan(a) && std::isnan(b));
-    EXPECT_TRUE(std::isnan(ca[0]) && std::isnan(cb[1]));
+  const std::vector<std::function<void()>> fits = {
+      [&] { BetaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
+      [&] { GammaFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); },
+      [&] { WeibullFit(*x, a, b, ca, cb, 50, 1e-8, 0.05); }};
+  for (const int n : {1, 0}) {
+    Set(*x, std::vector<double>(n, 0.4));
+    for (const auto& fit : fits) {
+      a = b = 0;
+      ca = cb = {0, 0};
+      EXPECT_EQ(ErrorMessage(fit), "(no exception)");
+      if (n == 0) {
+        EXPECT_TRUE(std::isnan(a) && std::isnan(b));
+      }
+      EXPECT_TRUE(std::isnan(ca[0]) && std::isnan(ca[1]) && std::isnan(cb[0]) && std::isnan(cb[1]));
+    }
   }
 }
 
