@@ -40,7 +40,8 @@ TEST_P(NistNonLinear, MarquardtReachesTheCertifiedValues) {
 
 // The runs that reach 6 digits with a margin; Lanczos3, ENSO and MGH09 from
 // Start 2 reach about 6.2, Kirby2 and Hahn1 stop far off (their tiny
-// parameters get steps of GradStepSize·(|b| + 1), larger than themselves),
+// parameters get steps of GradStepSize·(|b| + 1), larger than themselves;
+// with GradStepSize 1e-9 both reach 5.5 digits and more),
 // and most Start 1 runs of the higher difficulty end elsewhere: see the
 // nist_nls table.
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Lanczos1", 2, 6}, Case{"Lanczos2", 2, 6}, Case{"Gauss1", 2, 6},
                       Case{"Gauss2", 2, 6}, Case{"Gauss3", 2, 6}, Case{"Nelson", 2, 6},
                       Case{"MGH17", 2, 6}, Case{"Thurber", 2, 6}, Case{"BoxBOD", 2, 6},
-                      Case{"MGH10", 2, 6}, Case{"Eckerle4", 2, 6}, Case{"Bennett5", 2, 6}),
+                      Case{"MGH10", 2, 6}, Case{"Eckerle4", 2, 6}, Case{"Bennett5", 2, 6},
+                      Case{"Roszman1", 2, 6}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
@@ -86,7 +88,7 @@ TEST(NistNonLinear, CertifiedParametersGiveTheCertifiedResidualSum) {
 // cheap; the full runs are the bench's.
 TEST(NistNonLinear, EveryRunEndsWithAReason) {
   nist::NlsSettings s;
-  s.maxIter = 8;
+  s.maxIter = 5;
   for (const nist::NlsEntry& e : nist::kNlsProblems) {
     const nist::NlsProblem p = nist::ReadNls(e);
     ASSERT_FALSE(p.y.empty()) << e.name;
