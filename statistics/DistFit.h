@@ -29,6 +29,10 @@
 namespace orb {
 
 // ---- maximum likelihood ----
+//
+// A sample with a value outside the law's open support ((0, 1) for the beta
+// law, (0, INF) for the gamma and Weibull laws), NaN included, has no
+// likelihood to maximise: the estimates and intervals are NaN.
 
 // Start: A0 = (1 - G2)/(2D), B0 = (1 - G1)/(2D) with the geometric means G1
 // of x and G2 of 1 - x and D = 1 - G1 - G2. Raises "BetaFit: X.Complex=True".

@@ -39,12 +39,15 @@ void BinomFit(const TVec& X, const TVec& N, TVec& P) {
 // PHigh = 1 (where the formula gives INF/INF).
 void BinomFit(const TVec& X, double N, TVec& P, TVec& PLow, TVec& PHigh, double Alpha) {
   Rethrow("BinomFit", [&] {
-    BinomFit(X, N, P);
-    const int n = X.Length();
-    auto [nu1, nu2, f] = TakeVecs<3>();
+    // The counts are read after P, PLow and PHigh are written, and any of
+    // them may be X itself.
+    auto [nu1, nu2, f, xs] = TakeVecs<4>();
+    xs->Copy(X);
+    BinomFit(*xs, N, P);
+    const int n = xs->Length();
     nu1->Size(n, false);
     nu2->Size(n, false);
-    const double* x = X.Values().data();
+    const double* x = xs->Values().data();
     const auto limit = [&](TVec& Res, double Prob, double Add1, double Add2) {
       double* a = nu1->Values().data();
       double* b = nu2->Values().data();

@@ -28,12 +28,20 @@ constexpr double kWeibullFloor = 0x1p-52;
 // of every element at (A, B) for the scores.
 struct TLikelihood {
   int n = 0;
+  // A value outside the law's support leaves no likelihood to maximise: the
+  // objective would be NaN or INF everywhere and Simplex would hand back its
+  // start as if it were the estimate.
+  bool inSupport = true;
   std::function<double(double A, double B)> NegLogLik;
   std::function<void(double A, double B, double* Out)> LogDensity;
 };
 
 double Minimize(const TLikelihood& L, double& A, double& B, double A0, double B0, int MaxIter,
                 double Tolerance) {
+  if (!L.inSupport) {
+    A = B = NaN;
+    return NaN;
+  }
   double pars[2] = {A0, B0};
   double fmin = 0;
   TOptStopReason reason = srFailedToConverge;
@@ -60,7 +68,7 @@ void WaldIntervals(const TLikelihood& L, double A, double B, double Alpha, TConf
   const int n = L.n;
   // Fewer than two values cannot give two standard errors: S has rank < 2.
   double se[2] = {NaN, NaN};
-  if (n >= 2) {
+  if (n >= 2 && L.inSupport) {
     auto [d0, d1] = TakeVecs<2>();
     d0->Size(n, false);
     d1->Size(n, false);
@@ -92,6 +100,12 @@ void WaldIntervals(const TLikelihood& L, double A, double B, double Alpha, TConf
 
 bool InDomain(double A, double B) { return A > 0 && B > 0; }
 
+// Whether every value lies in the open interval (Low, High); NaN does not.
+bool AllWithin(const TVec& X, double Low, double High) {
+  const std::span<const double> v = X.Values();
+  return std::all_of(v.begin(), v.end(), [=](double x) { return x > Low && x < High; });
+}
+
 // ln B(A, B) = ln Gamma(A) + ln Gamma(B) - ln Gamma(A + B).
 double LnBeta(double A, double B) { return LnGamma(A) + LnGamma(B) - LnGamma(A + B); }
 
@@ -99,7 +113,8 @@ double LnBeta(double A, double B) { return LnGamma(A) + LnGamma(B) - LnGamma(A +
 struct TBetaData {
   CachedVec lx, l1x;  // ln x, ln(1 - x)
   double sl = 0, sl1 = 0;
-  explicit TBetaData(const TVec& X) {
+  bool inSupport;
+  explicit TBetaData(const TVec& X) : inSupport(AllWithin(X, 0, 1)) {
     lx->Ln(X);
     l1x->Size(X.Length(), false);
     const double* x = X.Values().data();
@@ -113,6 +128,7 @@ struct TBetaData {
 TLikelihood BetaLikelihood(const TBetaData& D, int n) {
   TLikelihood L;
   L.n = n;
+  L.inSupport = D.inSupport;
   L.NegLogLik = [&D, n](double A, double B) {
     if (!InDomain(A, B)) return INF;
     return -((A - 1) * D.sl + (B - 1) * D.sl1 - n * LnBeta(A, B));
@@ -130,7 +146,8 @@ struct TGammaData {
   CachedVec lx;
   const double* x;
   double sl = 0, sx = 0;
-  explicit TGammaData(const TVec& X) : x(X.Values().data()) {
+  bool inSupport;
+  explicit TGammaData(const TVec& X) : x(X.Values().data()), inSupport(AllWithin(X, 0, INF)) {
     lx->Ln(X);
     sl = lx->Sum();
     sx = X.Sum();
@@ -140,6 +157,7 @@ struct TGammaData {
 TLikelihood GammaLikelihood(const TGammaData& D, int n) {
   TLikelihood L;
   L.n = n;
+  L.inSupport = D.inSupport;
   L.NegLogLik = [&D, n](double A, double B) {
     if (!InDomain(A, B)) return INF;
     return -((A - 1) * D.sl - D.sx / B - n * (LnGamma(A) + A * std::log(B)));
@@ -154,7 +172,10 @@ TLikelihood GammaLikelihood(const TGammaData& D, int n) {
 
 struct TWeibullData {
   CachedVec lx, work;
-  explicit TWeibullData(const TVec& X) {
+  // Zero would be a value of the law, but its logarithm leaves the start's
+  // regression line undefined.
+  bool inSupport;
+  explicit TWeibullData(const TVec& X) : inSupport(AllWithin(X, 0, INF)) {
     lx->Ln(X);
     work->Size(X.Length(), false);
   }
@@ -174,6 +195,7 @@ void WeibullLogDensity(const double* Lx, int N, double A, double B, double* Out)
 TLikelihood WeibullLikelihood(TWeibullData& D, int n) {
   TLikelihood L;
   L.n = n;
+  L.inSupport = D.inSupport;
   L.NegLogLik = [&D, n](double A, double B) {
     if (!InDomain(A, B)) return INF;
     WeibullLogDensity(D.lx->Values().data(), n, A, B, D.work->Values().data());
@@ -264,7 +286,7 @@ void WeibullFit(const TVec& X, double& A, double& B, int MaxIter, double Toleran
     const int n = X.Length();
     TWeibullData d(X);
     double a0 = NaN, b0 = NaN;
-    if (n > 0) WeibullStart(d, n, a0, b0);
+    if (n > 0 && d.inSupport) WeibullStart(d, n, a0, b0);
     Minimize(WeibullLikelihood(d, n), A, B, a0, b0, MaxIter, Tolerance);
   });
 }

@@ -195,6 +195,25 @@ TEST(BinomFit, ProportionsAndClopperPearsonLimits) {
   EXPECT_EQ((*hi)[2], 1);
 }
 
+// The counts may be overwritten by any of the results.
+TEST(BinomFit, ResultsInPlaceOfTheCounts) {
+  auto [x, lo, hi] = TakeVecs<3>();
+  for (int k = 0; k < 3; ++k) {
+    auto [p] = TakeVecs<1>();
+    Set(*x, {0, 3, 10});
+    TVec& out0 = k == 0 ? *x : *p;
+    TVec& out1 = k == 1 ? *x : *lo;
+    TVec& out2 = k == 2 ? *x : *hi;
+    BinomFit(*x, 10, out0, out1, out2, 0.05);
+    // R binom.test(3, 10)$conf.int.
+    ExpectRel(out0[1], 0.3, 1e-15);
+    ExpectRel(out1[1], 0.06673951117773441, 1e-12);
+    ExpectRel(out2[1], 0.6524528500599973, 1e-12);
+    EXPECT_EQ(out1[0], 0);
+    EXPECT_EQ(out2[2], 1);
+  }
+}
+
 TEST(BinomFit, VectorOfAttempts) {
   auto [x, n, p] = TakeVecs<3>();
   Set(*x, {1, 4, 0});
@@ -279,6 +298,31 @@ TEST(DistFitEdges, EmptySamples) {
       }
       EXPECT_TRUE(std::isnan(ca[0]) && std::isnan(ca[1]) && std::isnan(cb[0]) && std::isnan(cb[1]));
     }
+  }
+}
+
+// A value outside the support leaves nothing to maximise: NaN estimates and
+// intervals, never the start values passed off as a fit.
+TEST(DistFitEdges, ValueOutsideTheSupport) {
+  CachedVec x;
+  double a, b;
+  TConfInt ca, cb;
+  using Fit = void (*)(const TVec&, double&, double&, TConfInt&, TConfInt&, int, double, double);
+  const struct {
+    Fit fit;
+    std::vector<double> data;
+  } cases[] = {
+      {BetaFit, {0.2, 0.5, 1.0}},     {BetaFit, {0.0, 0.5, 0.7}},    {BetaFit, {0.2, NaN, 0.7}},
+      {GammaFit, {1.0, -2.0, 3.0}},   {GammaFit, {1.0, 0.0, 3.0}},   {GammaFit, {1.0, INF, 3.0}},
+      {WeibullFit, {1.0, -2.0, 3.0}}, {WeibullFit, {1.0, INF, 3.0}}, {WeibullFit, {1.0, 0.0, 3.0}},
+  };
+  for (const auto& c : cases) {
+    Set(*x, c.data);
+    a = b = 0;
+    ca = cb = {0, 0};
+    c.fit(*x, a, b, ca, cb, 200, 1e-8, 0.05);
+    EXPECT_TRUE(std::isnan(a) && std::isnan(b)) << c.data[0] << " " << c.data[1];
+    EXPECT_TRUE(std::isnan(ca[0]) && std::isnan(ca[1]) && std::isnan(cb[0]) && std::isnan(cb[1]));
   }
 }
 
