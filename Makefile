@@ -3,11 +3,12 @@
 # make asan   headless libraries and their tests under ASan + UBSan
 # make bench  build and run the benchmarks
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
+# make format / make format-check   apply / check clang-format on every C++ file
 
 # Every Debian package the project needs, in one list.
 PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libopenblas-dev liblapacke-dev qt6-base-dev libqcustomplot-dev \
-            libboost-dev libeigen3-dev xvfb xauth clang libclang-rt-14-dev fonts-liberation2
+            libboost-dev libeigen3-dev xvfb xauth clang clang-format libclang-rt-14-dev fonts-liberation2
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -16,7 +17,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test demo asan bench fuzz clean format
+.PHONY: all deps build test demo asan bench fuzz clean format format-check
 
 all: build
 
@@ -37,7 +38,10 @@ build: deps $(BUILD)/build.ninja
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
+# Only what the program needs (its libraries and data files), so the window
+# comes as soon as they are built; `make test` builds the rest.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target Tabulon demo-data
 	@scripts/run-demo.sh $(BUILD)
 
 $(ASAN_BUILD)/build.ninja:
@@ -62,6 +66,9 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

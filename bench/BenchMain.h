@@ -5,14 +5,13 @@
 
 #include "numeric/StartUp.h"
 
-#define ORB_BENCHMARK_MAIN()                                   \
-  int main(int argc, char** argv) {                            \
-    orb::StartUpNumericCore();                                 \
-    ::benchmark::Initialize(&argc, argv);                      \
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) \
-      return 1;                                                \
-    ::benchmark::RunSpecifiedBenchmarks();                     \
-    ::benchmark::Shutdown();                                   \
-    orb::ShutDownNumericCore();                                \
-    return 0;                                                  \
+#define ORB_BENCHMARK_MAIN()                                            \
+  int main(int argc, char** argv) {                                     \
+    orb::StartUpNumericCore();                                          \
+    ::benchmark::Initialize(&argc, argv);                               \
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    ::benchmark::RunSpecifiedBenchmarks();                              \
+    ::benchmark::Shutdown();                                            \
+    orb::ShutDownNumericCore();                                         \
+    return 0;                                                           \
   }

@@ -30,8 +30,11 @@ function(orb_library name folder)
   endif()
   add_library(Orbanum::${name} ALIAS ${name})
   set(ORB_INSTALL_TARGETS ${ORB_INSTALL_TARGETS} ${name} CACHE INTERNAL "")
+  # Only the public headers: the internals of a unit (*Internal.h, the kernel
+  # clone switch, the chart layer's detail/) never reach an application.
   install(DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}/" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/orbanum/${folder}"
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h"
+          PATTERN "*Internal.h" EXCLUDE PATTERN "KernelClones.h" EXCLUDE PATTERN "detail" EXCLUDE)
 endfunction()
 
 # One test executable per folder of tests/, from every *Test.cpp in it.

@@ -15,7 +15,7 @@ namespace orb {
 // factory needs to construct one (an owner or parent, say).
 template <class Base, class... Args>
 class TClassRegistry {
-public:
+ public:
   using Factory = std::function<std::unique_ptr<Base>(Args...)>;
 
   // Registering a name twice keeps the first class, as the host did.
@@ -50,7 +50,7 @@ public:
     return names;
   }
 
-private:
+ private:
   std::map<std::string, Factory> entries_;
 };
 

@@ -1,10 +1,10 @@
 // The demonstration program: a tree of example pages over the toolkit.
 #include <QScreen>
 
+#include "components/QrmClasses.h"
 #include "demo/Application.h"
 #include "demo/Main.h"
 #include "demo/PageRegistry.h"
-#include "components/QrmClasses.h"
 #include "demo/Product.h"
 #include "numeric/StartUp.h"
 

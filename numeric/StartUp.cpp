@@ -3,8 +3,8 @@
 #include "numeric/MathCore.h"
 #include "numeric/Optimization.h"
 #include "numeric/Orbanum.h"
-#include "numeric/Report.h"
 #include "numeric/RandomStream.h"
+#include "numeric/Report.h"
 
 namespace orb {
 

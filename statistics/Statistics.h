@@ -4,9 +4,9 @@
 #pragma once
 
 #include "statistics/Descriptive.h"
-#include "statistics/StatError.h"
-#include "statistics/HypothesisTests.h"
-#include "statistics/PCA.h"
-#include "statistics/Moments.h"
-#include "statistics/Random.h"
 #include "statistics/DistFit.h"
+#include "statistics/HypothesisTests.h"
+#include "statistics/Moments.h"
+#include "statistics/PCA.h"
+#include "statistics/Random.h"
+#include "statistics/StatError.h"

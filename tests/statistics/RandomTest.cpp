@@ -261,11 +261,12 @@ TEST(RandomEdges, HypGeometricEqualsTheScalarInverse) {
   struct Params {
     int m, k, n, compared;
   };
-  for (const Params p : {Params{50, 20, 15, 3000}, Params{1000, 30, 900, 3000},
-                         Params{20, 5, 10, 3000}, Params{7, 7, 3, 3000},
-                         Params{2000, 1200, 1000, 300}, Params{100000, 60000, 50000, 10}}) {
+  for (const Params p :
+       {Params{50, 20, 15, 3000}, Params{1000, 30, 900, 3000}, Params{20, 5, 10, 3000},
+        Params{7, 7, 3, 3000}, Params{2000, 1200, 1000, 300}, Params{100000, 60000, 50000, 10}}) {
     const int len = 3000;
-    const auto x = Draw(len, [&](TVec& r) { RandomHypGeometric(p.m, p.k, p.n, r); }, 21);
+    const auto x = Draw(
+        len, [&](TVec& r) { RandomHypGeometric(p.m, p.k, p.n, r); }, 21);
     SeedHostRandomForTesting(21);
     CachedVec u;
     u->Size(len, false);

@@ -6,11 +6,11 @@
 namespace orb::testing {
 
 class CacheBalanceListener : public ::testing::EmptyTestEventListener {
-public:
+ public:
   void OnTestStart(const ::testing::TestInfo& info) override;
   void OnTestEnd(const ::testing::TestInfo& info) override;
 
-private:
+ private:
   int vectorsAtStart_ = 0;
   int matricesAtStart_ = 0;
 };
