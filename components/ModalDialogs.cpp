@@ -1,0 +1,92 @@
+#include "components/ModalDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace orb {
+
+namespace {
+
+std::unique_ptr<TModalDialogs>& Installed() {
+  static std::unique_ptr<TModalDialogs> dialogs;
+  return dialogs;
+}
+
+QWidget* Owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+// Qt's own dialog: its file model matches name filters without regard to
+// case, as the host's dialogs did, where a native one may not.
+bool RunFileDialog(QWidget* parent, TFileDialogRequest& request, bool save) {
+  QFileDialog dialog(Owner(parent), request.Title, request.InitialDir);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(request.Filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= request.Filters.size())
+    dialog.selectNameFilter(request.Filters[request.FilterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  request.FileName = dialog.selectedFiles().front();
+  const qsizetype chosen = request.Filters.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) request.FilterIndex = static_cast<int>(chosen) + 1;
+  return true;
+}
+
+}  // namespace
+
+bool TModalDialogs::InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
+                               QString& value) {
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(Owner(parent), caption, prompt, QLineEdit::Normal, value, &ok);
+  if (ok) value = answer;
+  return ok;
+}
+
+bool TModalDialogs::OpenFileName(QWidget* parent, TFileDialogRequest& request) {
+  return RunFileDialog(parent, request, false);
+}
+
+bool TModalDialogs::SaveFileName(QWidget* parent, TFileDialogRequest& request) {
+  return RunFileDialog(parent, request, true);
+}
+
+void TModalDialogs::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                  QMessageBox::Ok, Owner(parent));
+  box.exec();
+}
+
+bool TModalDialogs::Confirm(QWidget* parent, const QString& caption, const QString& question) {
+  return QMessageBox::question(Owner(parent), caption, question,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+TModalDialogs& ModalDialogs() {
+  static TModalDialogs real;
+  return Installed() ? *Installed() : real;
+}
+
+std::unique_ptr<TModalDialogs> SetModalDialogs(std::unique_ptr<TModalDialogs> dialogs) {
+  std::unique_ptr<TModalDialogs> previous = std::move(Installed());
+  Installed() = std::move(dialogs);
+  return previous;
+}
+
+QStringList FileDialogFilters(std::string_view hostFilter) {
+  QStringList parts =
+      QString::fromUtf8(hostFilter.data(), static_cast<qsizetype>(hostFilter.size()))
+          .split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    const QString masks = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (!description.endsWith(QLatin1Char(')')))
+      description += QStringLiteral(" (") + masks + QLatin1Char(')');
+    filters.push_back(description);
+  }
+  return filters;
+}
+
+}  // namespace orb

@@ -1,0 +1,56 @@
+// Every modal question of the component layer (input boxes, file dialogs,
+// message boxes) goes through one replaceable object, so that the forms can
+// be driven by tests without a dialog ever blocking, and so that a program
+// may style its dialogs in one place.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string_view>
+
+class QWidget;
+
+namespace orb {
+
+struct TFileDialogRequest {
+  QString Title;
+  // Folder the dialog starts in; empty: the current folder.
+  QString InitialDir;
+  // Qt filter texts, e.g. "Qrm files (*.qrm)"; see FileDialogFilters.
+  QStringList Filters;
+  // 1-based, as the host counts its filters: the filter shown first, and on
+  // return the one the user chose.
+  int FilterIndex = 1;
+  // On return: the chosen file (absolute path).
+  QString FileName;
+};
+
+class TModalDialogs {
+ public:
+  virtual ~TModalDialogs() = default;
+  // An input box with Caption and Prompt, prefilled with Value. False when
+  // cancelled; Value then keeps what it held.
+  virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
+                          QString& value);
+  // False when cancelled; the request is then unchanged.
+  virtual bool OpenFileName(QWidget* parent, TFileDialogRequest& request);
+  virtual bool SaveFileName(QWidget* parent, TFileDialogRequest& request);
+  // An error message with an OK button.
+  virtual void ShowError(QWidget* parent, const QString& text);
+  // A Yes/No question; True for Yes.
+  virtual bool Confirm(QWidget* parent, const QString& caption, const QString& question);
+};
+
+// The dialogs in use.
+TModalDialogs& ModalDialogs();
+// Installs Dialogs for all later questions (nullptr: the real dialogs again)
+// and returns the ones it replaces.
+std::unique_ptr<TModalDialogs> SetModalDialogs(std::unique_ptr<TModalDialogs> dialogs);
+
+// The host's filter text "Description|*.ext|Description|*.ext" as Qt filter
+// texts: a description that does not end in its patterns in parentheses gets
+// them appended. The real file dialogs match the patterns in either case.
+QStringList FileDialogFilters(std::string_view hostFilter);
+
+}  // namespace orb
