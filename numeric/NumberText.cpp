@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace orb {
@@ -203,6 +205,37 @@ double StrToVal(std::string_view S) {
 }
 
 double StrToSample(std::string_view S) { return StrToVal(S); }
+
+int StrToInt(std::string_view S) {
+  std::size_t i = 0;
+  while (i < S.size() && S[i] == ' ') ++i;
+  const bool negative = i < S.size() && S[i] == '-';
+  if (i < S.size() && (S[i] == '-' || S[i] == '+')) ++i;
+  int base = 10;
+  if (i < S.size() && S[i] == '$') {
+    base = 16, ++i;
+  } else if (i + 1 < S.size() && S[i] == '0' && (S[i + 1] == 'x' || S[i + 1] == 'X')) {
+    base = 16, i += 2;
+  }
+  const std::size_t start = i;
+  std::int64_t v = 0;
+  for (; i < S.size(); ++i) {
+    const char c = S[i];
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (base == 16 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')) {
+      d = (c | 0x20) - 'a' + 10;
+    } else {
+      break;
+    }
+    v = v * base + d;
+    if (v > std::int64_t(INT32_MAX) + 1) break;
+  }
+  if (i == start || i != S.size() || v > std::int64_t(INT32_MAX) + (negative ? 1 : 0))
+    ERaise("'" + std::string(S) + "' is not a valid integer value");
+  return static_cast<int>(negative ? -v : v);
+}
 
 double StrToFloatOtherSep(std::string_view S) {
   return StrToFloat(S, OtherDecimalSeparator(DecimalSeparator()));

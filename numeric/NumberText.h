@@ -88,6 +88,11 @@ double StrToVal(std::string_view S);
 // StrToVal without the error: false (Value untouched) where StrToVal raises.
 bool TryStrToVal(std::string_view S, double& Value);
 double StrToSample(std::string_view S);
+// The host's StrToInt: optional leading blanks, an optional sign, then
+// decimal digits or "$" (or "0x") and hexadecimal digits, nothing after them,
+// within the range of a 32-bit integer. Raises "'S' is not a valid integer
+// value" otherwise.
+int StrToInt(std::string_view S);
 // StrToFloat with the other one of "." and "," as the separator.
 double StrToFloatOtherSep(std::string_view S);
 

@@ -328,3 +328,31 @@ TEST_F(NumberText, ReadCplxTokenEdges) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+TEST(StrToInt, DecimalAndHexadecimalWithinInt32) {
+  const std::pair<const char*, int> ok[] = {{"0", 0},
+                                            {"  42", 42},
+                                            {"-7", -7},
+                                            {"+12", 12},
+                                            {"$FF", 255},
+                                            {"0x1f", 31},
+                                            {"-$10", -16},
+                                            {"2147483647", 2147483647},
+                                            {"-2147483648", -2147483647 - 1}};
+  for (const auto& [text, value] : ok) EXPECT_EQ(StrToInt(text), value) << text;
+  for (const char* bad : {"", " ", "abc", "12a", "1.5", "12 ", "2147483648", "-2147483649", "$",
+                          "99999999999999999999"}) {
+    try {
+      StrToInt(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orb
