@@ -1,0 +1,220 @@
+#include "statistics/ControlCharts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/Probabilities.h"
+#include "statistics/Descriptive.h"
+#include "statistics/StatError.h"
+
+namespace orb {
+
+namespace {
+
+double TwoSidedZ(double Confidence) { return NormalCDFInv(0.5 + Confidence / 2); }
+double OneSidedZ(double Confidence) { return NormalCDFInv(Confidence); }
+
+void SetLimits(double CL, double H, double& UCL, double& LCL) {
+  UCL = CL + H;
+  LCL = CL - H;
+}
+
+// The mean of the row standard deviations: the within-subgroup spread that
+// every variables chart and the EWMA chart scale.
+double MeanRowStdDev(const TQrm& Data) {
+  CachedVec s;
+  StdRows(Data, *s);
+  return s->Mean();
+}
+
+// DrawVec := Counts / Divisor; returns its mean. Complex counts raise the
+// vector's own "Complex = True".
+double Rates(const TVec& Counts, double Divisor, TVec& DrawVec) {
+  DrawVec.Copy(Counts);
+  if (DrawVec.Complex()) return DrawVec.Mean();
+  for (double& v : DrawVec.Values()) v /= Divisor;
+  return DrawVec.Mean();
+}
+
+// DrawVec := the EWMA of the row means, started at their mean; returns that
+// mean, the centre line.
+double EwmaOfRowMeans(const TQrm& Data, TVec& DrawVec, double Lambda) {
+  CachedVec x;
+  Data.MeanRows(*x);
+  const double cl = x->Mean();
+  DrawVec.Size(x->Length(), false);
+  double z = cl;
+  const std::span<const double> xs = x->Values();
+  const std::span<double> out = DrawVec.Values();
+  for (std::size_t i = 0; i < xs.size(); ++i) out[i] = z = Lambda * xs[i] + (1 - Lambda) * z;
+  return cl;
+}
+
+// The process deviation the EWMA limits scale, with the one-sided z folded in.
+double EwmaSigma(const TQrm& Data, double Confidence) {
+  return MeanRowStdDev(Data) * OneSidedZ(Confidence) / C4(Data.Cols());
+}
+
+// ln(Gamma(x + 1/2) / (Gamma(x) sqrt(x))) for x >= 20 as the difference of
+// the two Stirling series, x log1p(1/2x) - 1/2 + S(x + 1/2) - S(x), with
+// S(z) = sum B_2k / (2k (2k - 1) z^(2k - 1)) to seven terms (below 1e-19 at
+// x = 20). Every term is small, so the result keeps its absolute accuracy
+// where each log-gamma is large and their difference would lose it.
+long double LnHalfStepRatio(long double x) {
+  static constexpr long double kStirling[] = {
+      1.0L / 12, -1.0L / 360, 1.0L / 1260, -1.0L / 1680, 1.0L / 1188, -691.0L / 360360, 1.0L / 156};
+  const auto series = [](long double z) {
+    const long double z2 = 1 / (z * z);
+    long double sum = 0, power = 1 / z;
+    for (long double c : kStirling) {
+      sum += c * power;
+      power *= z2;
+    }
+    return sum;
+  };
+  return x * std::log1p(1 / (2 * x)) - 0.5L + (series(x + 0.5L) - series(x));
+}
+
+}  // namespace
+
+double C4(int N) {
+  if (!(N >= 2)) return NaN;
+  // c4 = Gamma(x + 1/2) / (Gamma(x) sqrt(x)) with x = (n - 1)/2.
+  const long double x = (N - 1) / 2.0L;
+  if (x >= 20) return static_cast<double>(std::exp(LnHalfStepRatio(x)));
+  return static_cast<double>(std::exp(LnGammaExt(x + 0.5L) - LnGammaExt(x)) / std::sqrt(x));
+}
+
+// ---- variables charts
+
+void XChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  const int n = Data.Cols();
+  const double s = MeanRowStdDev(Data);
+  Data.MeanRows(DrawVec);
+  CL = DrawVec.Mean();
+  SetLimits(CL, TwoSidedZ(Confidence) * s / (std::sqrt(static_cast<double>(n)) * C4(n)), UCL, LCL);
+}
+
+void SChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  StdRows(Data, DrawVec);
+  CL = DrawVec.Mean();
+  const double c4 = C4(Data.Cols());
+  SetLimits(CL, TwoSidedZ(Confidence) * CL * std::sqrt(1 - c4 * c4) / c4, UCL, LCL);
+  if (!(LCL >= 0)) LCL = 0;
+}
+
+void RChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  RangeRows(Data, DrawVec);
+  CL = DrawVec.Mean();
+  const double n = Data.Cols();
+  const double spread = std::sqrt(n * std::log(2.0) / (std::log(n) * (n - 1)));
+  SetLimits(CL, 0.5 * TwoSidedZ(Confidence) * CL * spread, UCL, LCL);
+}
+
+// ---- attribute charts
+
+void PChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  const double n = SampleSize;
+  CL = Rates(Counts, n, DrawVec);
+  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL * (1 - CL) / n), UCL, LCL);
+}
+
+void NPChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, double& UCL,
+             double& LCL, double Confidence) {
+  const double n = SampleSize;
+  CL = Rates(Counts, 1, DrawVec);
+  const double p = CL / n;
+  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(n * p * (1 - p)), UCL, LCL);
+}
+
+void UChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  const double n = SampleSize;
+  CL = Rates(Counts, n, DrawVec);
+  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL / n), UCL, LCL);
+}
+
+void CChart(const TVec& Counts, TVec& DrawVec, double& CL, double& UCL, double& LCL,
+            double Confidence) {
+  CL = Rates(Counts, 1, DrawVec);
+  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL), UCL, LCL);
+}
+
+// ---- EWMA
+
+void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL, double Lambda,
+               double Confidence) {
+  if (Data.Complex()) ERaise("EWMAChart: (Data.Complex)");
+  Rethrow("EWMAChart", [&] {
+    CL = EwmaOfRowMeans(Data, DrawVec, Lambda);
+    const int n = Data.Cols();
+    if (n < 2) return SetLimits(CL, INF, UCL, LCL);
+    const double sigma = EwmaSigma(Data, Confidence);
+    SetLimits(CL, std::sqrt(Lambda / ((2 - Lambda) * n)) * sigma, UCL, LCL);
+  });
+}
+
+void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, TVec& UCL, TVec& LCL, double Lambda,
+               double Confidence) {
+  if (Data.Complex()) ERaise("EWMAChart: (Data.Complex)");
+  Rethrow("EWMAChart", [&] {
+    CL = EwmaOfRowMeans(Data, DrawVec, Lambda);
+    const int rows = DrawVec.Length();
+    const int n = Data.Cols();
+    UCL.Size(rows, false);
+    LCL.Size(rows, false);
+    const std::span<double> up = UCL.Values(), low = LCL.Values();
+    if (n < 2) {
+      std::fill(up.begin(), up.end(), INF);
+      std::fill(low.begin(), low.end(), -INF);
+      return;
+    }
+    const double scale = EwmaSigma(Data, Confidence) / std::sqrt(static_cast<double>(n));
+    const double w = Lambda / (2 - Lambda);
+    for (int i = 0; i < rows; ++i) {
+      const double h = std::sqrt((1 - std::pow(1 - Lambda, 2.0 * i + 2)) * w) * scale;
+      up[static_cast<std::size_t>(i)] = CL + h;
+      low[static_cast<std::size_t>(i)] = CL - h;
+    }
+  });
+}
+
+// ---- process capability
+
+void ProcessCapability(const TVec& Data, double& P, double& Cp, double LSL, double USL, double& Cpk,
+                       std::array<double, 2>& CpCI, std::array<double, 2>& CpkCI, double Alpha) {
+  Cp = NaN;
+  Cpk = NaN;
+  const double m = Data.Mean();
+  const double s = Data.StdDev(m);
+  // The fraction above USL as the lower tail Phi((m - USL)/s), which keeps
+  // its digits where 1 - Phi(USL) would cancel to nothing.
+  const double above = NormalCDF(m, USL, s);
+  const double below = NormalCDF(LSL, m, s);
+  if (std::isinf(LSL)) {
+    P = above;
+    return;
+  }
+  if (std::isinf(USL)) {
+    P = below;
+    return;
+  }
+  P = above + below;
+  Cpk = std::min(USL - m, m - LSL) / (3 * s);
+  Cp = (USL - LSL) / (6 * s);
+  const int n = Data.Length();
+  const double nu = n - 1.0;
+  CpCI[0] = Cp * std::sqrt(ChiSquareCDFInv(Alpha / 2, n - 1) / nu);
+  CpCI[1] = Cp * std::sqrt(ChiSquareCDFInv(1 - Alpha / 2, n - 1) / nu);
+  const double nd = n;
+  const double u = NormalCDFInv(1 - Alpha / 2) *
+                   std::sqrt(Cpk * Cpk / (2 * nd - 6) * (1 + 6 / nu) + nu / (9 * nd * nd - 1));
+  CpkCI[0] = Cpk - u;
+  CpkCI[1] = Cpk + u;
+}
+
+}  // namespace orb
