@@ -1,6 +1,7 @@
 #include "components/QrmClasses.h"
 
 #include "components/chart/ChartGallery.h"
+#include "components/chart/StatSeries.h"
 #include "numeric/MathCore.h"
 
 namespace orb {
@@ -18,6 +19,7 @@ TEditorFormRegistry& EditorFormClasses() {
 void RegisterQrmToolsClasses() {
   RegisterComponentClass<TQrmComponent>();
   RegisterChartClasses();
+  RegisterStatSeriesClasses();
 }
 
 std::unique_ptr<TQrmComponent> CreateComponentFromStream(TByteStream& Stream) {

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -95,6 +96,23 @@ QString AxisName(const TChart& chart, int index) {
   if (index >= 0 && index < 5) return QString::fromLatin1(names[index]);
   if (index >= 5 && index < chart.AxisCount()) return QStringLiteral("Custom %1").arg(index - 5);
   return {};
+}
+
+// ---- registered pages
+
+void TChartEditorPage::SetEditedObject(QObject* edited) {
+  edited_ = edited;
+  Refill();
+}
+
+void TChartEditorPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refill();
+}
+
+void TChartEditorPage::Refill() {
+  const QScopedValueRollback<bool> filling(filling_, true);
+  Fill();
 }
 
 // ---- pointer page

@@ -43,15 +43,25 @@ class TChartEditorPage : public QWidget {
  public:
   explicit TChartEditorPage(QWidget* parent = nullptr) : QWidget(parent) {}
 
-  virtual void SetEditedObject(QObject* edited) { edited_ = edited; }
+  virtual void SetEditedObject(QObject* edited);
   QObject* EditedObject() const { return edited_; }
   // The embedding editor; nullptr for a page shown on its own.
   TChartEditorHost* Host() const { return host_; }
   void SetHost(TChartEditorHost* host) { host_ = host; }
 
+ protected:
+  // Shows the edited object's settings in the controls: when the object is
+  // set and each time the page is shown again. The controls' handlers leave
+  // the object alone while Filling().
+  virtual void Fill() {}
+  bool Filling() const { return filling_; }
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void Refill();
   QPointer<QObject> edited_;
   TChartEditorHost* host_ = nullptr;
+  bool filling_ = false;
 };
 
 // Standard page of a point marker.

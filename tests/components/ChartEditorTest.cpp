@@ -23,6 +23,8 @@
 namespace orb {
 namespace {
 
+using testing::TabCaptions;
+
 // A series and a tool of the system's kind, naming their editor pages.
 class QualitySeries : public TLineSeries {
  public:
@@ -50,23 +52,17 @@ class TestPage : public TChartEditorPage {
   }
 };
 
-QStringList TabCaptions(QTabWidget* tabs) {
-  QStringList c;
-  for (int i = 0; i < tabs->count(); ++i) c << tabs->tabText(i);
-  return c;
-}
-
 TEST(ChartGallery, StandardAndSystemPages) {
   RegisterChartClasses();
   RegisterChartClasses();  // repeated registration changes nothing
   TSeriesGallery& g = SeriesGallery();
-  g.Register<QualitySeries>("Corvanta", "Quality Control");
+  g.Register<QualitySeries>("Testing", "Test Quality");
   const std::vector<std::string> pages = g.Pages();
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages.front(), "Standard");
-  EXPECT_NE(std::find(pages.begin(), pages.end(), "Corvanta"), pages.end());
-  EXPECT_EQ(g.Names("Corvanta"), std::vector<std::string>{"Quality Control"});
-  EXPECT_EQ(g.PageOf("Quality Control"), "Corvanta");
+  EXPECT_NE(std::find(pages.begin(), pages.end(), "Testing"), pages.end());
+  EXPECT_EQ(g.Names("Testing"), std::vector<std::string>{"Test Quality"});
+  EXPECT_EQ(g.PageOf("Test Quality"), "Testing");
   for (const char* name :
        {"Line", "Fast Line", "Point", "Bar", "Histogram", "Box Plot", "Horiz. Box Plot"}) {
     std::unique_ptr<TChartSeries> s = g.Create(name, nullptr);
@@ -75,12 +71,12 @@ TEST(ChartGallery, StandardAndSystemPages) {
   }
   EXPECT_NE(dynamic_cast<TFastLineSeries*>(g.Create("Fast Line", nullptr).get()), nullptr);
   QObject owner;
-  TChartSeries* owned = g.Create("Quality Control", &owner).release();
+  TChartSeries* owned = g.Create("Test Quality", &owner).release();
   EXPECT_EQ(owned->parent(), &owner);
   EXPECT_EQ(owned->EditorClassName(), "TTestSeriesEditor");
-  g.Unregister("Quality Control");
-  EXPECT_FALSE(g.Contains("Quality Control"));
-  EXPECT_EQ(g.Create("Quality Control", nullptr), nullptr);
+  g.Unregister("Test Quality");
+  EXPECT_FALSE(g.Contains("Test Quality"));
+  EXPECT_EQ(g.Create("Test Quality", nullptr), nullptr);
   EXPECT_TRUE(ToolGallery().Contains("Color Line"));
   EXPECT_NE(dynamic_cast<TColorLineTool*>(ToolGallery().Create("Color Line", nullptr).get()),
             nullptr);

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 
@@ -44,6 +46,13 @@ inline int CountIf(const QImage& img, const QRect& r, const std::function<bool(Q
 
 // Red, or red blended half into white by antialiasing.
 inline bool Reddish(QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }
+
+// The captions of an editor's tabs, in order.
+inline QStringList TabCaptions(const QTabWidget* tabs) {
+  QStringList c;
+  for (int i = 0; i < tabs->count(); ++i) c << tabs->tabText(i);
+  return c;
+}
 
 // The widget that receives the chart's mouse input.
 inline QWidget* Surface(TChart& chart) { return chart.findChild<QWidget*>(); }
