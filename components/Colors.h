@@ -32,15 +32,29 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clDefault = 0x20000000;
 
+// The channels of a stored value, and a stored value from channels (each
+// taken modulo 256, as the host's byte arithmetic did).
+inline constexpr int ColorRed(TColor value) {
+  return static_cast<int>(std::uint32_t(value) & 0xFFu);
+}
+inline constexpr int ColorGreen(TColor value) {
+  return static_cast<int>((std::uint32_t(value) >> 8) & 0xFFu);
+}
+inline constexpr int ColorBlue(TColor value) {
+  return static_cast<int>((std::uint32_t(value) >> 16) & 0xFFu);
+}
+inline constexpr TColor ColorFromChannels(int red, int green, int blue) {
+  return static_cast<TColor>((std::uint32_t(red) & 0xFFu) | ((std::uint32_t(green) & 0xFFu) << 8) |
+                             ((std::uint32_t(blue) & 0xFFu) << 16));
+}
+
 // The stored value's high byte selects system palettes on the host; here only
 // the three colour bytes count, so a value is always drawable. clNone gives a
 // fully transparent colour, clDefault an invalid QColor (the caller's default).
 inline QColor ColorFromBGR(TColor value) {
   if (value == clNone) return QColor(0, 0, 0, 0);
   if (value == clDefault) return QColor();
-  const auto v = static_cast<std::uint32_t>(value);
-  return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
-                static_cast<int>((v >> 16) & 0xFFu));
+  return QColor(ColorRed(value), ColorGreen(value), ColorBlue(value));
 }
 
 // The inverse of ColorFromBGR for opaque colours; a fully transparent colour
@@ -49,9 +63,13 @@ inline TColor ColorToBGR(const QColor& color) {
   if (!color.isValid()) return clDefault;
   if (color.alpha() == 0) return clNone;
   const QColor rgb = color.toRgb();
-  return static_cast<TColor>(static_cast<std::uint32_t>(rgb.red()) |
-                             (static_cast<std::uint32_t>(rgb.green()) << 8) |
-                             (static_cast<std::uint32_t>(rgb.blue()) << 16));
+  return ColorFromChannels(rgb.red(), rgb.green(), rgb.blue());
+}
+
+// The 0xAARRGGBB pixel of a QImage for a stored value (opaque).
+inline constexpr std::uint32_t ColorToPixel(TColor value) {
+  return 0xFF000000u | (std::uint32_t(ColorRed(value)) << 16) |
+         (std::uint32_t(ColorGreen(value)) << 8) | std::uint32_t(ColorBlue(value));
 }
 
 }  // namespace orb

@@ -1,6 +1,7 @@
 #include "components/ModalDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -62,6 +63,8 @@ bool TModalDialogs::Confirm(QWidget* parent, const QString& caption, const QStri
   return QMessageBox::question(Owner(parent), caption, question,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+int TModalDialogs::ExecModal(QDialog& dialog) { return dialog.exec(); }
 
 TModalDialogs& ModalDialogs() {
   static TModalDialogs real;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+class QDialog;
 class QWidget;
 
 namespace orb {
@@ -40,6 +41,9 @@ class TModalDialogs {
   virtual void ShowError(QWidget* parent, const QString& text);
   // A Yes/No question; True for Yes.
   virtual bool Confirm(QWidget* parent, const QString& caption, const QString& question);
+  // Shows a window of the program's own modally and returns when it closes
+  // (QDialog::exec); returns its result.
+  virtual int ExecModal(QDialog& dialog);
 };
 
 // The dialogs in use.

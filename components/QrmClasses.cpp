@@ -1,5 +1,6 @@
 #include "components/QrmClasses.h"
 
+#include "components/OrbanumTee.h"
 #include "components/chart/ChartGallery.h"
 #include "components/chart/StatSeries.h"
 #include "numeric/MathCore.h"
@@ -20,6 +21,13 @@ void RegisterQrmToolsClasses() {
   RegisterComponentClass<TQrmComponent>();
   RegisterChartClasses();
   RegisterStatSeriesClasses();
+  RegisterOrbanumTee();
+}
+
+void UnregisterQrmToolsClasses() {
+  UnregisterOrbanumTee();
+  UnregisterStatSeriesClasses();
+  UnregisterChartClasses();
 }
 
 std::unique_ptr<TQrmComponent> CreateComponentFromStream(TByteStream& Stream) {

@@ -30,6 +30,8 @@ void RegisterComponentClass() {
 
 // Registers the classes of this library; repeated calls change nothing.
 void RegisterQrmToolsClasses();
+// Removes the galleries' entries and plug-ins again (shutdown).
+void UnregisterQrmToolsClasses();
 
 // Creates an object (without owner) of the class named at the head of a
 // settings stream and reads the stream into it. An unregistered name raises

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     }
     frmMain.showMaximized();
     rc = QApplication::exec();
+    orb::UnregisterQrmToolsClasses();
   }
   orb::ShutDownNumericCore();
   return rc;

@@ -319,6 +319,15 @@ class TQrm {
   const TSetSizeEvent& OnSetSize() const { return onSetSize_; }
   void SetOnSetSize(TSetSizeEvent Handler) { onSetSize_ = std::move(Handler); }
 
+  // A weak reference for holders that show this matrix without owning it
+  // (a chart series): it expires when the matrix is destroyed or given back
+  // to the pool.
+  std::weak_ptr<const void> Lifetime() const {
+    if (!lifetime_) lifetime_ = std::make_shared<char>(0);
+    return lifetime_;
+  }
+  void EndLifetime() noexcept { lifetime_.reset(); }
+
   // Slot in the matrix pool, -1 when the matrix is not pooled.
   int CacheIndex() const { return cacheIndex_; }
   void SetCacheIndex(int Index) { cacheIndex_ = Index; }
@@ -536,6 +545,7 @@ class TQrm {
   int capacity_ = 0;
   TCplx alpha_ = C_ONE;
   TCplx beta_ = C_ZERO;
+  mutable std::shared_ptr<const void> lifetime_;
 };
 
 using TQrm1 = TQrm;

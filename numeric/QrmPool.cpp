@@ -28,6 +28,8 @@ void TCachePolicy<TQrm>::Recycle(TQrm& Qrm) noexcept {
   // The handler belongs to the previous taker: drop it before the reset
   // resizes, so that it never fires for the pool.
   Qrm.SetOnSetSize(nullptr);
+  // Whoever still shows the matrix must let go of it.
+  Qrm.EndLifetime();
   Qrm.SetComplex(false);
   Qrm.SetTriangleForm(tfUpper);
   Qrm.SetConditionNumber(cnNone);

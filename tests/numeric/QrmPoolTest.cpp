@@ -169,3 +169,26 @@ TEST(QrmPool, LeakCheckReportsMatricesWhenTheVectorsBalance) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+TEST(QrmLifetime, ExpiresWhenDestroyedOrGivenBackToThePool) {
+  std::weak_ptr<const void> seen;
+  {
+    TQrm a;
+    seen = a.Lifetime();
+    EXPECT_FALSE(seen.expired());
+    EXPECT_FALSE(a.Lifetime().expired());
+  }
+  EXPECT_TRUE(seen.expired());
+  {
+    CachedQrm t;
+    seen = t->Lifetime();
+    EXPECT_FALSE(seen.expired());
+  }
+  EXPECT_TRUE(seen.expired());
+}
+
+}  // namespace
+}  // namespace orb

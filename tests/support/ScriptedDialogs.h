@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,6 +30,10 @@ class TScriptedDialogs : public TModalDialogs {
   std::vector<QString> InputsPrefilled;
   std::vector<TFileDialogRequest> FilesAsked;
   std::vector<QString> Errors;
+  // Windows shown modally, in order; they return at once with 0. Hook, when
+  // set, runs while the window is up (to grab it, say).
+  std::vector<QDialog*> ModalShown;
+  std::function<void(QDialog&)> OnModal;
 
   bool InputQuery(QWidget*, const QString& caption, const QString& prompt,
                   QString& value) override {
@@ -44,6 +49,11 @@ class TScriptedDialogs : public TModalDialogs {
   bool OpenFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
   bool SaveFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
+  int ExecModal(QDialog& dialog) override {
+    ModalShown.push_back(&dialog);
+    if (OnModal) OnModal(dialog);
+    return 0;
+  }
   bool Confirm(QWidget*, const QString&, const QString&) override {
     if (Confirms.empty()) return false;
     const bool a = Confirms.front();
