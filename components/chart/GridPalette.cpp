@@ -7,9 +7,15 @@ namespace orb {
 
 namespace {
 
-// The host's Round: to nearest, ties to even (the rounding mode is never
-// changed at run time).
-int RoundHost(double x) { return static_cast<int>(std::nearbyint(x)); }
+// The host's Round: to nearest, ties to even. Adding and removing 1.5·2^52
+// rounds a double of magnitude below 2^51 exactly so in the default rounding
+// mode, which is never changed at run time (and no -ffast-math folds it away),
+// and it stays inline in the pixel loops.
+inline int RoundHost(double x) {
+  constexpr double kShift = 6755399441055744.0;
+  const double shifted = x + kShift;
+  return static_cast<int>(shifted - kShift);
+}
 
 TColor Channels(const TGridColorRange& r, double t) {
   return ColorFromChannels(r.Base[0] + RoundHost(t * r.Delta[0]),
@@ -70,6 +76,25 @@ TColor RangeColor(const TGridColorRange& range, TColor top, double v) {
   if (!(t >= 0)) t = 0;
   if (t > 1) t = 1;
   return Channels(range, t);
+}
+
+void RangePixels(const TGridColorRange& range, std::span<const double> values, std::uint32_t* out) {
+  const double min = range.Min, inv = range.InvRange;
+  const double dr = range.Delta[0], dg = range.Delta[1], db = range.Delta[2];
+  const int br = range.Base[0], bg = range.Base[1], bb = range.Base[2];
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const double v = values[k];
+    if (v != v) {
+      out[k] = 0;
+      continue;
+    }
+    double t = (v - min) * inv;
+    t = t >= 0 ? (t > 1 ? 1 : t) : 0;
+    const std::uint32_t r = static_cast<std::uint32_t>(br + RoundHost(t * dr)) & 0xFFu;
+    const std::uint32_t g = static_cast<std::uint32_t>(bg + RoundHost(t * dg)) & 0xFFu;
+    const std::uint32_t b = static_cast<std::uint32_t>(bb + RoundHost(t * db)) & 0xFFu;
+    out[k] = 0xFF000000u | (r << 16) | (g << 8) | b;
+  }
 }
 
 TColor RangeCustomColor(const TPaletteList& palette, double min, TColor bottom, double v) {

@@ -4,6 +4,7 @@
 // host's stored values (Colors.h).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,9 @@ bool BuildRangePalette(TPaletteList& palette, const TGridColorRange& range, int 
 // palRange: Base + Round(t·Delta) with t = (v - Min)/Range clamped to [0, 1],
 // so no channel ever wraps; Top for a zero range.
 TColor RangeColor(const TGridColorRange& range, TColor top, double v);
+// RangeColor of each value as a QImage pixel (0xAARRGGBB), for a range that
+// is not 0; NaN gives a transparent pixel. Out must hold Values.size().
+void RangePixels(const TGridColorRange& range, std::span<const double> values, std::uint32_t* out);
 // palRangeCustom: entry Trunc(n/d·(v - Min)) clamped to the palette, where d
 // is the span of the entries' values (n/d = n when d = 0); Bottom for an
 // empty palette.

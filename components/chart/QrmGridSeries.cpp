@@ -120,11 +120,7 @@ void TQrmGridSeries::RenderImage() {
     const std::span<const double> row = a->Row(r);
     auto* px = reinterpret_cast<std::uint32_t*>(image_.scanLine(r));
     if (paletteStyle_ == palRange && range_.InvRange != 0) {
-      // The common case without a switch per pixel.
-      for (int c = 0; c < cols; ++c) {
-        const double v = row[static_cast<std::size_t>(c)];
-        px[c] = v == v ? ColorToPixel(RangeColor(range_, topColor_, v)) : 0u;
-      }
+      RangePixels(range_, row, px);
     } else {
       for (int c = 0; c < cols; ++c) {
         const double v = row[static_cast<std::size_t>(c)];

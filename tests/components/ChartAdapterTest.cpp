@@ -256,3 +256,27 @@ TEST_F(DrawItTest, ChartMenuItemsDrawRowsAndColumns) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+TEST_F(DrawItTest, PlacementReadFromSectionDrawIt) {
+  {
+    auto s = settings_.Read();
+    s->setValue("Orbanum/DrawIt/Left", 40);
+    s->setValue("Orbanum/DrawIt/Top", 30);
+    s->setValue("Orbanum/DrawIt/Width", 640);
+    s->setValue("Orbanum/DrawIt/Height", 420);
+  }
+  TVec v;
+  v.SetIt(false, {1, 2, 3});
+  DrawIt(v, "Three", false);
+  QWidget* w = DrawItWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->size(), QSize(640, 420));
+  EXPECT_EQ(w->pos(), QPoint(40, 30));
+  EXPECT_EQ(w->windowTitle(), "Three");
+}
+
+}  // namespace
+}  // namespace orb

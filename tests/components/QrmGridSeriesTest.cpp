@@ -245,3 +245,24 @@ TEST(QrmGridSeries, GalleryEntryQrmGridOnPageCorvanta) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+TEST(QrmGridSeries, ChannelsRoundHalfToEvenAsTheHostsRound) {
+  // Halfway between black and (5, 1, 3): 2.5, 0.5 and 1.5 round to 2, 0, 2.
+  TQrm a;
+  a.SetIt(1, 3, false, {0, 0.5, 1});
+  TQrmGridSeries s;
+  s.SetBottomColor(clBlack);
+  s.SetTopColor(ColorFromChannels(5, 1, 3));
+  DrawValues(a, s);
+  s.DoBeforeDrawChart();
+  EXPECT_EQ(s.ValueColor(0.5), ColorFromChannels(2, 0, 2));
+  s.RenderImage();
+  EXPECT_EQ(s.Image().pixel(1, 0), ColorToPixel(ColorFromChannels(2, 0, 2)));
+  EXPECT_EQ(s.Image().pixel(2, 0), ColorToPixel(ColorFromChannels(5, 1, 3)));
+}
+
+}  // namespace
+}  // namespace orb
