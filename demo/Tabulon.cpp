@@ -7,6 +7,7 @@
 #include "demo/PageRegistry.h"
 #include "demo/Product.h"
 #include "numeric/StartUp.h"
+#include "statcomponents/StatTools.h"
 
 int main(int argc, char** argv) {
   orb::StartUpNumericCore();
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(orb::kMakerName);
     QApplication::setApplicationName("Tabulon");
 
-    // Galleries and editor classes of the component layer, then the pages.
+    // Galleries and editor classes of the component layer, the statistics
+    // components, then the pages.
     orb::RegisterQrmToolsClasses();
+    orb::RegisterKesmarClasses();
 
     orb::TPageRegistry pages;
     orb::RegisterDemoPages(pages);

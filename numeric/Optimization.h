@@ -23,9 +23,11 @@
 // temporaries go back to the object cache in every case.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/Orbanum.h"
@@ -42,6 +44,8 @@ enum TOptMethod : int {
   optConjGradFR,  // ConjGrad with FletcherReeves True
   optConjGradPR   // ConjGrad with FletcherReeves False
 };
+inline constexpr std::array<std::string_view, 6> TOptMethodNames = {
+    "optSimplex", "optMarquardt", "optBFGS", "optDFP", "optConjGradFR", "optConjGradPR"};
 
 // Why a minimizer stopped.
 enum TOptStopReason : int {

@@ -18,12 +18,14 @@
 // given as nullptr makes a read-only property, which is not streamed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -165,6 +167,13 @@ class TClassBuilder {
   TClassBuilder& Enumeration(std::string Name, G Getter, S Setter, std::vector<std::string> Names) {
     return AddOrd(std::move(Name), pkEnumeration, std::move(Names), std::move(Getter),
                   std::move(Setter));
+  }
+  // The names as a table of the enumeration's own header declares them.
+  template <class G, class S, std::size_t N>
+  TClassBuilder& Enumeration(std::string Name, G Getter, S Setter,
+                             const std::array<std::string_view, N>& Names) {
+    return Enumeration(std::move(Name), std::move(Getter), std::move(Setter),
+                       std::vector<std::string>(Names.begin(), Names.end()));
   }
   // The value is a bit mask: element i of Names is bit i.
   template <class G, class S>
