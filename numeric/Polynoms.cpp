@@ -16,29 +16,6 @@ namespace {
 constexpr const char* kRankDeficient =
     "Rank deficient system (fewer than Degree + 1 distinct X with weight)";
 
-// Euclidean norm of column j, scaled against overflow of the squares.
-double ColumnNorm(const TQrm& V, int j) {
-  double big = 0;
-  for (int i = 0; i < V.Rows(); ++i) big = std::max(big, std::fabs(V(i, j)));
-  if (!(big > 0) || !(big < INF)) return big;
-  double s = 0;
-  for (int i = 0; i < V.Rows(); ++i) {
-    const double t = V(i, j) / big;
-    s += t * t;
-  }
-  return big * std::sqrt(s);
-}
-
-// Raises when a column of V lies numerically in the span of the columns
-// before it: |R[j, j]| is the length of the part of column j orthogonal to
-// them, compared with the column's own length.
-void CheckFullRank(const TQrm& V, const TQrm& R) {
-  const double tol = std::max(V.Rows(), V.Cols()) * EPS;
-  for (int j = 0; j < V.Cols(); ++j) {
-    if (std::fabs(R(j, j)) <= tol * ColumnNorm(V, j)) ERaise(kRankDeficient);
-  }
-}
-
 }  // namespace
 
 void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weights) {
@@ -57,7 +34,7 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
     if (!(wsum > 0)) ERaise("PolyFit : Sum(Weights) = 0");
   }
   Rethrow("PolyFit", [&] {
-    CachedQrm V, R;
+    CachedQrm V;
     auto [w, y, b] = TakeVecs<3>();
     const int cols = Degree + 1;
     V->VanderMonde(cols, X);
@@ -70,9 +47,10 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
       rhs = y.get();
     }
     if (V->Rows() < cols) ERaise(kRankDeficient);
-    V->LQRSolve(*rhs, *b, R.get(), opNone);
+    // LQRSolve records a column of V in the numerical span of the columns
+    // before it, at any scale of the columns.
+    V->LQRSolve(*rhs, *b, nullptr, opNone);
     if (V->LapackInfo() > 0) ERaise(kRankDeficient);
-    CheckFullRank(*V, *R);
     B.Copy(*b);
   });
 }

@@ -292,8 +292,11 @@ class TQrm {
   void SVD(TVec& S);
   // X := least-squares (overdetermined) or minimum-norm (underdetermined)
   // solution of op(Self)·X = B by GELS; R, when given, receives the
-  // min(Rows, Cols) square upper triangular factor. A rank-deficient Self
-  // leaves INFO > 0 in LapackInfo and X all NaN.
+  // min(Rows, Cols) square upper triangular factor. A numerically
+  // rank-deficient op(Self), one whose triangular factor has a diagonal
+  // element |T(k, k)| <= max(Rows, Cols)·EPS times the length of its column
+  // (tall) or row (wide) of op(Self), leaves that k (from 1) in LapackInfo
+  // and X all NaN; the test does not depend on the columns' or rows' scale.
   void LQRSolve(const TVec& B, TVec& X, TQrm* R, TQrmOperation Operation = opNone);
   // The same on raw storage: X holds NRHS columns of max(Rows, Cols)
   // elements, the right-hand sides in their leading elements, and receives

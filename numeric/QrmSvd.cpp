@@ -200,19 +200,37 @@ struct TLeastSquares {
   }
 };
 
+// Numerical rank test of a triangular factor: the first k (1-based) whose
+// |T(k, k)| is at or below max(P, Q)·EPS·|e_k|, e_k the column (tall E =
+// Q·R) or row (wide E = L·Q) of E that T(k, k) belongs to; 0 when there is
+// none. |T(k, k)| is the length of the part of e_k orthogonal to the ones
+// before it, so the ratio does not depend on the scale of the columns or
+// rows, and rounding, which never leaves an exact zero, cannot hide a
+// dependence. Lengths[k] = |e_k|, taken before the factorization.
+template <class T>
+int RankDeficiency(const T* W, int Ld, int P, int Q, const double* Lengths) {
+  const double tol = std::max(P, Q) * EPS;
+  for (int k = 0; k < std::min(P, Q); ++k)
+    if (lapack::Magnitude(W[k + Index(k) * Ld]) <= tol * Lengths[k]) return k + 1;
+  return 0;
+}
+
 // Householder QR (GEQRF; the solution as GELS computes it), then, when the
 // error bound of that solution, eps·κ·(1 + κ·||r|| / (||A||·||x||)) (Golub
 // and Van Loan, Theorem 5.3.1), exceeds 1e-13, iterative refinement of the
 // augmented system [I E; Eᴴ 0]·[r; x] = [b; 0] with residuals in twice the
 // working precision (Björck 1967, "Iterative refinement of linear least
 // squares solutions I"), which converges to the exact solution's rounding
-// when eps·κ < 1. Returns INFO; > 0 when R has an exact zero on its diagonal.
+// when eps·κ < 1. Returns INFO; > 0 (the column, from 1) when E is
+// numerically rank deficient (RankDeficiency) and nothing was solved.
 template <class T>
 int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   const bool cplx = lapack::kComplex<T>;
   const char ct = cplx ? 'C' : 'T';
   const int p = e.P, q = e.Q;
   const T* w = e.W.data();
+  TScratch<double> lengths(q);
+  for (int j = 0; j < q; ++j) lengths.data()[j] = Norm2(w + Index(j) * p, p);
   T query{};
   int info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), &query, -1);
   int lwork = info == 0 ? lapack::QueriedSize(query) : 1;
@@ -222,6 +240,7 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   TScratch<T> work(lwork);
   info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), work.data(), lwork);
   if (info != 0) return info;
+  if ((info = RankDeficiency(w, p, p, q, lengths.data())) != 0) return info;
 
   TScratch<T> buf(4 * Index(p) + 3 * Index(q));
   T* b = buf.data();
@@ -336,6 +355,15 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
   if (p >= q) {
     info = RefinedQr(e, x, ldb, nrhs);
   } else {
+    // The rows of the wide E, strided in its column-major copy.
+    TScratch<double> lengths(p);
+    {
+      TScratch<T> row(q);
+      for (int i = 0; i < p; ++i) {
+        for (int j = 0; j < q; ++j) row.data()[j] = e.W.data()[i + Index(j) * p];
+        lengths.data()[i] = Norm2(row.data(), q);
+      }
+    }
     T query{};
     info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, &query, -1);
     if (info == 0) {
@@ -343,6 +371,8 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
       info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, work.data(),
                              static_cast<int>(work.size()));
     }
+    // GELS leaves E = L·Q with L in the lower triangle.
+    if (info == 0) info = RankDeficiency(e.W.data(), p, p, q, lengths.data());
   }
   if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
   // R: the triangular factor of the factorization used, E = Q·R for a tall
@@ -366,8 +396,8 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     }
   }
   Self.SetLapackInfo(info);
-  // INFO > 0: an exactly zero diagonal element of the triangular factor;
-  // Self has not full rank and no solution was computed.
+  // INFO > 0: Self has not full rank numerically (RankDeficiency, or an
+  // exact zero that LAPACK met); no solution is given.
   if (info > 0)
     for (int c = 0; c < nrhs; ++c) std::fill_n(x + Index(c) * ldb, q, NaNOf<T>());
 }

@@ -41,10 +41,16 @@ void LinRegress(const TVec& X, const TVec& Y, TVec& B, const TVec* Weights = nul
 // Householder QR solve LQRSolve (with its iterative refinement), YCalc :=
 // X·B, and V := (X'X)⁻¹ formed as R⁻¹·R⁻ᵀ from the solve's triangular factor
 // R, which keeps the digits that forming and inverting X'X would square
-// away. An X whose triangular factor has an exact zero (a zero column, say)
-// leaves B NaN, as LQRSolve does, and an underdetermined X gives the minimum-
-// norm B; then V := the general inverse of X'X, with the LAPACK failure of a
-// singular X'X in V's LapackInfo and ErrorText. Nothing is raised for it. Raises
+// away. A numerically rank-deficient X (a column in the span of the others
+// at rounding level, such as a constant column beside the constant term,
+// or a zero column) leaves B and YCalc NaN, as LQRSolve does, and V NaN with
+// the failure in V's LapackInfo and ErrorText: the LAPACK failure of the
+// general inverse of the singular X'X, or LQRSolve's INFO (the column, from
+// 1, counting the constant term) with "Rank deficient design: column n lies
+// in the span of the columns before it". An underdetermined X gives the
+// minimum-norm B and V := the general inverse of X'X, with the LAPACK failure
+// of a singular X'X in V's LapackInfo and ErrorText. Nothing is raised for
+// either. Raises
 // "MulLinRegress: y.Complex or A.Complex" and
 // "MulLinRegress: y.Length <> A.Rows"; a failure inside is raised as
 // "MulLinRegress : " and its message.

@@ -1,5 +1,6 @@
 // The multiple linear model, unweighted and weighted, and ridge regression.
 #include <cmath>
+#include <string>
 
 #include "numeric/SignalOps.h"
 #include "statistics/Descriptive.h"
@@ -49,7 +50,10 @@ void InverseGram(const TQrm& X, TQrm& R, TQrm& V) {
 
 // The least-squares core of both forms: B := the solution of X·B ≈ y, V :=
 // (X'X)⁻¹ when given. A design without elements gives B = 0 (the minimum-norm
-// solution of no equations) and V of NaN.
+// solution of no equations) and V of NaN. A numerically rank-deficient X
+// (LQRSolve's INFO > 0, B NaN) has no (X'X)⁻¹: V is NaN and records the
+// failure, that of the general inverse of the singular X'X or, where
+// rounding let that inverse through, the column that LQRSolve found.
 void LeastSquares(const TVec& y, TQrm& X, TVec& B, TQrm* V) {
   if (X.ElementCount() == 0) {
     B.Size(X.Cols(), false);
@@ -59,7 +63,20 @@ void LeastSquares(const TVec& y, TQrm& X, TVec& B, TQrm* V) {
   }
   CachedQrm r;
   X.LQRSolve(y, B, V ? r.get() : nullptr, opNone);
-  if (V) InverseGram(X, *r, *V);
+  const int info = X.LapackInfo();
+  if (!V) return;
+  if (info <= 0) {
+    InverseGram(X, *r, *V);
+    return;
+  }
+  V->Mul(X, X, opTrans, opNone);
+  V->Inv(mtGeneral);
+  V->SetVal(NaN);
+  if (V->LapackInfo() == 0) {
+    V->SetLapackInfo(info);
+    V->SetErrorText("Rank deficient design: column " + std::to_string(info) +
+                    " lies in the span of the columns before it");
+  }
 }
 
 }  // namespace

@@ -220,6 +220,57 @@ TEST(QrmSvd, LeastSquaresChecksAndRankDeficiency) {
   EXPECT_TRUE(std::isnan(x[0]) && std::isnan(x[1]));
 }
 
+// Numerical rank deficiency, which rounding never leaves as an exact zero in
+// R: a column that is a multiple of another, or a row of a wide system that
+// is one (in both orientations, real and complex), records the column or row
+// in LapackInfo and gives X all NaN. A column scaled by 1e-200 is no
+// dependence: the test compares each diagonal element of R with its own
+// column's length.
+TEST(QrmSvd, LeastSquaresNumericalRankDeficiency) {
+  struct Case {
+    const char* name;
+    Dense a;
+    TQrmOperation op;
+    int info;
+  };
+  const Case deficient[] = {
+      {"constant column beside ones", Dense(4, 3, false, {1, 3, 0, 1, 3, 1, 1, 3, 2, 1, 3, 3}),
+       opNone, 2},
+      {"third column 0.1 x the first", Dense(3, 3, false, {1, 2, 0.1, 3, 4, 0.3, 5, 7, 0.5}),
+       opNone, 3},
+      {"complex column i x the first",
+       Dense(3, 2, true, {0.3, 0.3 * I, 0.7 + I, -1. + 0.7 * I, 0.1, 0.1 * I}), opNone, 2},
+      {"wide: second row 3 x the first", Dense(2, 3, false, {0.1, 0.7, 0.3, 0.3, 2.1, 0.9}), opNone,
+       2},
+      {"transposed: Aᵀ has equal columns", Dense(2, 3, false, {0.1, 0.2, 0.3, 0.1, 0.2, 0.3}),
+       opTrans, 2},
+      {"complex transposed", Dense(2, 3, true, {0.1, 0.2 * I, 0.3, 0.1, 0.2 * I, 0.3}), opHerm, 2},
+  };
+  for (const Case& c : deficient) {
+    SCOPED_TRACE(c.name);
+    TQrm a, r;
+    Store(c.a, a);
+    const int rhs = c.op == opNone ? c.a.rows : c.a.cols;
+    TVec b, x;
+    b.Size(rhs, c.a.cplx);
+    for (int i = 0; i < rhs; ++i) b.Doubles()[std::size_t(i) * (c.a.cplx ? 2 : 1)] = i + 1.5;
+    a.LQRSolve(b, x, &r, c.op);
+    EXPECT_EQ(a.LapackInfo(), c.info);
+    ASSERT_EQ(x.Length(), c.op == opNone ? c.a.cols : c.a.rows);
+    for (const double v : x.Doubles()) EXPECT_TRUE(std::isnan(v)) << v;
+  }
+  // y = 2 + 3e200·z exactly at z = 1e-200, 2e-200, 3e-200, 4e-200.
+  TQrm a;
+  a.SetIt(4, 2, false, {1, 1e-200, 1, 2e-200, 1, 3e-200, 1, 4e-200});
+  TVec b, x;
+  b.SetIt(false, {5, 8, 11, 14});
+  a.LQRSolve(b, x, nullptr, opNone);
+  EXPECT_EQ(a.LapackInfo(), 0);
+  ASSERT_EQ(x.Length(), 2);
+  EXPECT_NEAR(x[0], 2, 1e-14);
+  EXPECT_NEAR(x[1], 3e200, 3e186);
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(QrmSvd, QrFactorEconomyAndFull) {

@@ -308,6 +308,34 @@ TEST(MulLinRegress, RankDeficientDesignIsRecordedNotRaised) {
   EXPECT_EQ(v->ErrorText().rfind("LU factorization: U(", 0), 0u) << v->ErrorText();
 }
 
+// A constant column beside the constant term: the design is rank deficient,
+// but rounding leaves R a tiny non-zero diagonal element, which once gave
+// B = [6e15, -1.2e15, 1.5] as a success. Now B, YCalc and V are NaN and V
+// names the column, weighted or not.
+TEST(MulLinRegress, NumericallyRankDeficientDesignGivesNaN) {
+  auto [y, b, yc, w] = TakeVecs<4>();
+  auto [a, v] = TakeQrms<2>();
+  a->SetIt(5, 2, false, {3, 0, 3, 1, 3, 2, 3, 3, 3, 4});
+  y->SetIt(false, {1, 2.51, 4, 5.51, 7});
+  w->SetIt(false, {1, 2, 1, 2, 1});
+  for (const TVec* weights :
+       {static_cast<const TVec*>(nullptr), static_cast<const TVec*>(w.get())}) {
+    SCOPED_TRACE(weights ? "weighted" : "unweighted");
+    MulLinRegress(*y, *a, *b, weights, true, yc.get(), v.get());
+    ASSERT_EQ(b->Length(), 3);
+    for (const double x : b->Values()) EXPECT_TRUE(std::isnan(x)) << x;
+    ASSERT_EQ(yc->Length(), 5);
+    for (const double x : yc->Values()) EXPECT_TRUE(std::isnan(x)) << x;
+    ASSERT_EQ(v->Rows(), 3);
+    for (const double x : v->Values()) EXPECT_TRUE(std::isnan(x)) << x;
+    EXPECT_GT(v->LapackInfo(), 0);
+    EXPECT_FALSE(v->ErrorText().empty());
+  }
+  // Without V the solve alone decides: B NaN all the same.
+  MulLinRegress(*y, *a, *b, true);
+  EXPECT_TRUE(std::isnan((*b)[0]) && std::isnan((*b)[1]) && std::isnan((*b)[2]));
+}
+
 TEST(MulLinRegress, Errors) {
   auto [y, w, b] = TakeVecs<3>();
   CachedQrm a;
