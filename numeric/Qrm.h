@@ -267,7 +267,10 @@ class TQrm {
   // ConditionNumber (RCond), each while LAPACK's INFO is 0. A non-zero INFO
   // is left in LapackInfo with its message in ErrorText and raises
   // "LUSolve: " + ErrorText. Band kinds read SubDiag and SuperDiag and hold
-  // the band (see Lapack.h). X may be B.
+  // the band (see Lapack.h). X may be B. Every kind honours Operation: the
+  // symmetric, Hermitian and positive definite routines have none, and
+  // op(Self) = conj(Self) (complex symmetric with opHerm, Hermitian kinds
+  // with opTrans) is solved as Self·conj(X) = conj(B).
   void LUSolve(const TVec& B, TVec& X, TQrmType QrmType, TQrmOperation Operation = opNone);
   // The same on raw storage: NRHS right-hand sides of N elements each, one
   // after the other (doubles; pairs for a complex Self). X may be B.

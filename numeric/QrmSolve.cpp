@@ -7,6 +7,7 @@
 
 #include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
+#include "numeric/SignalOps.h"
 
 namespace orb {
 
@@ -120,6 +121,33 @@ double RepresentedNorm(const TQrm& Q, const TKindEntry& e, const TLayout& l, int
   return lapack::SymmetricNorm(a, l.N, uplo, herm);
 }
 
+// The symmetric, Hermitian and positive definite routines have no operation
+// argument. A real or complex symmetric A is its own transpose and a
+// Hermitian one its own adjoint, which leaves one case: op(A) = conj(A)
+// (a complex symmetric A with opHerm, a Hermitian one with opTrans), solved
+// as A·conj(x) = conj(b).
+bool SolvesConjugate(int kind, bool cplx, TQrmOperation Op) {
+  if (!cplx) return false;
+  switch (kind) {
+    case mtSymmetric:
+      return Op == opHerm;
+    case mtHermPosDef:
+    case mtHermitian:
+    case mtBandHermPosDef:
+      return Op == opTrans;
+    default:
+      return false;
+  }
+}
+
+template <class T>
+void CopyConjugated(const T* A, T* D, Index N, bool Conjugate) {
+  if constexpr (lapack::kComplex<T>) {
+    if (Conjugate) return sig::Conj(A, D, N);
+  }
+  std::memcpy(static_cast<void*>(D), A, sizeof(T) * N);
+}
+
 template <class T>
 void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrhs,
                TQrmOperation Op) {
@@ -140,13 +168,15 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
     orig.Reset(work.size());
     std::memcpy(static_cast<void*>(orig.data()), work.data(), sizeof(T) * work.size());
   }
-  if (refine && B == X) {
+  // Refinement reads B after X is overwritten: a B that is X is kept, and a
+  // conjugated one always.
+  const bool conjugate = SolvesConjugate(kind, cplx, Op);
+  if (conjugate || (refine && B == X)) {
     keptB.Reset(n * nrhs);
-    std::memcpy(static_cast<void*>(keptB.data()), B, sizeof(T) * keptB.size());
+    CopyConjugated(B, keptB.data(), keptB.size(), conjugate);
     rhs = keptB.data();
-  } else if (B != X) {
-    std::memcpy(static_cast<void*>(X), B, sizeof(T) * n * nrhs);
   }
+  if (conjugate || B != X) std::memcpy(static_cast<void*>(X), rhs, sizeof(T) * n * nrhs);
 
   const Index workLen = std::max<Index>(4, r.WorkPerRow) * std::max<Index>(n, 1);
   TScratch<T> w(workLen);
@@ -193,6 +223,7 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
   }
   seq.Record(Q);
   if (seq.info != 0) ERaise("LUSolve: " + seq.text);
+  if (conjugate) CopyConjugated(X, X, n * nrhs, true);
 }
 
 template <class T>

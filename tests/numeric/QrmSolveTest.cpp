@@ -197,12 +197,13 @@ std::vector<TSolveCase> SolveCases() {
   };
 }
 
-bool TakesOperation(TQrmType k) { return k == mtTriangle || k == mtGeneral || k == mtBandGeneral; }
-
-// Every kind, real and complex, both triangles, every operation that the
-// kind applies, refinement and both condition norms: x must be the chosen
-// solution, RCond the exact reciprocal condition number within the
-// estimator's factor (it never overestimates the norm of the inverse).
+// Every kind, real and complex, both triangles, every operation (the
+// symmetric, Hermitian and positive definite kinds too: a complex symmetric
+// A with opHerm and a Hermitian one with opTrans solve with conj(A)),
+// refinement and both condition norms: x must be the chosen solution and
+// agree with the general solver's on the represented matrix, RCond the exact
+// reciprocal condition number within the estimator's factor (it never
+// overestimates the norm of the inverse).
 TEST(QrmSolve, EveryKindWithGarbageOutsideItsStorage) {
   for (const TSolveCase& c : SolveCases()) {
     const bool cplx = c.A.cplx;
@@ -216,8 +217,6 @@ TEST(QrmSolve, EveryKindWithGarbageOutsideItsStorage) {
         if (tf == tfLower) continue;  // no triangle to name
       }
       for (TQrmOperation op : {opNone, opTrans, opHerm}) {
-        if (op != opNone && !TakesOperation(c.Kind)) continue;
-        if (op == opHerm && !cplx) continue;
         for (TConditionNumber cn : {cnNorm1, cnNormInf}) {
           SCOPED_TRACE(std::string(c.Name) + (tf == tfUpper ? " upper" : " lower") + " op " +
                        std::to_string(op) + " cn " + std::to_string(cn));
@@ -251,6 +250,11 @@ TEST(QrmSolve, EveryKindWithGarbageOutsideItsStorage) {
           Store(Product(testing::Applied(a, op), x), cplx, b);
           ASSERT_NO_THROW(q.LUSolve(b, sol, c.Kind, op)) << q.ErrorText();
           EXPECT_LT(MaxDiff(Load(sol), x), 1e-12);
+          TQrm general;
+          TVec reference;
+          Store(a, general);
+          general.LUSolve(b, reference, mtGeneral, op);
+          EXPECT_LT(MaxDiff(Load(sol), Load(reference)), 1e-12);
           EXPECT_EQ(q.LapackInfo(), 0);
           EXPECT_EQ(q.ErrorText(), "");
           EXPECT_LT(q.BackwardError(), 1e-15);
@@ -431,6 +435,27 @@ TEST(QrmSolve, RawStorageWithSeveralRightHandSides) {
   }
   std::vector<double> shortX(7);
   EXPECT_EQ(ErrorMessage([&] { q.LUSolve(b, shortX, 2, mtGeneral, opNone); }), "X.Length <> Rows");
+
+  // Aᵀ·X = B in place for a Hermitian A, refined: both columns of conj(B)
+  // are solved with A and conjugated back.
+  const Dense h = CplxHerm();
+  TQrm hq;
+  testing::StoreTriangle(h, tfUpper, true, false, hq);
+  hq.SetRefineSolution(true);
+  const std::vector<C> y2 = {C(0, 1), 2, C(-1, 1), 0};
+  std::vector<double> bx;
+  for (const auto& y : {x1, y2})
+    for (C v : Product(testing::Applied(h, opTrans), y)) {
+      bx.push_back(v.real());
+      bx.push_back(v.imag());
+    }
+  hq.LUSolve(bx, bx, 2, mtHermitian, opTrans);
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t i = std::size_t(k);
+    EXPECT_LT(std::abs(C(bx[2 * i], bx[2 * i + 1]) - x1[i]), 1e-13);
+    EXPECT_LT(std::abs(C(bx[2 * i + 8], bx[2 * i + 9]) - y2[i]), 1e-13);
+  }
+  EXPECT_LT(hq.BackwardError(), 1e-15);
 }
 
 // ---------------------------------------------------------------------------
