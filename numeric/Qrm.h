@@ -289,9 +289,11 @@ class TQrm {
   // Self = U·diag(S)·Vᴴ by GESDD: S descending; with MinSize U is Rows x k
   // and V Cols x k (k = min(Rows, Cols)), else U Rows x Rows and V
   // Cols x Cols. U null: values only (a given V is sized and zeroed). A
-  // given U needs a given V. INFO goes to LapackInfo.
+  // given U needs a given V. INFO goes to LapackInfo. A failure (INFO <> 0,
+  // as for a NaN element) or an infinite element leaves S, U and V NaN.
   void SVD(TQrm* U, TVec& S, TQrm* V, bool MinSize);
   // Singular values only, by GEBRD and BDSQR; failures also in ErrorText.
+  // A NaN or infinite element gives S NaN.
   void SVD(TVec& S);
   // X := least-squares (overdetermined) or minimum-norm (underdetermined)
   // solution of op(Self)·X = B by GELS; R, when given, receives the

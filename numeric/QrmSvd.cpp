@@ -32,6 +32,16 @@ TScratch<T> TallCopy(const TQrm& Q) {
   return w;
 }
 
+// True when an element (or a part of one) is NaN or infinite, where no
+// decomposition is defined.
+bool HoldsNonFinite(const TQrm& Q) {
+  const double* v = Q.Doubles().data();
+  const Index n = Index(Q.Doubles().size());
+  for (Index k = 0; k < n; ++k)
+    if (IsNanOrInf(v[k])) return true;
+  return false;
+}
+
 // LAPACK gets the tall orientation (TallCopy):
 // - Rows >= Cols: LAPACK's U comes back column-major and is transposed into
 //   U, its VT read row-major is conj(V);
@@ -109,6 +119,15 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
     V->Size(n, MinSize ? k : n, cplx);
     V->SetZero();
   }
+  // GESDD refuses a NaN (INFO = -4) and turns an infinity into NaN values
+  // beside zero vectors: either way the results are NaN, never plausible
+  // zeros.
+  if (info != 0 || HoldsNonFinite(Self)) {
+    S.SetVal(NaN);
+    if (U) {
+      for (TQrm* m : {U, V}) std::fill(m->Doubles().begin(), m->Doubles().end(), NaN);
+    }
+  }
   return info;
 }
 
@@ -138,6 +157,7 @@ void ValuesSvd(TQrm& Self, TVec& S) {
   Self.SetLapackInfo(info);
   S.Size(k, false);
   std::copy_n(d, k, S.Values().data());
+  if (HoldsNonFinite(Self)) S.SetVal(NaN);
 }
 
 template <class T>

@@ -32,6 +32,8 @@ void PCA(TQrm& M, TQrm& PC, TVec& EigenValues, TVec* VarPct);
 // values divided by Rows - 1) or of the correlation matrix (otherwise: the
 // decomposition of CorrCoef(Data), scores from ZScore(Data)). ZScores :=
 // the centred resp. standardised data times PC, one row per observation.
+// Data holding NaN or an infinity give NaN in every result (as a given M
+// does in the form above), the decomposition's own rule.
 void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* VarPct, TPCAMode Mode);
 
 // Residuals := Data minus its reconstruction from the first NumPC components

@@ -110,6 +110,35 @@ TEST(QrmSvd, ValuesOnlyFormsAgree) {
   }
 }
 
+// A NaN (which GESDD refuses with INFO -4) or an infinity (which it turns
+// into NaN values beside zero vectors) has no decomposition: S, U and V are
+// NaN in every form, never zeros that look like a rank-0 matrix.
+TEST(QrmSvd, NonFiniteElementsGiveNaN) {
+  for (const double bad : {NaN, INF, -INF})
+    for (const bool cplx : {false, true})
+      for (const bool minSize : {true, false}) {
+        SCOPED_TRACE(std::to_string(bad) + (cplx ? " complex" : " real") +
+                     (minSize ? " MinSize" : " full"));
+        TQrm a, u, v;
+        TVec s, s2;
+        Store(cplx ? Dense(3, 2, true, {1. + I, 2., 3., 4. - I, I, 5.})
+                   : Dense(3, 2, false, {1, 2, 3, 4, 5, 6}),
+              a);
+        a.Doubles()[2] = bad;
+        a.SVD(&u, s, &v, minSize);
+        ASSERT_EQ(s.Length(), 2);
+        ASSERT_EQ(u.Rows(), 3);
+        ASSERT_EQ(v.Rows(), 2);
+        for (const double d : s.Doubles()) EXPECT_TRUE(std::isnan(d)) << d;
+        for (const TQrm* m : {&u, &v}) {
+          for (const double d : m->Doubles()) EXPECT_TRUE(std::isnan(d)) << d;
+        }
+        a.SVD(s2);
+        ASSERT_EQ(s2.Length(), 2);
+        EXPECT_TRUE(std::isnan(s2[0]) && std::isnan(s2[1]));
+      }
+}
+
 TEST(QrmSvd, ArgumentsAndAliases) {
   TQrm a, u, v;
   Store(Dense(3, 2, false, {1, 2, 3, 4, 5, 6}), a);

@@ -226,6 +226,35 @@ TEST(PCA, OfAGivenMatrix) {
   PCA(m, pc, eig, nullptr);  // VarPct may be nil
 }
 
+// Data holding NaN or an infinity have no principal components: every result
+// is NaN, in both modes and for a given matrix, not the zero eigenvalues and
+// loadings of a singular value decomposition that LAPACK refused.
+TEST(PCA, NonFiniteDataGiveNaN) {
+  auto allNaN = [](std::span<const double> v) {
+    for (const double x : v)
+      if (!std::isnan(x)) return false;
+    return !v.empty();
+  };
+  for (const double bad : {NaN, INF}) {
+    TQrm d, pc, z;
+    TVec eig, pct;
+    d.SetIt(4, 2, false, {0, 1, 1, 2, 2, bad, 3, 10});
+    for (const TPCAMode mode : {PCACorrMat, PCACovMat}) {
+      SCOPED_TRACE(std::to_string(bad) + " mode " + std::to_string(mode));
+      PCA(d, pc, z, eig, &pct, mode);
+      EXPECT_TRUE(allNaN(eig.Values()));
+      EXPECT_TRUE(allNaN(pct.Values()));
+      EXPECT_TRUE(allNaN(pc.Values()));
+      EXPECT_TRUE(allNaN(z.Values()));
+    }
+    TQrm m;
+    m.SetIt(2, 2, false, {2, bad, bad, 2});
+    PCA(m, pc, eig, &pct);
+    EXPECT_TRUE(allNaN(eig.Values()));
+    EXPECT_TRUE(allNaN(pc.Values()));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // z-scores
 
