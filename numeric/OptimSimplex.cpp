@@ -54,7 +54,8 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
   double* k = xc->Values().data();
 
   int lo = 0;
-  while (StopReason == srFailedToConverge) {
+  bool stop = false;
+  while (!stop) {
     lo = 0;
     int hi = 0;
     for (int i = 1; i <= n; ++i) {
@@ -64,6 +65,9 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
         hi = i;
       }
     }
+    // Every vertex NaN or infinite: they all rank alike, hi is lo, and the
+    // spread below measures a vertex against itself.
+    const bool defined = !IsNanOrInf(fv[lo]);
     if (fv[lo] < best) best = fv[lo];
     if (Verbose) Verbose->push_back(OptLogLine(iterations, best, digits));
 
@@ -117,15 +121,18 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     for (int i = 0; i < n; ++i) spread = Max(spread, std::fabs(h[i] - b[i]));
     ++iterations;
     if (spread < Tol) {
-      StopReason = srConverged;
+      // A simplex without a finite value has found nothing to converge to.
+      StopReason = defined ? srConverged : srFailedToConverge;
+      stop = true;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;
+      stop = true;
     }
   }
   const std::span<const double> b = P->Row(lo);
   std::copy(b.begin(), b.end(), Pars.begin());
   FMin = fv[lo];
-  if (iterations > MaxIter) StopReason = srMaxIterations;
+  if (iterations > MaxIter && StopReason == srConverged) StopReason = srMaxIterations;
   return iterations;
 }
 

@@ -49,7 +49,7 @@ inline constexpr std::array<std::string_view, 6> TOptMethodNames = {
 
 // Why a minimizer stopped.
 enum TOptStopReason : int {
-  srFailedToConverge,  // set at entry; never a final reason
+  srFailedToConverge,  // set at entry; final only when Simplex finds no finite value
   srSmallGradient,     // largest absolute gradient component at (Marquardt: below) GradTol
   srSingularHessian,   // Marquardt: its inner loop raised, or the step is huge against the point
   srSmallXStep,        // the step became negligible against the size of the point
@@ -87,7 +87,9 @@ extern double GradStepSize;
 // and the worst vertex falls below Tol (srConverged) or after MaxIter + 1
 // iterations (srMaxIterations, which wins over srConverged). Returns the best
 // vertex as ranked at the start of its last iteration. A NaN objective counts
-// as +INF.
+// as +INF. A simplex whose vertices all have a NaN or infinite value at the
+// start of an iteration ranks them all alike and its spread is 0: that ends
+// with srFailedToConverge (over srMaxIterations), not srConverged.
 int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const double> Consts,
             std::span<void* const> PConsts, double& FMin, TOptStopReason& StopReason, int MaxIter,
             double Tol, std::vector<std::string>* Verbose = nullptr);

@@ -57,11 +57,13 @@ void WeibullFit(const TVec& X, double& A, double& B, TConfInt& PCIA, TConfInt& P
 // ---- closed forms ----
 
 // P := X/N element by element (X counts successes in N attempts; P takes the
-// length of X). Raises "BinomFit: n cannot be zero!" for N = 0 or NaN and
-// "BinomFit: X.Complex=True".
+// length of X). Raises "BinomFit: n cannot be zero!" for N = 0 or NaN,
+// "BinomFit: X.Complex=True", and "BinomFit: X must lie in 0..n!" for a
+// count below 0 or above N (a NaN count gives a NaN proportion).
 void BinomFit(const TVec& X, double N, TVec& P);
 // Raises "BinomFit: X and n must match in size!" for unequal lengths or a
-// complex X or N.
+// complex X or N, and "BinomFit: X must lie in 0..n!" for a count below 0 or
+// above its N.
 void BinomFit(const TVec& X, const TVec& N, TVec& P);
 // With the Clopper-Pearson limits per element from the F quantiles with
 // (2x, 2(N - x + 1)) and (2x + 2, 2(N - x)) degrees of freedom; x = 0 has the

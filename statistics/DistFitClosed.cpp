@@ -15,6 +15,14 @@ void CheckReal(const TVec& X, const char* Msg) {
   if (X.Complex()) ERaise(Msg);
 }
 
+// A count of successes outside 0 .. N has no proportion (X > N gave P > 1).
+// NaN passes, to a NaN proportion.
+void CheckCounts(const TVec& X, const double* N, bool PerElement) {
+  const double* x = X.Values().data();
+  for (int i = 0; i < X.Length(); ++i)
+    if (x[i] < 0 || x[i] > N[PerElement ? i : 0]) ERaise("BinomFit: X must lie in 0..n!");
+}
+
 }  // namespace
 
 // =================================================================== binomial
@@ -22,12 +30,14 @@ void CheckReal(const TVec& X, const char* Msg) {
 void BinomFit(const TVec& X, double N, TVec& P) {
   if (N == 0 || IsNan(N)) ERaise("BinomFit: n cannot be zero!");
   CheckReal(X, "BinomFit: X.Complex=True");
+  CheckCounts(X, &N, false);
   Rethrow("BinomFit", [&] { P.Normalize(X, 0.0, N); });
 }
 
 void BinomFit(const TVec& X, const TVec& N, TVec& P) {
   if (X.Length() != N.Length() || X.Complex() || N.Complex())
     ERaise("BinomFit: X and n must match in size!");
+  CheckCounts(X, N.Values().data(), true);
   Rethrow("BinomFit", [&] { P.DivideVec(X, N); });
 }
 

@@ -303,6 +303,23 @@ TEST(OptimMethods, SimplexRanksANaNObjectiveAsInfinite) {
   EXPECT_EQ(n.iterations, 1);
   EXPECT_NEAR(n.x[0], 0.975, 1e-15);
   EXPECT_NEAR(n.x[1], 1.0375, 1e-15);
+  // That spread of 0 is no convergence: nothing finite was ever seen, also
+  // with an infinite objective, or one that is finite only far off, and also
+  // when the iteration limit is reached at the same time.
+  EXPECT_EQ(n.reason, srFailedToConverge);
+  for (const double bad : {INF, -INF}) {
+    Problem inf;
+    inf.f = [bad](const Pt& x) { return x[0] > 100 ? 1.0 : bad; };
+    for (const int maxIter : {0, 10}) {
+      const Outcome o = Minimize(kSimplex, inf, {1, 1}, maxIter, 1e-10, 0);
+      EXPECT_EQ(o.reason, srFailedToConverge) << bad << " " << maxIter;
+      EXPECT_EQ(o.fmin, bad);
+    }
+  }
+  // A constant objective: every vertex is a minimum, and spread 0 converges.
+  Problem flat;
+  flat.f = [](const Pt&) { return 3.0; };
+  EXPECT_EQ(Minimize(kSimplex, flat, {1, 1}, 10, 1e-10, 0).reason, srConverged);
 }
 
 TEST(OptimMethods, CallbacksSeeTheCallersArrays) {

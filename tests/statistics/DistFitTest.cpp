@@ -38,10 +38,12 @@ void ExpectRel(double actual, double expected, double tol, const std::string& wh
 // =================================================================== messages
 
 TEST(DistFitMessages, ComplexAndParameterChecks) {
-  CachedVec c, r, p, lo, hi, n;
+  CachedVec c, r, p, lo, hi, n, neg, few;
   c->Size(3, true);
   r->SetIt(false, {1, 2, 3});
   n->SetIt(false, {10, 10});
+  neg->SetIt(false, {1, -1, 3});
+  few->SetIt(false, {10, 10, 2});
   double a, b;
   std::int32_t k;
   TConfInt i1, i2;
@@ -59,6 +61,11 @@ TEST(DistFitMessages, ComplexAndParameterChecks) {
       {[&] { BinomFit(*c, *c, *p); }, "BinomFit: X and n must match in size!"},
       {[&] { BinomFit(*c, 10, *p, *lo, *hi, 0.05); }, "BinomFit : BinomFit: X.Complex=True"},
       {[&] { BinomFit(*r, 0, *p, *lo, *hi, 0.05); }, "BinomFit : BinomFit: n cannot be zero!"},
+      // Counts outside 0 .. N: 3 of 2 attempts once gave P = 1.5.
+      {[&] { BinomFit(*r, 2, *p); }, "BinomFit: X must lie in 0..n!"},
+      {[&] { BinomFit(*neg, 10, *p); }, "BinomFit: X must lie in 0..n!"},
+      {[&] { BinomFit(*r, *few, *p); }, "BinomFit: X must lie in 0..n!"},
+      {[&] { BinomFit(*r, 2, *p, *lo, *hi, 0.05); }, "BinomFit : BinomFit: X must lie in 0..n!"},
       {[&] { ExponentFit(*c, a); }, "ExponentFit: X.Complex=True"},
       {[&] { ExponentFit(*c, a, i1, 0.05); }, "ExponentFit: A.Complex=True"},
       {[&] { GammaFit(*c, a, b, 10, 1e-6); }, "GammaFit: X.Complex=True"},
