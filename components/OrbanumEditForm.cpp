@@ -8,9 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
-#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +16,7 @@
 
 #include "components/ModalDialogs.h"
 #include "components/OrbanumEdit.h"
+#include "components/StringGrid.h"
 #include "components/UserSettings.h"
 #include "components/ValueEditorRules.h"
 #include "components/ValueGridModel.h"
@@ -306,16 +305,7 @@ bool TOrbanumEditForm::eventFilter(QObject* watched, QEvent* event) {
 
 // The "RxC" text in the corner where the header row and column meet.
 void TOrbanumEditForm::PaintCorner(QWidget* corner) {
-  QPainter p(corner);
-  QStyleOptionHeader opt;
-  opt.initFrom(corner);
-  opt.state = QStyle::State_Enabled | QStyle::State_Raised;
-  opt.palette.setCurrentColorGroup(QPalette::Active);
-  opt.rect = corner->rect();
-  opt.text = Q(model_->DisplayText(0, 0));
-  opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-  opt.position = QStyleOptionHeader::OnlyOneSection;
-  corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+  PaintHeaderCorner(corner, Q(model_->DisplayText(0, 0)));
 }
 
 void TOrbanumEditForm::ReadBack() {
