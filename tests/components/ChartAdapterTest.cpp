@@ -280,3 +280,24 @@ TEST_F(DrawItTest, PlacementReadFromSectionDrawIt) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+// For a look: ORB_CHART_SNAPSHOTS=<folder> writes the window as a PNG.
+TEST_F(DrawItTest, SnapshotOfAMatrix) {
+  TQrm a;
+  a.Size(20, 30, false);
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 30; ++c) a(r, c) = std::sin(0.3 * r) * std::cos(0.2 * c);
+  dialogs_->OnModal = [](QDialog& d) {
+    d.resize(600, 420);
+    d.findChild<TChart*>()->Draw();
+    testing::Snapshot(d.grab().toImage(), "drawit_20x30");
+  };
+  DrawIt(a, "");
+  EXPECT_EQ(dialogs_->ModalShown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orb
