@@ -1,9 +1,8 @@
 #include "demo/Basic_Chart.h"
 
-#include <QHBoxLayout>
-
 #include "components/Colors.h"
 #include "components/chart/ChartEditor.h"
+#include "demo/FormStyle.h"
 
 namespace orb {
 
@@ -14,15 +13,9 @@ TfrmBasicChart::TfrmBasicChart(QWidget* parent) : TfrmBasic(parent) {
 
   Panel2 = new QWidget(Panel1);
   Panel2->setObjectName("Panel2");
-  Panel2->setFixedWidth(233);
   Button1 = new QPushButton("Edit Chart", Panel2);
   Button1->setObjectName("Button1");
   Button1->setFixedSize(92, 30);
-  panel2Layout_ = new QVBoxLayout(Panel2);
-  panel2Layout_->setContentsMargins(10, 20, 10, 10);
-  panel2Layout_->setSpacing(8);
-  panel2Layout_->addWidget(Button1, 0, Qt::AlignLeft);
-  panel2Layout_->addStretch(1);
   connect(Button1, &QPushButton::clicked, this, &TfrmBasicChart::Button1Click);
 
   Chart1 = new TChart(Panel1);
@@ -37,11 +30,9 @@ TfrmBasicChart::TfrmBasicChart(QWidget* parent) : TfrmBasic(parent) {
   Chart1->Title().SetShadowColor(ColorFromBGR(clBlack));
   Chart1->Title().SetShadowSize(1);
 
-  auto* layout = new QHBoxLayout(Panel1);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel2);
-  layout->addWidget(Chart1, 1);
+  panel2Layout_ = SettingsBeside(Panel1, Panel2, 233, Chart1);
+  panel2Layout_->addWidget(Button1, 0, Qt::AlignLeft);
+  panel2Layout_->addStretch(1);
 }
 
 void TfrmBasicChart::AddToPanel2(QWidget* control) {

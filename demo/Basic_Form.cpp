@@ -1,7 +1,9 @@
 #include "demo/Basic_Form.h"
 
 #include <QVBoxLayout>
+#include <utility>
 
+#include "demo/Application.h"
 #include "demo/FormStyle.h"
 
 namespace orb {
@@ -28,6 +30,16 @@ TfrmBasic::TfrmBasic(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addWidget(Memo1);
   layout->addWidget(Panel1, 1);
+}
+
+void TfrmBasic::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (std::exchange(shown_, true)) return;
+  try {
+    FormShow();
+  } catch (...) {
+    HandleException();
+  }
 }
 
 void TfrmBasic::SetExplanation(const QStringList& lines) { Memo1->setPlainText(lines.join('\n')); }

@@ -22,6 +22,13 @@ class TfrmBasic : public QWidget {
  protected:
   // Replaces the memo's text by these lines.
   void SetExplanation(const QStringList& lines);
+  // Runs once, when the page is first shown: where a page computes its first
+  // result. What it raises goes to the program's exception handler.
+  virtual void FormShow() {}
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool shown_ = false;
 };
 
 }  // namespace orb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -48,6 +49,22 @@ inline void FillWithChild(QWidget* page, QWidget* child) {
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(child);
+}
+
+// Lays Area out as a settings panel of the given width on the left with
+// Content filling the rest, as the pages place their settings beside a chart.
+// Returns the panel's layout, which puts its first control at (10, 20).
+inline QVBoxLayout* SettingsBeside(QWidget* area, QWidget* panel, int width, QWidget* content) {
+  panel->setFixedWidth(width);
+  auto* settings = new QVBoxLayout(panel);
+  settings->setContentsMargins(10, 20, 10, 10);
+  settings->setSpacing(8);
+  auto* layout = new QHBoxLayout(area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(panel);
+  layout->addWidget(content, 1);
+  return settings;
 }
 
 }  // namespace orb

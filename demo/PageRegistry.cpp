@@ -1,7 +1,12 @@
 #include "demo/PageRegistry.h"
 
+#include "demo/EWMA_Demo.h"
 #include "demo/List_Func.h"
 #include "demo/NIST_Introduction.h"
+#include "demo/QC_Attr.h"
+#include "demo/QC_CP.h"
+#include "demo/QC_Pareto.h"
+#include "demo/QC_XR.h"
 #include "demo/Quick_Start.h"
 #include "demo/Welcome_Stat.h"
 
@@ -14,6 +19,11 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmListFunc);
   ORB_REGISTER_PAGE(registry, TfrmNISTIntro);
   ORB_REGISTER_PAGE(registry, TfrmQuickStart);
+  ORB_REGISTER_PAGE(registry, TfrmQCXR);
+  ORB_REGISTER_PAGE(registry, TfrmQCAttr);
+  ORB_REGISTER_PAGE(registry, TfrmQCCP);
+  ORB_REGISTER_PAGE(registry, TfrmParetoChart);
+  ORB_REGISTER_PAGE(registry, TfrmEWMA);
 }
 
 }  // namespace orb

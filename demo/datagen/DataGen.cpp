@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "demo/FunctionList.h"
+#include "demo/QCDemoData.h"
+#include "numeric/StartUp.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,13 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!WriteFunctionList(source / "functions.tsv", outDir, error)) {
+    std::fprintf(stderr, "TabulonDataGen: %s\n", error.c_str());
+    return 1;
+  }
+  orb::StartUpNumericCore();
+  const bool written = orb::WriteQCDataFiles(outDir.string(), error);
+  orb::ShutDownNumericCore();
+  if (!written) {
     std::fprintf(stderr, "TabulonDataGen: %s\n", error.c_str());
     return 1;
   }

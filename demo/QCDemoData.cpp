@@ -1,0 +1,109 @@
+#include "demo/QCDemoData.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <numbers>
+#include <random>
+
+#include "numeric/Orbanum.h"
+#include "numeric/Qrm.h"
+
+namespace orb {
+
+namespace {
+
+// Normal deviates by the Box-Muller transform over mt19937_64, whose output
+// sequence the standard fixes, so the files are the same on every platform
+// and library (std::normal_distribution is not specified that far).
+class TFixedNormal {
+ public:
+  explicit TFixedNormal(std::uint64_t seed) : engine_(seed) {}
+
+  double Next(double mean, double sd) {
+    if (havePending_) {
+      havePending_ = false;
+      return mean + sd * pending_;
+    }
+    // Uniform on (0, 1]: 53 random bits, never 0, so the logarithm is finite.
+    const double u1 = (static_cast<double>(engine_() >> 11) + 1.0) * 0x1p-53;
+    const double u2 = static_cast<double>(engine_() >> 11) * 0x1p-53;
+    const double r = std::sqrt(-2.0 * std::log(u1));
+    pending_ = r * std::sin(2.0 * std::numbers::pi * u2);
+    havePending_ = true;
+    return mean + sd * r * std::cos(2.0 * std::numbers::pi * u2);
+  }
+
+ private:
+  std::mt19937_64 engine_;
+  double pending_ = 0;
+  bool havePending_ = false;
+};
+
+// Measurements are recorded to two decimals.
+double Recorded(double x) { return std::round(x * 100.0) / 100.0; }
+
+}  // namespace
+
+void MakeQCXRData(TQrm& Data) {
+  constexpr int kGroups = 25, kSize = 5;
+  TFixedNormal normal(20240611);
+  Data.Size(kGroups, kSize, false);
+  for (int i = 0; i < kGroups; ++i) {
+    const double mean = i == 9 ? 55.0 : i == 17 ? 45.5 : 50.0;
+    for (int j = 0; j < kSize; ++j) Data(i, j) = Recorded(normal.Next(mean, 2.0));
+  }
+  // A subgroup of the right mean whose values spread far too wide.
+  const double wide[kSize] = {43.2, 57.9, 49.5, 41.8, 58.3};
+  for (int j = 0; j < kSize; ++j) Data(21, j) = wide[j];
+  Data.SetCaption("QC_XR");
+}
+
+void MakeQCAttributeData(TVec& Counts) {
+  Counts.SetIt(false, {4, 6, 3, 5, 7, 4, 2, 5, 6, 3, 14, 5, 4, 6, 3, 5, 7, 4, 5, 3});
+  Counts.SetCaption("Defects per sample of 100");
+}
+
+void MakeQCParetoData(TVec& Counts) {
+  Counts.SetIt(false, {18, 4, 57, 9, 31, 2, 12, 6});
+  Counts.SetCaption("Defects by cause");
+}
+
+void MakeEWMAData(TQrm& Data) {
+  constexpr int kGroups = 40, kSize = 5, kShiftFrom = 32;
+  TFixedNormal normal(19590801);
+  Data.Size(kGroups, kSize, false);
+  for (int i = 0; i < kGroups; ++i) {
+    const double mean = i >= kShiftFrom ? 10.8 : 10.0;
+    for (int j = 0; j < kSize; ++j) Data(i, j) = Recorded(normal.Next(mean, 0.5));
+  }
+  Data.SetCaption("EWMA data");
+}
+
+bool WriteQCDataFiles(const std::string& Folder, std::string& Error) {
+  const std::filesystem::path folder(Folder);
+  std::string file;
+  try {
+    TQrm m;
+    TVec v;
+    file = (folder / kQCXRFile).string();
+    MakeQCXRData(m);
+    m.SaveToFile(file);
+    file = (folder / kQCAttributeFile).string();
+    MakeQCAttributeData(v);
+    v.SaveToFile(file);
+    file = (folder / kQCParetoFile).string();
+    MakeQCParetoData(v);
+    v.SaveToFile(file);
+    file = (folder / kEWMADataFile).string();
+    MakeEWMAData(m);
+    m.SaveToFile(file);
+  } catch (const std::exception& e) {
+    Error = "cannot write " + file + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orb

@@ -1,0 +1,86 @@
+#include "demo/QC_Pareto.h"
+
+#include <utility>
+
+#include "components/Colors.h"
+#include "components/OrbanumEdit.h"
+#include "components/OrbanumTee.h"
+#include "demo/Application.h"
+#include "demo/ChartPageRules.h"
+#include "demo/QCDemoData.h"
+#include "numeric/Orbanum.h"
+
+namespace orb {
+
+TfrmParetoChart::TfrmParetoChart(QWidget* parent)
+    : TfrmBasicChart(parent), Data_(std::make_unique<TVec>()) {
+  setObjectName("frmParetoChart");
+  Chart1->Title().SetCaption("Pareto Chart");
+  Chart1->Legend().SetVisible(true);
+  Chart1->Legend().SetAlignment(laBottom);
+  Chart1->RightAxis().SetIncrement(10);
+  Chart1->RightAxis().Grid().SetVisible(false);
+
+  Series1 = new TBarSeries(Chart1);
+  Series1->setObjectName("Series1");
+  Series1->SetTitle("Pareto");
+  Series1->SetSeriesColor(ColorFromBGR(0x80FFFF));
+  Series1->Marks().SetVisible(true);
+  Series1->Gradient().SetVisible(true);
+  Series1->Gradient().SetDirection(gdTopBottom);
+  Chart1->AddSeries(Series1);
+  Series2 = new TLineSeries(Chart1);
+  Series2->setObjectName("Series2");
+  Series2->SetTitle("Cumulative Pareto");
+  Series2->SetSeriesColor(ColorFromBGR(0x4080FF));
+  Series2->Marks().SetVisible(true);
+  Series2->Pointer().SetVisible(true);
+  Series2->Pointer().SetStyle(psTriangle);
+  Series2->Pointer().SetSize(3);
+  Series2->SetOnGetMarkText([this](TChartSeries* sender, int valueIndex, QString& text) {
+    text = ParetoPercentMark(std::as_const(*sender).YValues().Value(valueIndex), PercentScale_);
+  });
+  Chart1->AddSeries(Series2);
+
+  RadioGroup1 = new TRadioGroup(" Pareto Chart ", {"Regular", "Cumulative"}, 0);
+  RadioGroup1->setObjectName("RadioGroup1");
+  Button2 = new QPushButton("Edit Data");
+  Button2->setObjectName("Button2");
+  Button2->setFixedSize(92, 30);
+  AddToPanel2(RadioGroup1);
+  AddToPanel2(Button2);
+  RadioGroup1->setFixedWidth(150);
+  connect(RadioGroup1, &TRadioGroup::Click, this, Guarded([this] { DrawPareto(); }));
+  connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+
+  SetExplanation({"The Pareto and Pareto Cumulative Charts",
+                  "As with all TeeChart series, all parts of chart are fully configurable (click "
+                  "the \"Edit Chart\" button). You can also export result chart to different "
+                  "graphic formats. Click on \"Edit Chart\" button. Then select the \"Export\" "
+                  "tab..."});
+  try {
+    Data_->LoadFromFile(kQCParetoFile);
+  } catch (...) {
+    // Without its file the page shows an empty chart.
+  }
+}
+
+TfrmParetoChart::~TfrmParetoChart() = default;
+
+void TfrmParetoChart::DrawPareto() {
+  const bool cumulative = RadioGroup1->ItemIndex() == 1;
+  Series2->SetActive(cumulative);
+  Series1->Marks().SetVisible(!cumulative);
+  TVec S;
+  ParetoBars(*Data_, S);
+  DrawValues(S, *Series1, false, 0, 1);
+  if (cumulative) {
+    TVec C;
+    PercentScale_ = ParetoCumulative(S, C);
+    DrawValues(C, *Series2, false, 0, 1);
+  }
+}
+
+void TfrmParetoChart::Button2Click() { ViewValues(*Data_, "Data", true, false); }
+
+}  // namespace orb

@@ -1,0 +1,77 @@
+// Helpers of the page tests: a temporary current folder for the data files
+// that pages read, the messages the program's handler would show, a look at
+// a page, and closing the modal windows a page opens.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "demo/Application.h"
+
+namespace orb::testing {
+
+// The current folder for the scope of a test, empty until files are put in.
+class TCurrentFolder {
+ public:
+  TCurrentFolder() : old_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+  ~TCurrentFolder() { QDir::setCurrent(old_); }
+  QString Path() const { return dir_.path(); }
+  std::string File(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
+
+ private:
+  QTemporaryDir dir_;
+  QString old_;
+};
+
+// Records what the program's exception handler would show.
+class TReported {
+ public:
+  TReported() : previous_(SetExceptionPresenter([this](const QString& m) { Messages << m; })) {}
+  ~TReported() { SetExceptionPresenter(previous_); }
+  QStringList Messages;
+
+ private:
+  TExceptionPresenter previous_;
+};
+
+// Shows a page at a size that fits its controls and lets it lay out.
+inline void ShowPage(QWidget& page, int width = 800, int height = 600) {
+  page.resize(width, height);
+  page.show();
+  QApplication::processEvents();
+}
+
+// Writes the page as it looks when ORB_CHART_SNAPSHOTS names a folder.
+inline void SnapshotPage(QWidget& page, const char* name) {
+  const QByteArray dir = qgetenv("ORB_CHART_SNAPSHOTS");
+  if (dir.isEmpty()) return;
+  QApplication::processEvents();
+  page.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// Runs Action, which opens a modal window; Inspect sees that window (nullptr
+// when none opened) and it is closed after. Returns whether one opened.
+inline bool WithModal(const std::function<void()>& action,
+                      const std::function<void(QWidget*)>& inspect = {}) {
+  bool opened = false, fired = false;
+  QTimer::singleShot(0, [&] {
+    fired = true;
+    QWidget* w = QApplication::activeModalWidget();
+    opened = w != nullptr;
+    if (inspect) inspect(w);
+    if (w) w->close();
+  });
+  action();
+  // Without a modal window the timer is still due; it must run while the
+  // locals it refers to live.
+  while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return opened;
+}
+
+}  // namespace orb::testing
