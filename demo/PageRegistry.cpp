@@ -3,11 +3,14 @@
 #include "demo/EWMA_Demo.h"
 #include "demo/List_Func.h"
 #include "demo/NIST_Introduction.h"
+#include "demo/NormalProbPlot.h"
 #include "demo/QC_Attr.h"
 #include "demo/QC_CP.h"
 #include "demo/QC_Pareto.h"
 #include "demo/QC_XR.h"
+#include "demo/QQPlot.h"
 #include "demo/Quick_Start.h"
+#include "demo/WeibullProbPlot.h"
 #include "demo/Welcome_Stat.h"
 
 namespace orb {
@@ -24,6 +27,9 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmQCCP);
   ORB_REGISTER_PAGE(registry, TfrmParetoChart);
   ORB_REGISTER_PAGE(registry, TfrmEWMA);
+  ORB_REGISTER_PAGE(registry, TfrmQQPlot);
+  ORB_REGISTER_PAGE(registry, TfrmNormalProb);
+  ORB_REGISTER_PAGE(registry, TfrmWeibullProb);
 }
 
 }  // namespace orb
