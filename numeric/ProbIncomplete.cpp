@@ -2,7 +2,20 @@
 // The expansions are those of Numerical Recipes (Press et al., 2nd ed.,
 // sections 6.2 and 6.4): the series and the Legendre continued fraction of
 // the incomplete gamma function, the continued fraction of the incomplete
-// beta function, both fractions by the modified Lentz method.
+// beta function, both fractions by the modified Lentz method. They run to the
+// unit round-off of long double, so that the double results are correctly
+// rounded in all but rare cases.
+//
+// Three regions need more than the expansions:
+// - shapes of 100 and more near the transition x ~ a, where the series and
+//   the fraction need O(sqrt(a)) terms: Temme's uniform asymptotic expansion
+//   (Temme 1979, "The asymptotic expansion of the incomplete gamma
+//   functions", SIAM J. Math. Anal. 10; DLMF 8.12);
+// - the upper function Q for shapes below 1/4 and x < a + 1, where 1 - P
+//   cancels: Q from Gamma(1 + a) - 1 and x^a - 1 (DiDonato and Morris 1986,
+//   ACM TOMS 12, their equation 15);
+// - the prefactors at large shapes, formed from Stirling corrections and
+//   deviances (see ProbInternal.h).
 
 #include <cmath>
 
@@ -16,21 +29,106 @@ using namespace prob;
 
 namespace {
 
-// The expansions need O(sqrt(max(A, X))) terms; the cap covers shapes up to
-// about 1e9 and turns anything beyond into NaN instead of a hang.
+// The expansions need O(sqrt(max(A, X))) terms outside Temme's region; the
+// cap covers shapes up to about 1e11 and turns anything beyond into NaN
+// instead of a hang.
 constexpr int kMaxTerms = 1000000;
 constexpr long double kMinDouble = MINDOUBLE;
+// The unit round-off of long double: the expansions stop below it.
+constexpr long double kLdEps = 0x1p-64L;
+constexpr long double kLn2Pi = 1.837877066409345483560659472811235279L;
+constexpr long double kEuler = 0.577215664901532860606512090082402431L;
 
-// exp(-X + A ln X - ln Gamma(A)), the common factor of P(A, X) and Q(A, X).
-long double GammaFront(long double A, long double X) {
-  return std::exp(-X + A * std::log(X) - LnGammaExt(A));
-}
+// Temme's expansion is used from this shape on, for |eta| <= 1 (x/a between
+// about 0.3 and 2.36): its rows are cut for that region.
+constexpr long double kTemmeShape = 100;
+
+// B_2k / (2k (2k - 1)), k = 1..14: ln Gamma*(z) ~ sum of them over z^(2k-1)
+// (Abramowitz and Stegun 6.1.40); the 14th term is below 4e-23 at z = 10.
+constexpr long double kStirling[] = {
+    0.0833333333333333333333L,   -0.00277777777777777777778L, 7.93650793650793650794e-4L,
+    -5.95238095238095238095e-4L, 8.41750841750841750842e-4L,  -0.00191752691752691752692L,
+    0.00641025641025641025641L,  -0.0295506535947712418301L,  0.179644372368830573165L,
+    -1.39243221690590111643L,    13.4028640441683919945L,     -156.848284626002017306L,
+    2193.10333333333333333L,     -3.61087712537249893572e+4L,
+};
+
+// zeta(k), k = 2..41 (mpmath, 40 digits): ln Gamma(1 + a) = -gamma a +
+// sum_k (-1)^k zeta(k) a^k / k (Abramowitz and Stegun 6.1.33).
+constexpr long double kZeta[] = {
+    1.64493406684822643647L, 1.20205690315959428540L, 1.08232323371113819152L,
+    1.03692775514336992633L, 1.01734306198444913971L, 1.00834927738192282684L,
+    1.00407735619794433938L, 1.00200839282608221442L, 1.00099457512781808534L,
+    1.00049418860411946456L, 1.00024608655330804830L, 1.00012271334757848915L,
+    1.00006124813505870483L, 1.00003058823630702049L, 1.00001528225940865187L,
+    1.00000763719763789976L, 1.00000381729326499984L, 1.00000190821271655394L,
+    1.00000095396203387280L, 1.00000047693298678781L, 1.00000023845050272773L,
+    1.00000011921992596531L, 1.00000005960818905126L, 1.00000002980350351465L,
+    1.00000001490155482837L, 1.00000000745071178984L, 1.00000000372533402479L,
+    1.00000000186265972351L, 1.00000000093132743242L, 1.00000000046566290650L,
+    1.00000000023283118337L, 1.00000000011641550173L, 1.00000000005820772088L,
+    1.00000000002910385044L, 1.00000000001455192189L, 1.00000000000727595984L,
+    1.00000000000363797955L, 1.00000000000181898965L, 1.00000000000090949478L,
+    1.00000000000045474738L,
+};
 
 long double Guard(long double V) { return std::fabs(V) < kMinDouble ? kMinDouble : V; }
 
+// a ln(x/a) + a - x (<= 0), the deviance of the gamma prefactor.
+long double GammaDeviance(long double A, long double X) {
+  const long double d = X - A;
+  if (std::fabs(d) <= 0.5L * A) return A * Log1pmx(d / A);
+  return A * std::log(X / A) - d;
+}
+
+// Q(A, X) for 0 < A <= 1/4 and 0 < X < 2 (DiDonato and Morris 1986, eq. 15):
+// Gamma(1 + a) Q = (Gamma(1 + a) - 1) - (x^a - 1) - a x^a sum_{n>=1}
+// (-x)^n / (n! (a + n)), every term formed without cancellation.
+long double SmallShapeUpper(long double A, long double X) {
+  const long double g1 = std::expm1(LnGamma1p(A));  // Gamma(1 + a) - 1
+  const long double xa1 = std::expm1(A * std::log(X));
+  long double term = 1, sum = 0;
+  for (int n = 1; n < 200; ++n) {
+    term *= -X / n;
+    const long double t = term / (A + n);
+    sum += t;
+    if (std::fabs(t) < std::fabs(sum) * kLdEps) break;
+  }
+  return (g1 - xa1 - A * (1 + xa1) * sum) / (1 + g1);
+}
+
+// Temme's expansion for A >= kTemmeShape and |eta| <= 1, Phi = x/a - 1 -
+// ln(x/a): Q = erfc(eta sqrt(a/2))/2 + R, P = erfc(-eta sqrt(a/2))/2 - R,
+// R = exp(-a eta^2/2)/sqrt(2 pi a) sum_k c_k(eta) a^-k. The smaller of P and
+// Q is formed directly, the other as its complement.
+long double TemmeLarge(long double A, long double X, long double Phi, bool Upper) {
+  const long double eta = X >= A ? std::sqrt(2 * Phi) : -std::sqrt(2 * Phi);
+  const long double ia = 1 / A;
+  long double sum = 0;
+  for (int k = kTemmeRowCount - 1; k >= 0; --k) {
+    const TemmeRow& row = kTemmeRows[k];
+    long double c = row.d[row.n - 1];
+    for (int n = row.n - 2; n >= 0; --n) c = c * eta + row.d[n];
+    sum = sum * ia + c;
+  }
+  const long double r = std::exp(-A * Phi) * sum / std::sqrt(2 * kPi * A);
+  const long double y = eta * std::sqrt(A / 2);
+  if (eta >= 0) {
+    const long double q = std::erfc(y) / 2 + r;
+    return Upper ? q : 1 - q;
+  }
+  const long double p = std::erfc(-y) / 2 - r;
+  return Upper ? 1 - p : p;
+}
+
 // P(A, X) or Q(A, X) on A > 0, X > 0, both finite.
 long double IncGammaFinite(long double A, long double X, bool Upper) {
+  if (A >= kTemmeShape) {
+    const long double phi = -GammaDeviance(A, X) / A;
+    if (phi <= 0.5L) return TemmeLarge(A, X, phi, Upper);
+  }
   if (X < A + 1) {
+    if (Upper && A <= 0.25L) return SmallShapeUpper(A, X);
     const long double p = IncGammaSer(A, X);
     return Upper ? 1 - p : p;
   }
@@ -90,6 +188,65 @@ long double ErfInvTail(long double Q) {
 
 namespace prob {
 
+long double LnGammaStar(long double Z) {
+  if (Z >= 10) {
+    const long double w = 1 / Z, w2 = w * w;
+    long double s = 0;
+    for (int k = static_cast<int>(std::size(kStirling)) - 1; k >= 0; --k) s = s * w2 + kStirling[k];
+    return s * w;
+  }
+  return LnGammaExt(Z) - (Z - 0.5L) * std::log(Z) + Z - kLnSqrt2Pi;
+}
+
+long double Log1pmx(long double T) {
+  if (!(std::fabs(T) <= 0.5L)) return std::log1p(T) - T;
+  // With u = t/(2 + t): ln(1 + t) = 2 atanh u = 2u + 2u sum_{k>=1} u^2k/(2k + 1)
+  // and t - 2u = u t, so ln(1 + t) - t = 2u s - u t; |u| <= 1/3.
+  const long double u = T / (2 + T), u2 = u * u;
+  long double s = 0, p = u2;
+  for (int k = 1; k < 64; ++k) {
+    const long double term = p / (2 * k + 1);
+    s += term;
+    if (term <= s * kLdEps) break;
+    p *= u2;
+  }
+  return 2 * u * s - u * T;
+}
+
+long double LnGamma1p(long double A) {
+  long double s = 0;
+  for (int k = static_cast<int>(std::size(kZeta)) - 1; k >= 0; --k) s = s * -A + kZeta[k] / (k + 2);
+  return A * (A * s - kEuler);
+}
+
+// x^a e^-x / Gamma(a) = sqrt(a/(2 pi)) exp(a ln(x/a) + a - x) / Gamma*(a).
+long double GammaPrefix(long double A, long double X) {
+  return std::exp(GammaDeviance(A, X) - LnGammaStar(A) + (std::log(A) - kLn2Pi) / 2);
+}
+
+BetaShape::BetaShape(long double A, long double B) : a(A), b(B), x0(A / (A + B)), y0(B / (A + B)) {
+  const long double s = A + B;
+  // ln(A B / s) from the smaller shape's side: A y0 = A B / s.
+  lnC = (A <= B ? std::log(A * y0) : std::log(B * x0)) / 2 - kLn2Pi / 2 + LnGammaStar(s) -
+        LnGammaStar(A) - LnGammaStar(B);
+}
+
+// x^a y^b / B(a, b) = exp(a ln(x/x0) + b ln(y/y0)) C. With d = x - x0 =
+// y0 - y, a ln(x/x0) + b ln(y/y0) = a ln(1 + t1) + b ln(1 + t2), t1 = d/x0,
+// t2 = -d/y0, and a t1 + b t2 = 0: near the mode it is the sum of the two
+// deviances a (ln(1 + t1) - t1) + b (ln(1 + t2) - t2), free of cancellation.
+long double BetaShape::LnPrefix(long double X, long double Y) const {
+  const long double d = X <= Y ? X - x0 : y0 - Y;
+  const long double t1 = d / x0, t2 = -d / y0;
+  if (std::fabs(t1) <= 0.5L && std::fabs(t2) <= 0.5L)
+    return a * Log1pmx(t1) + b * Log1pmx(t2) + lnC;
+  // Away from the mode one of the two logarithms is large and the sum
+  // cancels by a small factor at most.
+  const long double l1 = std::fabs(t1) <= 0.5L ? std::log1p(t1) : std::log(X / x0);
+  const long double l2 = std::fabs(t2) <= 0.5L ? std::log1p(t2) : std::log(Y / y0);
+  return a * l1 + b * l2 + lnC;
+}
+
 long double StdNormalCDF(long double T) {
   if (std::isnan(T)) return kNaN;
   const long double h = T * T / 2;
@@ -113,7 +270,7 @@ long double IncGammaSer(long double A, long double X) {
     ap += 1;
     del *= X / ap;
     sum += del;
-    if (std::fabs(del) < std::fabs(sum) * kEps) return sum * GammaFront(A, X);
+    if (std::fabs(del) < std::fabs(sum) * kLdEps) return sum * GammaPrefix(A, X);
   }
   return kNaN;
 }
@@ -127,7 +284,7 @@ long double IncGammaCF(long double A, long double X) {
     c = Guard(b + an / c);
     const long double del = d * c;
     h *= del;
-    if (std::fabs(del - 1) < kEps) return GammaFront(A, X) * h;
+    if (std::fabs(del - 1) < kLdEps) return GammaPrefix(A, X) * h;
   }
   return kNaN;
 }
@@ -158,7 +315,7 @@ long double IncBetaCF(long double A, long double B, long double X) {
     c = Guard(1 + aa / c);
     const long double del = d * c;
     h *= del;
-    if (std::fabs(del - 1) < kEps) return h;
+    if (std::fabs(del - 1) < kLdEps) return h;
   }
   return kNaN;
 }
@@ -168,6 +325,16 @@ long double IncBeta(long double X, long double A, long double B) {
 }
 
 namespace prob {
+
+long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper) {
+  const long double front = std::exp(S.LnPrefix(X, Y));
+  if (X < (S.a + 1) / (S.a + S.b + 2)) {
+    const long double lower = front * IncBetaCF(S.a, S.b, X) / S.a;
+    return Upper ? 1 - lower : lower;
+  }
+  const long double upper = front * IncBetaCF(S.b, S.a, Y) / S.b;
+  return Upper ? upper : 1 - upper;
+}
 
 long double IncBetaXY(long double X, long double Y, long double A, long double B, bool Upper) {
   if (AnyNan(X, Y, A, B)) return kNaN;
@@ -181,14 +348,7 @@ long double IncBetaXY(long double X, long double Y, long double A, long double B
     if (std::isinf(A) && std::isinf(B)) return kNaN;
     v = std::isinf(A) ? 0 : 1;
   } else {
-    const long double front = std::exp(LnGammaExt(A + B) - LnGammaExt(A) - LnGammaExt(B) +
-                                       A * std::log(X) + B * std::log(Y));
-    if (X < (A + 1) / (A + B + 2)) {
-      const long double lower = front * IncBetaCF(A, B, X) / A;
-      return Upper ? 1 - lower : lower;
-    }
-    const long double upper = front * IncBetaCF(B, A, Y) / B;
-    return Upper ? upper : 1 - upper;
+    return IncBetaShaped(BetaShape(A, B), X, Y, Upper);
   }
   return Upper ? 1 - v : v;
 }

@@ -22,15 +22,52 @@ inline constexpr long double kSqrtEps = 1.4901161193847656e-8L;
 inline constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 inline constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
-// The prefactors of the incomplete functions subtract log-gammas of the size
-// of A ln A; rounded to double they would cost 1e-14 relative at shapes of a
-// few hundred already, so they use MathCore's LnGammaExt.
+// The prefactors x^a e^-x / Gamma(a) and x^a y^b / B(a, b) of the incomplete
+// functions are formed as Temme (1979) and Loader (2000) do: Stirling
+// corrections ln Gamma*(a) = ln Gamma(a) - (a - 1/2) ln a + a - ln sqrt(2 pi),
+// which are small, and deviances such as a ln(x/a) + a - x, which hold no
+// difference of large terms. The plain forms subtract log-gammas of the size
+// of a ln a and keep only 19 - log10(a ln a) digits in long double.
+
+// ln Gamma*(Z) for Z > 0: the Stirling series from 10 on, below it the
+// difference of the log-gamma and the Stirling terms.
+long double LnGammaStar(long double Z);
+// ln(1 + T) - T for T > -1, without the cancellation near 0.
+long double Log1pmx(long double T);
+// ln Gamma(1 + A) for |A| <= 1/4 from its Taylor series in zeta values,
+// keeping its relative accuracy as A tends to 0.
+long double LnGamma1p(long double A);
+// X^A e^-X / Gamma(A) for finite A > 0, X > 0 (the density of the gamma law
+// times X).
+long double GammaPrefix(long double A, long double X);
+
+// The constants of the beta law with shapes A, B > 0 (finite) that its
+// prefactor needs, formed once per shape pair.
+struct BetaShape {
+  BetaShape(long double A, long double B);
+  // ln(X^A Y^B / B(A, B)) for X, Y > 0 with X + Y = 1, X and Y given apart.
+  long double LnPrefix(long double X, long double Y) const;
+  long double a, b;
+  long double x0, y0;  // the mode of x^a y^b: A/(A + B), B/(A + B)
+  long double lnC;     // ln of sqrt(A B/(2 pi (A + B))) Gamma*(A + B)/(Gamma*(A) Gamma*(B))
+};
 
 // I_X(A, B), or with Upper its complement 1 - I_X(A, B) = I_Y(B, A), from X
 // and Y = 1 - X given apart, so that the smaller of the two keeps its digits
 // where the caller forms it without a subtraction (x^2/(nu + x^2) beside
 // nu/(nu + x^2)). Domain rules and limits as for IncBeta.
 long double IncBetaXY(long double X, long double Y, long double A, long double B, bool Upper);
+// The same for valid arguments (0 < X < 1, finite shapes) with the shape
+// constants formed by the caller.
+long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper);
+
+// Rows of Temme's expansion (ProbTemmeTable.cpp): c_k(eta) = sum_n d[n] eta^n.
+struct TemmeRow {
+  int n;
+  long double d[40];
+};
+inline constexpr int kTemmeRowCount = 10;
+extern const TemmeRow kTemmeRows[kTemmeRowCount];
 
 // Standard normal distribution function; the lower tail is formed from the
 // upper incomplete gamma function so that it keeps its relative accuracy.
@@ -38,22 +75,77 @@ long double StdNormalCDF(long double T);
 // Standard normal quantile for 0 < P < 1.
 long double StdNormalInv(long double P);
 
-// The Newton inverses on valid arguments (0 <= P <= 1, shapes > 0); they
-// raise "Failed to converge!" after 100 steps.
-long double BetaCDFInvL(long double P, long double A, long double B);
-long double GammaCDFInvL(long double P, long double A, long double B);
-// F quantile for 0 < P < 1 and positive degrees of freedom; the beta quantile
-// is taken on whichever side keeps the result's relative accuracy.
+// The quantiles on valid arguments (0 <= P <= 1 with Q = 1 - P given apart,
+// shapes > 0 and finite): Newton steps on the logarithm of the smaller tail
+// probability against the logarithm of the unknown, kept inside a bracket by
+// bisection, so that every P down to the smallest double converges well
+// within the cap. They raise "Failed to converge!" when the steps reach the
+// cap of 100 or the distribution function gives NaN, and when the result's
+// distribution function misses P by more than the rounding of the result
+// to double explains.
+//
+// The beta quantile x and, in Y, 1 - x, the smaller of the two found
+// directly.
+long double BetaQuantile(long double P, long double Q, long double A, long double B,
+                         long double& Y);
+// The quantile of the gamma law with shape A and scale 1; results below
+// Tiny are returned as 0.
+long double GammaQuantile(long double P, long double Q, long double A, long double Tiny);
+// F quantile for 0 < P < 1 and positive degrees of freedom: Nu2 x/(Nu1 y)
+// from the beta quantile (x, y = 1 - x) of Beta(Nu1/2, Nu2/2).
 long double FCDFInvL(long double P, long double Nu1, long double Nu2);
+
+// The Student t distribution function with the shape constants of its
+// incomplete beta function formed once, for the vector form.
+class StudentLaw {
+ public:
+  explicit StudentLaw(double Nu);
+  double operator()(double X) const;
+
+ private:
+  double nu_;
+  BetaShape shape_;  // Beta(Nu/2, 1/2), valid for finite Nu > 1
+};
+
+// The beta and gamma densities with their shape constants formed once, for
+// the vector forms; the scalar routines use them too.
+class BetaDensity {
+ public:
+  BetaDensity(double A, double B);
+  double operator()(double X) const;
+
+ private:
+  double a_, b_;
+  bool finite_;  // both shapes positive and finite
+  BetaShape shape_;
+};
+class GammaDensity {
+ public:
+  GammaDensity(double A, double B);
+  double operator()(double X) const;
+
+ private:
+  double a_, b_;
+  bool finite_;
+  long double lnC_;  // (ln A - ln 2 pi)/2 - ln Gamma*(A)
+};
 
 // Nodes z = j/16 of the vector kernels of the normal law (ProbNormalTable.cpp).
 struct NormalNode {
-  double r;    // Mills ratio R(z) = Phi(-z)/phi(z)
-  double r1;   // R'(z) = z R(z) - 1
-  double phi;  // density phi(z)
+  double r;      // Mills ratio R(z) = Phi(-z)/phi(z)
+  double r1;     // R'(z) = z R(z) - 1
+  double phi;    // density phi(z)
+  double rLo;    // R(z) - r
+  double phiLo;  // phi(z) - phi
 };
 inline constexpr int kNormalNodeCount = 601;  // up to z = 37.5
 extern const NormalNode kNormalNodes[kNormalNodeCount];
+// e^(n/64) = hi + lo for n = -80..80 (ProbNormalTable.cpp), at index n + 80.
+struct ExpNode {
+  double hi, lo;
+};
+inline constexpr int kExpNodeCount = 161;
+extern const ExpNode kExpNodes[kExpNodeCount];
 
 // The vector kernels: Res[i] = NormalCDF(X[i], Mu, Sigma) and
 // NormalCDFInv(P[i], Mu, Sigma) in double precision, within a few units of

@@ -31,12 +31,12 @@ constexpr int kSeriesTerms = 9;
 constexpr double kInverse[kSeriesTerms + 1] = {0,       1,       1.0 / 2, 1.0 / 3, 1.0 / 4,
                                                1.0 / 5, 1.0 / 6, 1.0 / 7, 1.0 / 8, 1.0 / 9};
 
-// R(z + h) for the node j, and in Exponent the -(z h + h^2/2) of the density.
-inline double MillsRatio(int J, double H, double& Exponent) {
+// R(z + h) - R(z) = a1 h + a2 h^2 + ... for the node j.
+inline double MillsTail(int J, double H) {
   const NormalNode& n = kNormalNodes[J];
   const double z = J * 0.0625;
   double a0 = n.r, a1 = n.r1, pw = H;
-  double s = a0 + a1 * H;
+  double s = a1 * H;
   for (int k = 1; k < kSeriesTerms; ++k) {
     const double a2 = (z * a1 + a0) * kInverse[k + 1];
     pw *= H;
@@ -44,8 +44,13 @@ inline double MillsRatio(int J, double H, double& Exponent) {
     a0 = a1;
     a1 = a2;
   }
-  Exponent = -(z * H + 0.5 * H * H);
   return s;
+}
+
+// R(z + h) for the node j, and in Exponent the -(z h + h^2/2) of the density.
+inline double MillsRatio(int J, double H, double& Exponent) {
+  Exponent = -(J * 0.0625 * H + 0.5 * H * H);
+  return kNormalNodes[J].r + MillsTail(J, H);
 }
 
 // Node and offset of |T| for 0 <= |T| <= kMaxNode; H is exact.
@@ -53,15 +58,6 @@ inline int Node(double At, double& H) {
   const int j = static_cast<int>(At * 16 + 0.5);
   H = At - j * 0.0625;
   return j;
-}
-
-// Phi(-T) for T >= 0 (phi(T) in Phi), from the table within its range.
-inline double UpperTail(double T, double& Phi) {
-  double h, e;
-  const int j = Node(T, h);
-  const double r = MillsRatio(j, h, e);
-  Phi = kNormalNodes[j].phi * std::exp(e);
-  return Phi * r;
 }
 
 // S(x) = (Phi(x) - 1/2)/phi(x) for 0 <= x <= 1.04: x (1 + y/3 (1 + y/5 (...))),
@@ -134,40 +130,121 @@ inline double StdNormalInvFast(double P) {
   return upper ? x : -x;
 }
 
+// Error-free transformations (Dekker 1971, Knuth TAOCP 4.2.2) in plain
+// double arithmetic: the build contracts no products into FMAs.
+inline double TwoSum(double A, double B, double& Err) {
+  const double s = A + B, b = s - A;
+  Err = (A - (s - b)) + (B - b);
+  return s;
+}
+inline void Split(double A, double& Hi, double& Lo) {
+  const double c = 134217729.0 * A;  // 2^27 + 1
+  Hi = c - (c - A);
+  Lo = A - Hi;
+}
+// A B - P exactly, for P = fl(A B).
+inline double TwoProdErr(double A, double B, double P) {
+  double ah, al, bh, bl;
+  Split(A, ah, al);
+  Split(B, bh, bl);
+  return ((ah * bh - P) + ah * bl + al * bh) + al * bl;
+}
+
+// e^E as Hi + Lo for |E| <= 1.25, to about 2^-62 relative: e^(n/64) from the
+// table times 1 + p(r), r = E - n/64 exact and |r| <= 1/128, p the Taylor
+// polynomial to r^7 (the rest below 2e-22). glibc's exp is within 0.51 units
+// of the last place, which together with the scalar routine's own rounding
+// would leave two units between the two routines, and the extended-precision
+// exp is several times slower than this.
+inline double ExpDD(double E, double& Lo) {
+  const int n = static_cast<int>(E * 64 + (E < 0 ? -0.5 : 0.5));
+  const double r = E - n * 0.015625;
+  const double p =
+      r *
+      (1 + r * (0.5 + r * (1.0 / 6 +
+                           r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720 + r * (1.0 / 5040)))))));
+  const ExpNode& t = kExpNodes[n + 80];
+  // (hi + lo)(1 + p) = hi + (hi p + lo + lo p); the rounding of hi p is
+  // below 2^-60 of the result, as p < 0.008.
+  double err;
+  const double hi = TwoSum(t.hi, t.hi * p, err);
+  Lo = err + t.lo + t.lo * p;
+  return hi;
+}
+
+// The density is scaled by 2^64 so that the low parts of the products stay
+// clear of the subnormal range at the far end of the table.
+constexpr double kScale = 0x1p64, kUnscale = 0x1p-64;
+
+// 2^64 Phi(-(z + h)) as QHi + QLo for the node j, h = HHi + HLo: phi(z),
+// R(z + h) and exp(-(z h + h^2/2)) each carried to about 2^-62 or better, so
+// that the sum rounds to within one unit of the scalar routine's value.
+inline double UpperTailDD(int J, double HHi, double HLo, double& QLo) {
+  const NormalNode& n = kNormalNodes[J];
+  const double z = J * 0.0625;
+  // R(z + h) = r + rLo + a1 h + a2 h^2 + ..., the tail beyond r in double.
+  double tail = MillsTail(J, HHi);
+  tail += n.rLo + n.r1 * HLo;
+  double sLo;
+  const double sHi = TwoSum(n.r, tail, sLo);
+  // e = -(z h + h^2/2) as eHi + eLo. z = j/16 has at most 10 significant
+  // bits, so z times the halves of h is exact; h^2/2 < 2^-11 is rounded by
+  // less than 2^-65.
+  const double p1 = z * HHi, p2 = 0.5 * HHi * HHi;
+  double hh, hl, e3;
+  Split(HHi, hh, hl);
+  const double eHi = -TwoSum(p1, p2, e3);
+  const double eLo = -(e3 + ((z * hh - p1) + z * hl) + (z + HHi) * HLo);
+  double exLo;
+  const double ex = ExpDD(eHi, exLo);
+  // m = phi(z) exp(e), then q = m R.
+  const double ph = n.phi * kScale;
+  const double mHi = ph * ex;
+  const double mLo = TwoProdErr(ph, ex, mHi) + ph * exLo + n.phiLo * kScale * ex + mHi * eLo;
+  const double qHi = mHi * sHi;
+  QLo = TwoProdErr(mHi, sHi, qHi) + mHi * sLo + mLo * sHi;
+  return qHi;
+}
+
 }  // namespace
 
 void NormalCDFKernel(const double* X, double* Res, std::size_t N, double Mu, double Sigma) {
   const bool standard = Mu == 0 && Sigma == 1;
   for (std::size_t i = 0; i < N; ++i) {
-    double t;
-    double at;
+    double hHi, hLo = 0;
+    bool negative;
+    int j;
     if (standard) {
-      t = X[i];
-      at = std::fabs(t);
-    } else {
-      // Standardised in extended precision: rounded to double first, t would
-      // carry its rounding error t^2 times into the tail.
-      const long double tl = (static_cast<long double>(X[i]) - Mu) / Sigma;
-      t = static_cast<double>(tl);
-      at = std::fabs(t);
-      if (at <= kMaxNode) {
-        const int j = static_cast<int>(at * 16 + 0.5);
-        const double h = static_cast<double>(std::fabs(tl) - j * 0.0625L);
-        double e, phi;
-        const double r = MillsRatio(j, h, e);
-        phi = kNormalNodes[j].phi * std::exp(e);
-        const double q = phi * r;
-        Res[i] = t < 0 ? q : 1 - q;
+      const double t = X[i], at = std::fabs(t);
+      if (!(at <= kMaxNode)) {  // beyond the table, and NaN
+        Res[i] = NormalCDF(X[i], Mu, Sigma);
         continue;
       }
-    }
-    if (at <= kMaxNode) {
-      double phi;
-      const double q = UpperTail(at, phi);
-      Res[i] = t < 0 ? q : 1 - q;
+      negative = t < 0;
+      j = Node(at, hHi);
     } else {
-      // Beyond the table (and NaN): the scalar routine.
-      Res[i] = NormalCDF(X[i], Mu, Sigma);
+      // Standardised in extended precision, as the scalar routine does, and
+      // the offset from the node kept to 64 bits: rounded to double, t would
+      // carry its rounding error t^2 times into the tail.
+      const long double t = (static_cast<long double>(X[i]) - Mu) / Sigma, at = std::fabs(t);
+      if (!(at <= kMaxNode)) {
+        Res[i] = NormalCDF(X[i], Mu, Sigma);
+        continue;
+      }
+      negative = t < 0;
+      j = static_cast<int>(static_cast<double>(at) * 16 + 0.5);
+      const long double h = at - j * 0.0625L;  // exact
+      hHi = static_cast<double>(h);
+      hLo = static_cast<double>(h - hHi);
+    }
+    double qLo;
+    const double qHi = UpperTailDD(j, hHi, hLo, qLo);
+    if (negative) {
+      Res[i] = (qHi + qLo) * kUnscale;
+    } else {
+      double err;
+      const double d = TwoSum(1, -qHi * kUnscale, err);
+      Res[i] = d + (err - qLo * kUnscale);
     }
   }
 }

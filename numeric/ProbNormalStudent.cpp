@@ -24,28 +24,38 @@ double NormalCDFInv(double P, double Mu, double Sigma) {
   return static_cast<double>(Mu + Sigma * StdNormalInv(P));
 }
 
-double StudentCDF(double X, double Nu) {
-  if (AnyNan(X, Nu)) return NaN;
-  if (Nu < 1) return NaN;
+namespace prob {
+
+StudentLaw::StudentLaw(double Nu)
+    : nu_(Nu), shape_(Nu > 1 && std::isfinite(Nu) ? BetaShape(Nu / 2.0L, 0.5L) : BetaShape(1, 1)) {}
+
+double StudentLaw::operator()(double X) const {
+  if (AnyNan(X, nu_)) return NaN;
+  if (nu_ < 1) return NaN;
+  if (std::isinf(X)) return X > 0 ? 1 : 0;
   // The t law tends to the normal one as Nu grows without bound.
-  if (std::isinf(Nu)) return static_cast<double>(StdNormalCDF(X));
-  if (Nu == 1) {
+  if (std::isinf(nu_)) return static_cast<double>(StdNormalCDF(X));
+  if (nu_ == 1) {
     // 1/2 + arctan(X)/pi; below zero as arctan(-1/X)/pi, free of the
     // cancellation between 1/2 and arctan(X)/pi in the lower tail.
     if (X < 0) return static_cast<double>(std::atan(-1 / static_cast<long double>(X)) / kPi);
     return static_cast<double>(std::atan(static_cast<long double>(X)) / kPi + 0.5L);
   }
-  const long double nu = Nu;
+  if (X == 0) return 0.5;
+  const long double nu = nu_;
   const long double x2 = static_cast<long double>(X) * X;
-  const long double i = IncBetaXY(nu / (nu + x2), x2 / (nu + x2), nu / 2, 0.5L, false);
-  if (X > 0) return static_cast<double>(1 - i / 2);
-  if (X < 0) return static_cast<double>(i / 2);
-  return 0.5;
+  const long double i = IncBetaShaped(shape_, nu / (nu + x2), x2 / (nu + x2), false);
+  return static_cast<double>(X > 0 ? 1 - i / 2 : i / 2);
 }
 
-// t = sqrt(Nu (1 - x)/x) with x the beta quantile of 2 min(P, 1 - P). Near
-// P = 1/2 x comes close to 1, so there 1 - x is found directly as the
-// quantile of Beta(1/2, Nu/2) at |2P - 1| (exact for 1/4 <= P <= 3/4).
+}  // namespace prob
+
+double StudentCDF(double X, double Nu) { return StudentLaw(Nu)(X); }
+
+// t = sqrt(Nu y/x) with (x, y = 1 - x) the beta quantile of 2 min(P, 1 - P)
+// under Beta(Nu/2, 1/2). Near P = 1/2 the quantile's side beyond 1/2 is
+// found directly: 1 - 2 min(P, 1 - P) is exact for 1/4 <= P <= 3/4, and y
+// keeps its digits as it tends to 0.
 double StudentCDFInv(double P, double Nu) {
   if (AnyNan(P, Nu)) return NaN;
   if (Nu < 1 || P > 1 || P < 0) return NaN;
@@ -61,14 +71,10 @@ double StudentCDFInv(double P, double Nu) {
   const long double nu = Nu;
   const bool lower = p < 0.5L;
   const long double tail = lower ? 2 * p : 2 * (1 - p);
-  long double t;
-  if (tail > 0.5L) {
-    const long double y = BetaCDFInvL(lower ? 1 - 2 * p : 2 * p - 1, 0.5L, nu / 2);
-    t = std::sqrt(nu * y / (1 - y));
-  } else {
-    const long double x = BetaCDFInvL(tail, nu / 2, 0.5L);
-    t = std::sqrt(nu * (1 - x) / x);
-  }
+  const long double rest = lower ? 1 - 2 * p : 2 * p - 1;
+  long double y;
+  const long double x = BetaQuantile(tail, rest, nu / 2, 0.5L, y);
+  const long double t = std::sqrt(nu * y / x);
   return static_cast<double>(lower ? -t : t);
 }
 

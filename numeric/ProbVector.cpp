@@ -43,16 +43,18 @@ constexpr const char* kPComplex = " P.Complex = true ";
 
 }  // namespace
 
+// The laws form their shape constants once, then every element follows the
+// scalar routine's rules.
 void BetaPDF(const TVec& X, double A, double B, TVec& Res) {
-  ElementWise(X, Res, kXComplex, [=](double x) { return BetaPDF(x, A, B); });
+  ElementWise(X, Res, kXComplex, BetaDensity(A, B));
 }
 
 void GammaPDF(const TVec& X, double A, double B, TVec& Res) {
-  ElementWise(X, Res, kXComplex, [=](double x) { return GammaPDF(x, A, B); });
+  ElementWise(X, Res, kXComplex, GammaDensity(A, B));
 }
 
 void StudentCDF(const TVec& X, double Nu, TVec& Res) {
-  ElementWise(X, Res, kXComplex, [=](double x) { return StudentCDF(x, Nu); });
+  ElementWise(X, Res, kXComplex, StudentLaw(Nu));
 }
 
 // The normal law runs through its double-precision kernels where the

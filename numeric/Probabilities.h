@@ -5,8 +5,13 @@
 //
 // Every scalar routine works in extended precision (long double) and returns
 // a double. Outside its domain a routine returns NaN, INF, LARGE or a fixed
-// value as documented at each routine; only the two Newton inverses raise
-// ("Failed to converge!"), and ErfInv for |Y| > 1.
+// value as documented at each routine; only the beta and gamma inverses (and
+// the t, F and chi-square inverses through them) raise ("Failed to
+// converge!"), and ErfInv for |Y| > 1.
+//
+// Accuracy: at least 13 correct digits wherever the value's condition number
+// is at most 1e5, for P from the smallest normal double to 1 - 2^-53, shapes
+// from 1e-3 to 1e6 and counts up to 2^31 (tested against mpmath).
 #pragma once
 
 #include <cstdint>
@@ -24,12 +29,18 @@ inline constexpr double LARGE = 1.797693134862315e308;
 // Densities, distribution functions and inverses.
 
 // Beta density with shape parameters A, B. The poles X = 0 (A < 1) and X = 1
-// (B < 1) give INF before the parameters are checked.
+// (B < 1) give INF before the parameters are checked; at X = 0 with A = 1 the
+// density is its limit B (at X = 1 with B = 1 it is A), elsewhere at the ends 0.
 double BetaPDF(double X, double A, double B);
 // Beta distribution function: NaN for A <= 0 or B <= 0, 0 for X <= 0, 1 for X >= 1.
 double BetaCDF(double X, double A, double B);
-// Inverse beta distribution function by Newton steps from the mean A/(A + B).
-// P = 0 and P = 1 give themselves; raises "Failed to converge!" after 100 steps.
+// Inverse beta distribution function: Newton steps on the logarithm of the
+// smaller tail probability in the logarithm of the smaller of x and 1 - x,
+// kept in a bracket by bisection, from a tail or normal start. P = 0 and
+// P = 1 give themselves; a quantile closer to 0 or 1 than a double resolves
+// gives 0 or 1. Raises "Failed to converge!" after 100 steps, where the
+// distribution function gives NaN, and where the result's distribution
+// function misses P by more than the rounding of the result explains.
 double BetaCDFInv(double P, double A, double B);
 
 // Binomial distribution function of N experiments with success probability P,
@@ -48,8 +59,9 @@ double FCDFInv(double P, std::int32_t Nu1, std::int32_t Nu2);
 // Gamma density, distribution function and inverse with shape A and scale B.
 double GammaPDF(double X, double A, double B);
 double GammaCDF(double X, double A, double B);
-// Newton steps from a log-normal start with the gamma law's mean and variance.
-// INF at P = 1, 0 at P = 0; raises "Failed to converge!" after 100 steps.
+// The same Newton steps in ln x from the better of a tail start and Wilson and
+// Hilferty's. INF at P = 1, 0 at P = 0 and where the quantile is below half
+// the smallest subnormal; raises "Failed to converge!" as BetaCDFInv does.
 double GammaCDFInv(double P, double A, double B);
 
 // Probability of X successes in N draws without replacement from a population
@@ -57,7 +69,9 @@ double GammaCDFInv(double P, double A, double B);
 // X > K included), 0 for X < 0 and where more failures are needed than the
 // population holds. X need not be whole.
 double HypGeometricPDF(double X, std::int32_t M, std::int32_t K, std::int32_t N);
-// The smallest count whose cumulative probability reaches P - EPS, at most min(N, K).
+// The smallest count whose cumulative probability reaches P - EPS, at most
+// min(N, K): from a Cornish-Fisher start by summing the smaller tail, at a
+// cost that grows with the law's standard deviation only.
 double HypGeometricCDFInv(double P, std::int32_t M, std::int32_t K, std::int32_t N);
 
 // Normal distribution function and its inverse. Both keep their relative
@@ -80,7 +94,8 @@ double StudentCDFInv(double P, double Nu);
 // Number of failures before the R-th success, success probability Prob;
 // R = 0 gives 0 (no trials are needed).
 double NegBinomCDFInv(double P, std::int32_t R, double Prob);
-// Poisson law of mean Lambda (finite, >= 0; Lambda = 0 gives 0).
+// Poisson law of mean Lambda (finite, >= 0; Lambda = 0 gives 0). Counts are
+// exact up to 2^62 (above 2^53 rounded up to the next double); beyond, NaN.
 double PoissonCDFInv(double P, double Lambda);
 
 // ---------------------------------------------------------------------------
@@ -112,7 +127,9 @@ void FCDFInv(double P, const TVec& Nu1, const TVec& Nu2, TVec& Res);
 // ---------------------------------------------------------------------------
 // Special functions beneath the distributions, in extended precision. They
 // give NaN for a NaN argument and their limits for infinite ones; an
-// expansion that has not converged within its iteration cap gives NaN.
+// expansion that has not converged within its iteration cap gives NaN. The
+// incomplete gamma function uses Temme's uniform expansion for shapes of 100
+// and more near x = a, so it converges for every shape.
 
 // Regularised lower incomplete gamma function P(A, X); 0 for A <= 0 or X <= 0.
 long double IncGamma(long double A, long double X);

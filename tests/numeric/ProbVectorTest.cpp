@@ -1,9 +1,14 @@
 // Vector forms of the distributions: checks, sizing and the element rule.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
@@ -133,6 +138,44 @@ TEST(ProbVector, FCDFInvPerElementWithZeroDegreesOfFreedom) {
   // In place on Nu1.
   FCDFInv(0.975, nu1, nu2, nu1);
   EXPECT_EQ(FCDFInv(0.975, 2, 6), nu1[1]);
+}
+
+// Distance in units of the last place between two finite doubles of the
+// same sign (or zeros).
+std::int64_t UlpDistance(double A, double B) {
+  const auto key = [](double v) {
+    const std::int64_t i = std::bit_cast<std::int64_t>(v);
+    return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
+  };
+  return std::llabs(key(A) - key(B));
+}
+
+// The vector NormalCDF within one unit of the last place of the scalar
+// routine everywhere: densely over the table's range and beyond it, for the
+// standard law and a shifted, scaled one (the standardisation in extended
+// precision).
+TEST(ProbVector, NormalCDFKernelWithinOneUlpOfTheScalarRoutine) {
+  TVec x, res;
+  Fill(x, 400001, -38, 38);
+  for (auto [mu, sigma] : {std::pair{0.0, 1.0}, std::pair{0.3, 1.7}, std::pair{-1e3, 20.0}}) {
+    TVec xs;
+    xs.Copy(x);
+    xs.Scale(sigma).Offset(mu);
+    NormalCDF(xs, mu, sigma, res);
+    std::int64_t worst = 0;
+    double at = 0;
+    for (int i = 0; i < xs.Length(); ++i) {
+      const std::int64_t d = UlpDistance(res[i], NormalCDF(xs[i], mu, sigma));
+      if (d > worst) worst = d, at = xs[i];
+    }
+    EXPECT_LE(worst, 1) << "Mu " << mu << ", Sigma " << sigma << ": worst at " << at;
+  }
+  // At the centre exactly one half, as the scalar routine gives.
+  TVec zero;
+  zero.SetIt(false, {0, -0.0});
+  NormalCDF(zero, 0, 1, res);
+  EXPECT_EQ(0.5, res[0]);
+  EXPECT_EQ(0.5, res[1]);
 }
 
 // The kernels over their whole range, tails and special values included,
