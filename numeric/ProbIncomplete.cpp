@@ -121,6 +121,47 @@ long double TemmeLarge(long double A, long double X, long double Phi, bool Upper
   return Upper ? 1 - p : p;
 }
 
+// I_x(a, b) for a >= 1000, b <= 1 and x >= 0.7 (y = 1 - x given apart), where
+// the continued fraction loses digits in proportion to a: the asymptotic
+// expansion of DiDonato and Morris (1992, ACM TOMS 18, eq. 9-9.6, "BGRAT"):
+// with T = a + (b - 1)/2, u = -T ln x, H = u^b e^-u / Gamma(b),
+// I = H Gamma(a + b)/(Gamma(a) T^b) sum_n p_n J_n, J_0 = Q(b, u)/H,
+// J_n = ((b + 2n - 2)(b + 2n - 1) J_{n-1} + (u + b + 2n - 1)(ln x/2)^(2n-2))
+// / (4 T^2), p_0 = 1, p_n = (b - 1)/(2n + 1)! + sum_{m<n} (m b - n)
+// p_{n-m}/(2m + 1)! / n.
+long double BetaLargeA(long double A, long double B, long double X, long double Y) {
+  const long double t = A + (B - 1) / 2;
+  const long double lx = Y < 0.35L ? std::log1p(-Y) : std::log(X);
+  const long double u = -t * lx;
+  const long double h = GammaPrefix(B, u);
+  if (!(h > 0)) return 0;
+  // ln(Gamma(a + b)/(Gamma(a) T^b)) from the Stirling forms: every term small.
+  const long double lnRatio = (A - 0.5L) * std::log1p(B / A) - B +
+                              B * std::log1p((B + 1) / (2 * t)) + LnGammaStar(A + B) -
+                              LnGammaStar(A);
+  const long double prefix = h * std::exp(lnRatio);
+  constexpr int kTerms = 30;
+  long double p[kTerms] = {1};
+  long double factorial[2 * kTerms + 2] = {1};  // (2m + 1)! at index m
+  for (int m = 1; m <= kTerms; ++m) factorial[m] = factorial[m - 1] * (2 * m) * (2 * m + 1);
+  long double j = IncGammaUpper(B, u) / h;
+  long double sum = prefix * j;
+  const long double lx2 = (lx / 2) * (lx / 2), t4 = 4 * t * t;
+  long double lxp = 1, b2n = B;
+  for (int n = 1; n < kTerms; ++n) {
+    long double pn = 0;
+    for (int m = 1; m < n; ++m) pn += (m * B - n) * p[n - m] / factorial[m];
+    p[n] = pn / n + (B - 1) / factorial[n];
+    j = (b2n * (b2n + 1) * j + (u + b2n + 1) * lxp) / t4;
+    lxp *= lx2;
+    b2n += 2;
+    const long double r = prefix * p[n] * j;
+    sum += r;
+    if (std::fabs(r) <= std::fabs(sum) * kLdEps) break;
+  }
+  return sum;
+}
+
 // P(A, X) or Q(A, X) on A > 0, X > 0, both finite.
 long double IncGammaFinite(long double A, long double X, bool Upper) {
   if (A >= kTemmeShape) {
@@ -327,8 +368,20 @@ long double IncBeta(long double X, long double A, long double B) {
 namespace prob {
 
 long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper) {
+  // The smaller tail directly, the other as its complement: the lower one
+  // below the fraction's switch point, the upper one above it.
+  constexpr long double kLarge = 1000;
+  const bool lowerSide = X < (S.a + 1) / (S.a + S.b + 2);
+  if (lowerSide && S.a >= kLarge && S.b <= 1 && X >= 0.7L) {
+    const long double lower = BetaLargeA(S.a, S.b, X, Y);
+    return Upper ? 1 - lower : lower;
+  }
+  if (!lowerSide && S.b >= kLarge && S.a <= 1 && Y >= 0.7L) {
+    const long double upper = BetaLargeA(S.b, S.a, Y, X);
+    return Upper ? upper : 1 - upper;
+  }
   const long double front = std::exp(S.LnPrefix(X, Y));
-  if (X < (S.a + 1) / (S.a + S.b + 2)) {
+  if (lowerSide) {
     const long double lower = front * IncBetaCF(S.a, S.b, X) / S.a;
     return Upper ? 1 - lower : lower;
   }
