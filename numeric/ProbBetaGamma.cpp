@@ -215,6 +215,9 @@ long double BetaQuantile(long double P, long double Q, long double A, long doubl
   if (w <= kBetaTiny * 2) {
     const Residual r = eval(kBetaTiny);
     if ((r.h > 0) == smallX) w = 0;
+  } else if (!ResidualWithinRounding(eval(w), w, w * 0x1p-53L)) {
+    // The callers' results (x, Student's t, F) are accurate where w is.
+    FailedToConverge();
   }
   if (smallX) return Y = 1 - w, w;
   return Y = w, 1 - w;

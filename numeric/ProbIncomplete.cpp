@@ -370,13 +370,13 @@ namespace prob {
 long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper) {
   // The smaller tail directly, the other as its complement: the lower one
   // below the fraction's switch point, the upper one above it.
-  constexpr long double kLarge = 1000;
+  constexpr long double kLarge = 1000, kSmall = 20;
   const bool lowerSide = X < (S.a + 1) / (S.a + S.b + 2);
-  if (lowerSide && S.a >= kLarge && S.b <= 1 && X >= 0.7L) {
+  if (lowerSide && S.a >= kLarge && S.b <= kSmall && X >= 0.7L) {
     const long double lower = BetaLargeA(S.a, S.b, X, Y);
     return Upper ? 1 - lower : lower;
   }
-  if (!lowerSide && S.b >= kLarge && S.a <= 1 && Y >= 0.7L) {
+  if (!lowerSide && S.b >= kLarge && S.a <= kSmall && Y >= 0.7L) {
     const long double upper = BetaLargeA(S.b, S.a, Y, X);
     return Upper ? upper : 1 - upper;
   }
