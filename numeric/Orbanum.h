@@ -362,6 +362,8 @@ class TVec {
   // stream, seeded from the program-wide source on first use and whenever
   // the bounds change; the forms without arguments go on with the bounds the
   // stream holds ((0, 1) when unseeded). An empty vector is left alone.
+  // Raises "RandUniform: Low or High is infinite" (no uniform law exists
+  // there); NaN bounds give NaN values.
   TVec& RandUniform(double Low, double High);
   TVec& RandUniform();
   // Normal values, seeded likewise by Mean and StdDev.

@@ -149,8 +149,9 @@ void RandUni(TRandUniState& State, double* d, std::ptrdiff_t n) {
     atTop |= d[i] >= hi;
   }
   // Rounding can carry Low + width·u up to High; such values are drawn again,
-  // which keeps the distribution uniform on the doubles below High.
-  if (atTop && hi > lo) {
+  // which keeps the distribution uniform on the doubles below High. An
+  // infinite High is never left (its callers refuse it).
+  if (atTop && hi > lo && hi < INF) {
     for (std::ptrdiff_t i = 0; i < n; ++i) {
       while (d[i] >= hi) d[i] = draw();
     }

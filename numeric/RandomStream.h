@@ -82,7 +82,8 @@ void RandGausInit(double Seed, double Mean, double StdDev, TRandGaussState& Stat
 // Uniform values Low + (High - Low)·u on [Low, High): strictly below High
 // whenever High > Low (a value that rounds up to High is drawn again), Low
 // for High = Low. Bounds whose difference overflows are handled without
-// overflow. One 64-bit draw per value, except for the rare redraws.
+// overflow; an infinite bound is not redrawn (the values are not finite).
+// One 64-bit draw per value, except for the rare redraws.
 void RandUni(TRandUniState& State, double* d, std::ptrdiff_t n);
 // Normal values Mean + StdDev·z, z standard normal by the ziggurat method
 // (Marsaglia and Tsang 2000, 256 layers, 52-bit abscissae with the layer and

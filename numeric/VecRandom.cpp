@@ -9,6 +9,7 @@
 // ResetRand, and giving a vector back to the pool, make both unseeded.
 #include <cstdint>
 
+#include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
 #include "numeric/RandomStream.h"
 
@@ -40,6 +41,7 @@ void TVec::SeedGauss(double Mean, double StdDev) {
 }
 
 TVec& TVec::RandUniform(double Low, double High) {
+  if (IsInf(Low) || IsInf(High)) ERaise("RandUniform: Low or High is infinite");
   if (length_ == 0) return *this;
   if (!uniSeeded_ || Low != uniState_.Low || High != uniState_.High) SeedUniform(Low, High);
   sig::RandUni(uniState_, view_, DoubleCount());

@@ -5,17 +5,23 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 #include "numeric/RandomStream.h"
+#include "support/ErrorMessage.h"
+#include "support/HangGuard.h"
 #include "tests/numeric/VecBuild.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::Doubles;
+using orb::testing::ErrorMessage;
+using orb::testing::ReturnsWithin;
 
 // ---------------------------------------------------------------- the generator
 
@@ -178,6 +184,22 @@ TEST(VecRandom, UniformStaysStrictlyBelowHigh) {
   // The uniform draw of the statistics routines: ln U and ln(1 - U) finite.
   v.RandUniform(0x1p-52, 1 - 0x1p-52);
   for (double x : v.Values()) ASSERT_TRUE(x >= 0x1p-52 && x < 1 - 0x1p-52);
+}
+
+// No uniform law lives on an infinite interval: every draw of Low + width·u
+// was infinite and was drawn again, for ever.
+TEST(VecRandom, InfiniteBoundsRaise) {
+  TVec v;
+  v.SetLength(10);
+  for (const auto& [low, high] :
+       {std::pair{1.0, INF}, std::pair{-INF, 0.0}, std::pair{-INF, INF}, std::pair{INF, INF}}) {
+    std::string message;
+    ReturnsWithin([&] { message = ErrorMessage([&] { v.RandUniform(low, high); }); });
+    EXPECT_EQ(message, "RandUniform: Low or High is infinite") << low << " " << high;
+  }
+  // NaN bounds give NaN values.
+  v.RandUniform(NaN, 1);
+  for (double x : v.Values()) EXPECT_TRUE(std::isnan(x));
 }
 
 TEST(VecRandom, UniformIsUniform) {
