@@ -56,6 +56,7 @@ void RandomRayleigh(double B, TVec& Results) {
 
 void RandomUniform(double A, double B, TVec& Results) {
   if (A > B) ERaise("RandomUniform: a > b");
+  if (IsInf(A) || IsInf(B)) ERaise("RandomUniform: a or b is infinite");
   CheckReal(Results, "RandomUniform : Results.Complex=true");
   Rethrow("RandomUniform", [&] {
     Results.ResetRand();

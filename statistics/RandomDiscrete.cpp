@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "numeric/Probabilities.h"
@@ -28,17 +29,37 @@ void GeometricFromU(double P, double* X, int K) {
 
 using namespace rnd;
 
+// Up to BinomPassesUpTo attempts the specified N passes of uniform draws
+// counted below P; beyond, exact methods of constant cost per value for
+// p = min(P, 1 - P) (counts of 1 - P are N minus counts of P).
 void RandomBinom(std::int32_t N, double P, TVec& Results) {
   if (!(P >= 0 && P <= 1)) ERaise("RandomBinom: (p < 0) or ( p > 1)");
   CheckReal(Results, "RandomBinom: Results.Complex=true");
   Rethrow("RandomBinom", [&] {
+    if (N <= BinomPassesUpTo) {
+      TDrawSource u;
+      ForBlocks(Results.Values(), [&](double* r, int k) {
+        std::fill_n(r, k, 0.0);
+        for (std::int32_t pass = 0; pass < N; ++pass) {
+          const double* x = u.Uniform(k);
+          for (int i = 0; i < k; ++i) r[i] += x[i] < P ? 1.0 : 0.0;
+        }
+      });
+      return;
+    }
+    const bool flip = P > 0.5;
+    const double p = flip ? 1 - P : P, n = N;
+    if (n * p >= BinomBtrdFrom) {
+      TBinomBtrd btrd(N, P);
+      ForBlocks(Results.Values(), [&](double* r, int k) { btrd.Fill(r, k); });
+      return;
+    }
+    const TCdfTable table = TCdfTable::Binomial(N, p);
     TDrawSource u;
     ForBlocks(Results.Values(), [&](double* r, int k) {
-      std::fill_n(r, k, 0.0);
-      for (std::int32_t pass = 0; pass < N; ++pass) {
-        const double* x = u.Uniform(k);
-        for (int i = 0; i < k; ++i) r[i] += x[i] < P ? 1.0 : 0.0;
-      }
+      table.Count(u.Uniform(k), r, k);
+      if (flip)
+        for (int i = 0; i < k; ++i) r[i] = n - r[i];
     });
   });
 }
@@ -54,56 +75,61 @@ void RandomGeometric(double P, TVec& Results) {
   });
 }
 
-// The sum of R independent geometric counts per element.
+// Up to NegBinomSumsUpTo successes the sum of R independent geometric counts
+// per element; beyond, the law as a mixture: a Poisson count whose mean is
+// gamma(R) distributed with scale (1 - P)/P. Means beyond the double range
+// give INF, as the geometric counts of such P do.
 void RandomNegBinom(std::int32_t R, double P, TVec& Results) {
   if (!(P >= 0 && P <= 1 && R >= 1)) ERaise("RandomNegBinom: (p < 0 ) or (p >= 1)");
   if (P == 0) ERaise("RandomNegBinom: p = 0");
   CheckReal(Results, "RandomNegBinom : Results.Complex=true");
   Rethrow("RandomNegBinom", [&] {
     if (R == 1) return RandomGeometric(P, Results);
-    TDrawSource u;
+    if (R <= NegBinomSumsUpTo) {
+      TDrawSource u;
+      ForBlocks(Results.Values(), [&](double* r, int k) {
+        std::fill_n(r, k, 0.0);
+        for (std::int32_t pass = 0; pass < R; ++pass) {
+          double* g = u.Uniform(k);
+          GeometricFromU(P, g, k);
+          for (int i = 0; i < k; ++i) r[i] += g[i];
+        }
+      });
+      return;
+    }
+    const double scale = (1 - P) / P;
+    TGammaGen gamma(R);
+    const auto poisson = std::make_unique<TPoissonGen>();
     ForBlocks(Results.Values(), [&](double* r, int k) {
-      std::fill_n(r, k, 0.0);
-      for (std::int32_t pass = 0; pass < R; ++pass) {
-        double* g = u.Uniform(k);
-        GeometricFromU(P, g, k);
-        for (int i = 0; i < k; ++i) r[i] += g[i];
-      }
+      gamma.Fill(r, k, false);
+      for (int i = 0; i < k; ++i) r[i] *= scale;
+      poisson->OfMeans(r, k);
     });
   });
 }
 
-// Results[i] is the number of partial sums of unit exponential variables
-// -ln U below Lambda; an element leaves the passes once its sum reaches it.
+// Below PoissonSumsBelow the number of partial sums of unit exponential
+// variables -ln U below Lambda; up to PoissonPtrsFrom the inversion of one
+// table; from there PTRS, for any finite Lambda.
 void RandomPoisson(double Lambda, TVec& Results) {
   if (!(Lambda > 0)) ERaise("RandomPoisson: lambda <= 0");
   if (IsInf(Lambda)) ERaise("RandomPoisson: lambda = INF");
   CheckReal(Results, "RandomPoisson : Results.Complex=true");
   Rethrow("RandomPoisson", [&] {
-    TDrawSource u;
-    TOpen open;
-    CachedVec sums;
-    sums->Size(Block, false);
-    double* s = sums->Values().data();
-    ForBlocks(Results.Values(), [&](double* r, int k) {
-      std::fill_n(r, k, 0.0);
-      std::fill_n(s, k, 0.0);
-      open.Reset(k);
-      while (open.Count() > 0) {
-        const int m = open.Count();
-        double* e = u.Uniform(m);
-        vml::Ln(e, e, m);
-        for (int j = 0; j < m; ++j) {
-          const int i = open[j];
-          s[i] -= e[j];
-          if (s[i] < Lambda) {
-            r[i] += 1;
-            open.Keep(j);
-          }
-        }
-        open.EndPass();
-      }
-    });
+    if (Lambda >= PoissonSumsBelow && Lambda < PoissonPtrsFrom) {
+      const TCdfTable table = TCdfTable::Poisson(Lambda);
+      TDrawSource u;
+      ForBlocks(Results.Values(), [&](double* r, int k) { table.Count(u.Uniform(k), r, k); });
+      return;
+    }
+    // The generator's buffers are too large for every thread's stack.
+    const auto gen = std::make_unique<TPoissonGen>();
+    if (Lambda < PoissonSumsBelow) {
+      ForBlocks(Results.Values(), [&](double* r, int k) { gen->Sums(Lambda, r, k); });
+    } else {
+      const TPtrsParams params(Lambda);
+      ForBlocks(Results.Values(), [&](double* r, int k) { gen->Ptrs(params, r, k); });
+    }
   });
 }
 
@@ -194,6 +220,14 @@ void RandomHypGeometric(std::int32_t M, std::int32_t K, std::int32_t N, TVec& Re
     if (M < 0 || K < 0 || N < 0) ERaise("RandomHypGeometric: M, K or N < 0");
     if (N > M || K > M) ERaise("RandomHypGeometric: (N > M) or (K > M)");
     CheckReal(Results, "RandomHypGeometric : Results.Complex=true");
+    // The variance N (K/M) (1 - K/M) (M - N)/(M - 1) decides the method.
+    const double m = M, k = K, n = N;
+    const double var = M > 1 ? n * (k / m) * (1 - k / m) * ((m - n) / (m - 1)) : 0;
+    if (var > HypTableSdUpTo * HypTableSdUpTo) {
+      THypHrua hrua(M, K, N);
+      ForBlocks(Results.Values(), [&](double* r, int len) { hrua.Fill(r, len); });
+      return;
+    }
     const THypTable table(M, K, N);
     Results.ResetRand();
     DrawU(Results);

@@ -17,6 +17,21 @@ inline double SoftPlus(double d) {
   return d > 0 ? d + std::log1p(std::exp(-d)) : std::log1p(std::exp(d));
 }
 
+// ln(1 + t) - t for t > -1. Below |t| = 1/100, where the two terms cancel,
+// the series -t²/2 + t³/3 - ... - t^10/10 (the next term is below 1e-16 of
+// the sum); above, ln(1 + t) with 1 + t rounded: an absolute error of about
+// 1e-16, which the caller multiplies by A - 1. That matters only for
+// A - 1 < 1e4: for larger A a candidate with |t| >= 1/100 lies sqrt(A)/100
+// deviations out, far from the boundary of the test.
+inline double Log1pMinusX(double t) {
+  if (!(std::fabs(t) < 0.01)) return std::log(1 + t) - t;
+  constexpr double c3 = 1.0 / 3, c4 = -1.0 / 4, c5 = 1.0 / 5, c6 = -1.0 / 6, c7 = 1.0 / 7,
+                   c8 = -1.0 / 8, c9 = 1.0 / 9, c10 = -1.0 / 10;
+  return t * t *
+         (-0.5 +
+          t * (c3 + t * (c4 + t * (c5 + t * (c6 + t * (c7 + t * (c8 + t * (c9 + t * c10))))))));
+}
+
 }  // namespace
 
 TGammaGen::TGammaGen(double A) : a_(A) {}
@@ -45,8 +60,16 @@ void TGammaGen::Exponential(double* R, int K, bool Log) {
 // w >= 2^-52·(1 - 2^-52) for the draws U, far above any reciprocal threshold.
 // A pass first forms x, y and z for all open elements in loops the compiler
 // vectorises; only the elements that fail the squeeze take logarithms.
+//
+// Large shapes: b ln(x/b) - y is formed as b·(log1p(t) - t) with t = y/b,
+// which keeps its accuracy where the two terms, each of the size of
+// sqrt(A), cancel to a number of the size of 1 (from A of about 1e14 on,
+// ln(x/b) alone would lose it); above 1e290, where c/w may overflow,
+// sqrt(c/w) is formed as sqrt(A)·sqrt((c/A)/w), and 2y²/x as 2y·(y/x).
 void TGammaGen::Best(double* R, int K, bool Log) {
-  const double b = a_ - 1, c = 3 * a_ - 0.75;
+  const bool huge = a_ > 1e290;
+  const double b = a_ - 1, c = huge ? 3 - 0.75 / a_ : 3 * a_ - 0.75;
+  const double root = huge ? std::sqrt(a_) : 1;
   double* xs = bx_.data();
   double* ys = by_.data();
   double* zs = bz_.data();
@@ -63,20 +86,19 @@ void TGammaGen::Best(double* R, int K, bool Log) {
     }
     vml::Sqrt(ys, ys, k);
     for (int j = 0; j < k; ++j) {
-      const double y = ys[j] * (u[j] - 0.5);
+      const double y = root * ys[j] * (u[j] - 0.5);
       const double x = b + y;
       ys[j] = y;
       xs[j] = x;
       // 1 when the squeeze accepts, -1 when x < 0 rejects, 0 for the full test.
-      fs[j] = x < 0 ? -1.0 : (zs[j] <= 1 - 2 * y * y / x ? 1.0 : 0.0);
+      fs[j] = x < 0 ? -1.0 : (zs[j] <= 1 - 2 * y * (y / x) ? 1.0 : 0.0);
     }
     // Rejected candidates are written too: an element's value is final only
     // once it is accepted, and it stays open until then.
     for (int j = 0; j < k; ++j) {
-      const double x = xs[j];
       bool accept = fs[j] == 1.0;
-      if (fs[j] == 0.0) accept = std::log(zs[j]) <= 2 * (b * std::log(x / b) - ys[j]);
-      R[open_[j]] = x;
+      if (fs[j] == 0.0) accept = std::log(zs[j]) <= 2 * b * Log1pMinusX(ys[j] / b);
+      R[open_[j]] = xs[j];
       open_.KeepIf(j, !accept);
     }
     open_.EndPass();
@@ -151,6 +173,7 @@ using namespace rnd;
 void RandomGamma(double A, double B, TVec& Results) {
   if (!(A > 0 && B > 0)) ERaise("RandomGamma: A<=0 or B<=0 ");
   if (IsInf(A)) ERaise("RandomGamma: A = INF");
+  if (IsInf(B)) ERaise("RandomGamma: B = INF");
   CheckReal(Results, "RandomGamma : Results.Complex=true");
   Rethrow("RandomGamma", [&] {
     if (A == 1) return RandomExponent(B, Results);
@@ -174,7 +197,11 @@ void RandomBeta(double A, double B, TVec& Results) {
         vml::Exp(y, y, k);
         for (int i = 0; i < k; ++i) r[i] = 1 / (1 + y[i]);
       } else {
-        for (int i = 0; i < k; ++i) r[i] /= r[i] + y[i];
+        // 1/(1 + y/r) where the sum of two shapes near the largest double overflows.
+        for (int i = 0; i < k; ++i) {
+          const double s = r[i] + y[i];
+          r[i] = s < INF ? r[i] / s : 1 / (1 + y[i] / r[i]);
+        }
       }
     });
   });

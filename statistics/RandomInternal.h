@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "numeric/Orbanum.h"
@@ -78,6 +79,11 @@ class TOpen {
     for (int i = 0; i < K; ++i) idx_[static_cast<std::size_t>(i)] = i;
     count_ = K;
   }
+  // Opens the elements of the list Idx[0 .. N-1] instead.
+  void Reset(const int* Idx, int N) {
+    std::copy_n(Idx, N, idx_.begin());
+    count_ = N;
+  }
   int Count() const { return count_; }
   int operator[](int J) const { return idx_[static_cast<std::size_t>(J)]; }
   // Keeps the J-th open element; J runs upwards through the pass.
@@ -121,6 +127,129 @@ class TGammaGen {
 // X[0 .. K-1] holds uniform draws U and receives the failures before the
 // first success with success probability P in (0, 1]: Trunc(ln U / ln(1 - P)).
 void GeometricFromU(double P, double* X, int K);
+
+// ---------------------------------------------------------------------------
+// Where the counting methods of the generators give way to methods whose cost
+// does not grow with the parameters (measured in bench/random_bench.cpp).
+//
+// Poisson: the partial sums of exponential variables below PoissonSumsBelow,
+// inversion of a table up to PoissonPtrsFrom, PTRS from there.
+inline constexpr double PoissonSumsBelow = 2;
+inline constexpr double PoissonPtrsFrom = 10;
+// Binomial: the N passes up to BinomPassesUpTo; beyond, with
+// p = min(P, 1 - P), inversion of a table while N·p < BinomBtrdFrom, BTRD from there.
+inline constexpr std::int32_t BinomPassesUpTo = 8;
+inline constexpr double BinomBtrdFrom = 10;
+// Negative binomial: the sum of R geometric counts up to NegBinomSumsUpTo,
+// a Poisson count of a gamma mean beyond.
+inline constexpr std::int32_t NegBinomSumsUpTo = 16;
+// Hypergeometric: the cumulative table while the standard deviation is at
+// most HypTableSdUpTo (the table spans about 47 of them), HRUA beyond.
+inline constexpr double HypTableSdUpTo = 20;
+
+// ---------------------------------------------------------------------------
+// Exact methods for the counting laws whose cost per value does not grow with
+// their parameters (RandomCountMethods.cpp). Counts are whole doubles; the
+// generators keep their draw sources and buffers, so a block allocates nothing.
+
+// Whole-number terms of the probabilities (Loader 2000, "Fast and accurate
+// computation of binomial probabilities"), accurate for any size of argument:
+// StirlingError(K) = ln K! - ln(sqrt(2 pi K) (K/e)^K) for whole K >= 1;
+// Bd0(Mu, D) = K ln(K/Mu) + Mu - K at K = Mu + D, given D exactly;
+// LnFactorialDiff(A, B) = ln A! - ln B! for whole A, B >= 0, without the
+// cancellation of two large logarithms where A and B are close.
+double StirlingError(double K);
+double Bd0(double Mu, double D);
+double LnFactorialDiff(double A, double B);
+
+// Inversion by a table of the distribution function of a law whose mass lies
+// on few counts (mean below 10): the count for U is the number of entries
+// below U. The sums run in extended precision; the table ends where it
+// reaches the top of the draws U, or at Last.
+class TCdfTable {
+ public:
+  static constexpr int Capacity = 64;
+  // Binomial(N, P) with N·P < 10, P <= 1/2; Poisson(Lambda) with Lambda < 10.
+  static TCdfTable Binomial(std::int32_t N, double P);
+  static TCdfTable Poisson(double Lambda);
+  // R[i] := the count for U[i], i < K.
+  void Count(const double* U, double* R, int K) const;
+
+ private:
+  std::array<double, Capacity> c_{};
+  int size_ = 0;
+};
+
+// Poisson(Lambda) counts for Lambda >= 10: Hormann (1993), "The transformed
+// rejection method for generating Poisson random variables", algorithm PTRS,
+// with the exact probabilities in Loader's form, so any finite Lambda works.
+struct TPtrsParams {
+  TPtrsParams() = default;
+  explicit TPtrsParams(double Lambda);
+  double lambda = 0, lnLambda = 0, whole = 0, frac = 0;  // Lambda = whole + frac, 0 <= frac < 1
+  double a = 0, b = 0, vr = 0;
+};
+
+// Poisson counts of Lambda >= 10 (PTRS), of small Lambda by the partial sums
+// of unit exponential variables, and of a mean per element (the mixtures of
+// the negative binomial law).
+class TPoissonGen {
+ public:
+  TPoissonGen() = default;
+  // R[0 .. K-1] := counts of the one mean Lambda >= 10 (K <= Block).
+  void Ptrs(const TPtrsParams& P, double* R, int K);
+  // R[0 .. K-1] := counts below the mean Lambda by the partial sums of unit
+  // exponential variables (about Lambda passes).
+  void Sums(double Lambda, double* R, int K);
+  // R[i] holds a mean (>= 0, INF allowed) and receives a count of it.
+  void OfMeans(double* R, int K);
+
+ private:
+  // The passes of PTRS over the open elements, with the constants One for
+  // all of them, or params_[i] per element when One is null.
+  void PtrsPasses(double* R, const TPtrsParams* One);
+  template <class Mean>
+  void SumPasses(double* R, Mean MeanOf);
+
+  TDrawSource u1_, u2_;
+  TOpen open_;
+  std::array<double, Block> s_, mean_, k_, us_, f_;
+  std::array<int, Block> smallIdx_, largeIdx_;
+  std::array<TPtrsParams, Block> params_;
+};
+
+// Binomial(N, P) counts for N·min(P, 1 - P) >= 10: Hormann (1993), "The
+// generation of binomial random variates", algorithm BTRD.
+class TBinomBtrd {
+ public:
+  TBinomBtrd(std::int32_t N, double P);
+  void Fill(double* R, int K);
+
+ private:
+  bool Candidate(double V, double W, double& K) const;
+  std::array<double, Block> k_, f_;
+  double n_, p_, q_, m_, r_, lnr_, nr_, npq_, a_, b_, c_, alpha_, vr_, urvr_;
+  bool flip_;  // P > 1/2: N minus a count of 1 - P
+  TDrawSource u1_, u2_;
+  TOpen open_;
+};
+
+// Hypergeometric counts (population M, successes K, draws N) by the ratio of
+// uniforms: Stadlober (1989), "Sampling from Poisson, binomial and
+// hypergeometric distributions: ratio of uniforms as a simple and fast
+// alternative", algorithm HRUA.
+class THypHrua {
+ public:
+  THypHrua(std::int32_t M, std::int32_t K, std::int32_t N);
+  void Fill(double* R, int K);
+
+ private:
+  bool Candidate(double U, double V, double& K) const;
+  double pop_, good_, sample_, mg_, bg_, cs_;  // min and max of the two kinds, the smaller sample
+  double a_, h_, m_, bound_;
+  TDrawSource u1_, u2_;
+  TOpen open_;
+};
 
 // The message of RandomNormal's deviation check, which RandomRayleigh
 // reports behind its own prefix.

@@ -19,11 +19,13 @@
 #include "numeric/Probabilities.h"
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
+#include "support/HangGuard.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::ErrorMessage;
+using orb::testing::ReturnsWithin;
 
 std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
 
@@ -119,6 +121,26 @@ TEST(RandomMessages, ComplexResults) {
   for (const MessageCase& c : cases) EXPECT_EQ(ErrorMessage([&] { c.call(*r); }), c.message);
 }
 
+// Parameters without a law that once hung the generators: every draw of a
+// uniform on an infinite interval was infinite and was drawn again; a gamma
+// scale of INF makes 0·INF of the samples that underflow.
+TEST(RandomMessages, InfiniteParameters) {
+  const std::vector<MessageCase> cases = {
+      {[](TVec& r) { RandomUniform(0, INF, r); }, "RandomUniform: a or b is infinite"},
+      {[](TVec& r) { RandomUniform(-INF, 0, r); }, "RandomUniform: a or b is infinite"},
+      {[](TVec& r) { RandomUniform(-INF, INF, r); }, "RandomUniform: a or b is infinite"},
+      {[](TVec& r) { RandomUniform(INF, 0, r); }, "RandomUniform: a > b"},
+      {[](TVec& r) { RandomGamma(0.01, INF, r); }, "RandomGamma: B = INF"},
+  };
+  CachedVec r;
+  r->Size(5, false);
+  for (const MessageCase& c : cases) {
+    std::string message;
+    ReturnsWithin([&] { message = ErrorMessage([&] { c.call(*r); }); });
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 // The parameter check comes before the complex check.
 TEST(RandomMessages, ParameterCheckFirst) {
   CachedVec r;
@@ -201,6 +223,11 @@ TEST(RandomEdges, BinomialAtTheEndsOfP) {
   EXPECT_EQ(Draw(50, [](TVec& r) { RandomBinom(7, 1, r); }), std::vector<double>(50, 7.0));
   EXPECT_EQ(Draw(50, [](TVec& r) { RandomBinom(0, 0.5, r); }), std::vector<double>(50, 0.0));
   EXPECT_EQ(Draw(50, [](TVec& r) { RandomBinom(-3, 0.5, r); }), std::vector<double>(50, 0.0));
+  // The same beyond the N passes.
+  for (const std::int32_t n : {50, 2147483647}) {
+    EXPECT_EQ(Draw(50, [n](TVec& r) { RandomBinom(n, 0, r); }), std::vector<double>(50, 0.0));
+    EXPECT_EQ(Draw(50, [n](TVec& r) { RandomBinom(n, 1, r); }), std::vector<double>(50, n));
+  }
 }
 
 TEST(RandomEdges, DiscreteUniformValues) {
@@ -251,8 +278,10 @@ TEST(RandomEdges, HypGeometricLimitsOfThePopulation) {
             std::vector<double>(30, 0.0));
 }
 
-// The table gives the counts of the scalar inverse on the same draws (the
-// uniform draws are replayed from the same program-wide seed).
+// Up to a standard deviation of 20 the table gives the counts of the scalar
+// inverse on the same draws (the uniform draws are replayed from the same
+// program-wide seed); beyond, the ratio of uniforms takes over (its law is
+// tested in RandomCountsTest.cpp).
 TEST(RandomEdges, HypGeometricEqualsTheScalarInverse) {
   // Small and large populations, a support that starts above 0 (N + K > M),
   // and one whose probabilities underflow to 0 well before min(N, K); the
@@ -263,7 +292,8 @@ TEST(RandomEdges, HypGeometricEqualsTheScalarInverse) {
   };
   for (const Params p :
        {Params{50, 20, 15, 3000}, Params{1000, 30, 900, 3000}, Params{20, 5, 10, 3000},
-        Params{7, 7, 3, 3000}, Params{2000, 1200, 1000, 300}, Params{100000, 60000, 50000, 10}}) {
+        Params{7, 7, 3, 3000}, Params{2000, 1200, 1000, 300}, Params{100000, 60000, 1600, 10},
+        Params{2147483647, 600, 1073741824, 10}}) {
     const int len = 3000;
     const auto x = Draw(
         len, [&](TVec& r) { RandomHypGeometric(p.m, p.k, p.n, r); }, 21);
