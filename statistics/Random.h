@@ -21,7 +21,7 @@
 //   only for the elements still open. Temporaries of one block come from the
 //   object cache, so no call allocates however long Results is.
 // - The counting laws keep their counting methods while these are fast and
-//   switch above fixed points of their parameters (statistics/
+//   switch above fixed points of their parameters (named in
 //   RandomInternal.h) to exact methods whose cost per value does not grow
 //   with the parameters, so no parameter makes a call run long.
 // - Parameterisations: gamma shape A and scale B; Weibull
