@@ -104,6 +104,21 @@ void GradientHessian(const TOptFunction&, std::span<const double> Pars, std::spa
 
 // =================================================================== NumericDerive
 
+namespace {
+
+// The step of parameter b: (|b| + 1)·GradStepSize from |b| = 1 on, and
+// 2·|b|·GradStepSize below it, which joins it at 1 and stays relative for
+// small parameters (Kirby2 and Hahn1 have some of order 1e-7, which a step
+// of GradStepSize would swamp). GradStepSize itself where that gives 0 (b = 0,
+// or an underflow), so that the step is never 0.
+double DeriveStep(double B) {
+  const double a = std::fabs(B);
+  const double h = a < 1 ? 2 * a * GradStepSize : (a + 1) * GradStepSize;
+  return h > 0 ? h : GradStepSize;
+}
+
+}  // namespace
+
 void NumericDerive(const TRegressFunction& RegressFun, double X, double, std::span<const double> B,
                    TVec& Grad) {
   const std::size_t n = B.size();
@@ -120,7 +135,7 @@ void NumericDerive(const TRegressFunction& RegressFun, double X, double, std::sp
   const std::span<const double> pars(b, n);
   for (std::size_t k = 0; k < n; ++k) {
     const double bk = b[k];
-    const double h = (std::fabs(bk) + 1) * GradStepSize;
+    const double h = DeriveStep(bk);
     auto at = [&](double t) {
       b[k] = bk + t;
       return RegressFun(pars, X);

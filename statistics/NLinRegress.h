@@ -76,7 +76,9 @@ int NLinRegress(const TVec& X, const TVec& Y, const TRegressFunction& RegressFun
                 int MaxIter, double Tol, double GradTol);
 
 // The parameter gradient of RegressFun at X by central differences of the
-// steps h, 2h and 4h, h = (|B[k]| + 1)·GradStepSize (read at every call),
+// steps h, 2h and 4h, h = (|B[k]| + 1)·GradStepSize for |B[k]| >= 1 and
+// 2·|B[k]|·GradStepSize below (relative for small parameters; GradStepSize
+// where that is 0; GradStepSize read at every call),
 // extrapolated to f' + O(h⁶): Grad[k] = (64·D(h) - 20·D(2h) + D(4h))/45, six
 // model calls per parameter. B itself is not changed; Y is not used. Grad
 // must hold at least as many elements as B; raises

@@ -59,29 +59,56 @@ TEST(NumericDerive, MatchesAnalyticGradients) {
 }
 
 // The six model calls of a parameter, in order b - h, b + h, b - 2h, b + 2h,
-// b - 4h, b + 4h, with h = (|b| + 1)·GradStepSize; the other parameter is
+// b - 4h, b + 4h, with h = (|b| + 1)·GradStepSize from |b| = 1 on,
+// 2·|b|·GradStepSize below it and GradStepSize at 0; the other parameter is
 // left as it is.
 TEST(NumericDerive, StepsAndOrderOfTheModelCalls) {
-  const StepSize step(1e-3);
-  std::vector<std::vector<double>> calls;
-  const TRegressFunction f = [&](std::span<const double> b, double) {
-    calls.emplace_back(b.begin(), b.end());
-    return b[0] + b[1];
+  struct Case {
+    double stepSize, b0, b1, h0, h1;
+    double tol;  // of the slopes: rounding of b0 + b1 over the step
+  };
+  const Case cases[] = {{1e-3, 0, 1000, 1e-3, 1001 * 1e-3, 1e-9},
+                        {1e-5, 3e-7, -0.5, 2 * 3e-7 * 1e-5, 2 * 0.5 * 1e-5, 1e-4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.b0);
+    const StepSize step(c.stepSize);
+    std::vector<std::vector<double>> calls;
+    const TRegressFunction f = [&](std::span<const double> b, double) {
+      calls.emplace_back(b.begin(), b.end());
+      return b[0] + b[1];
+    };
+    CachedVec g;
+    g->Size(2, false);
+    NumericDerive(f, 0, 0, std::vector<double>{c.b0, c.b1}, *g);
+    ASSERT_EQ(calls.size(), 12u);
+    const double t[6] = {-1, 1, -2, 2, -4, 4};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_DOUBLE_EQ(calls[std::size_t(i)][0], c.b0 + t[i] * c.h0);
+      EXPECT_EQ(calls[std::size_t(i)][1], c.b1);
+      EXPECT_EQ(calls[std::size_t(6 + i)][0], c.b0);
+      EXPECT_DOUBLE_EQ(calls[std::size_t(6 + i)][1], c.b1 + t[i] * c.h1);
+    }
+    EXPECT_NEAR((*g)[0], 1, c.tol);
+    EXPECT_NEAR((*g)[1], 1, c.tol);
+  }
+}
+
+// The cubic denominator term of the NIST Hahn1 model, 1/(1 + b·x³) at
+// x = 900 and b = -1.2e-9 (b·x³ = -0.8748): a step of GradStepSize·(|b| + 1)
+// = 1e-5 moved b·x³ by 7290, across the pole. The derivative is
+// -x³/(1 + b·x³)².
+TEST(NumericDerive, ParameterFarBelowTheStepSize) {
+  const StepSize step(1e-5);
+  const double x = 900, b = -1.2e-9;
+  const TRegressFunction f = [](std::span<const double> p, double X) {
+    return 1 / (1 + p[0] * X * X * X);
   };
   CachedVec g;
-  g->Size(2, false);
-  NumericDerive(f, 0, 0, std::vector<double>{0, 1000}, *g);
-  ASSERT_EQ(calls.size(), 12u);
-  const double h0 = 1e-3, h1 = 1001 * 1e-3;
-  const double t[6] = {-1, 1, -2, 2, -4, 4};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_DOUBLE_EQ(calls[std::size_t(i)][0], t[i] * h0);
-    EXPECT_EQ(calls[std::size_t(i)][1], 1000);
-    EXPECT_EQ(calls[std::size_t(6 + i)][0], 0);
-    EXPECT_DOUBLE_EQ(calls[std::size_t(6 + i)][1], 1000 + t[i] * h1);
-  }
-  EXPECT_NEAR((*g)[0], 1, 1e-9);
-  EXPECT_NEAR((*g)[1], 1, 1e-9);
+  g->Size(1, false);
+  NumericDerive(f, x, 0, std::vector<double>{b}, *g);
+  const double d = 1 + b * x * x * x;
+  const double exact = -x * x * x / (d * d);
+  EXPECT_NEAR((*g)[0], exact, 1e-8 * std::fabs(exact));
 }
 
 TEST(NumericDerive, ShortGradientRaises) {

@@ -39,11 +39,10 @@ TEST_P(NistNonLinear, MarquardtReachesTheCertifiedValues) {
 }
 
 // The runs that reach 6 digits with a margin; Lanczos3, ENSO and MGH09 from
-// Start 2 reach about 6.2, Kirby2 and Hahn1 stop far off (their tiny
-// parameters get steps of GradStepSize·(|b| + 1), larger than themselves;
-// with GradStepSize 1e-9 both reach 5.5 digits and more),
-// and most Start 1 runs of the higher difficulty end elsewhere: see the
-// nist_nls table.
+// Start 2 reach about 6.2, and most Start 1 runs of the higher difficulty end
+// elsewhere: see the nist_nls table. Kirby2 and Hahn1, whose smallest
+// parameters are of order 1e-5 to 1e-9, need the numerical derivative's
+// step relative to the parameter.
 INSTANTIATE_TEST_SUITE_P(
     Start2, NistNonLinear,
     ::testing::Values(Case{"Misra1a", 2, 6}, Case{"Misra1b", 2, 6}, Case{"Misra1c", 2, 6},
@@ -53,14 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Gauss2", 2, 6}, Case{"Gauss3", 2, 6}, Case{"Nelson", 2, 6},
                       Case{"MGH17", 2, 6}, Case{"Thurber", 2, 6}, Case{"BoxBOD", 2, 6},
                       Case{"MGH10", 2, 6}, Case{"Eckerle4", 2, 6}, Case{"Bennett5", 2, 6},
-                      Case{"Roszman1", 2, 6}),
+                      Case{"Roszman1", 2, 6}, Case{"Kirby2", 2, 6}, Case{"Hahn1", 2, 6}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
                          ::testing::Values(Case{"Misra1a", 1, 6}, Case{"Gauss1", 1, 6},
                                            Case{"Thurber", 1, 6}, Case{"BoxBOD", 1, 6},
                                            Case{"Rat42", 1, 6}, Case{"Eckerle4", 1, 6},
-                                           Case{"Rat43", 1, 6}, Case{"Bennett5", 1, 6}),
+                                           Case{"Rat43", 1, 6}, Case{"Bennett5", 1, 6},
+                                           Case{"Kirby2", 1, 6}, Case{"Hahn1", 1, 6}),
                          CaseName);
 
 // The data as read: the model at the certified parameters gives the
