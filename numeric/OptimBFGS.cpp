@@ -9,6 +9,16 @@ namespace orb {
 
 namespace {
 
+// The curvature constant of DFP's soft line search. At BFGS's 0.99 the search
+// takes the first trial step on Rosenbrock's valley floor, short of the line
+// minimum or beyond it; DFP's update then shrinks its inverse Hessian across
+// the valley (eigenvalue 5e-9 against the true 1e-3 near (1, 1)), the
+// direction turns nearly orthogonal to the gradient (cosine 1e-4) and f falls
+// by 1e-8 a step. With steps that at least halve the slope it takes 57
+// iterations from (-1.2, 1), and on the NIST non-linear problems DFP reaches
+// 6 digits in 32 of 54 runs instead of 22.
+constexpr double kDfpSoftC2 = 0.5;
+
 // H := H + a·u·vᵀ by the accumulating tensor product.
 void AddOuter(TQrm& H, double A, const TVec& U, const TVec& V) {
   const TCplx alpha = H.Alpha();
@@ -57,7 +67,8 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
 
     s->Copy(*d).Scale(cap0);
     double alpha = 0;
-    LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch);
+    LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch,
+               DFP ? kDfpSoftC2 : kSoftSearchC2);
     if (alpha == 32) {
       cap *= 2;
     } else if (alpha < 1) {

@@ -131,7 +131,7 @@ double LineSearchStep(const TProbe& lo, const TProbe& hi, int n) {
 
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
-               std::span<void* const> PConsts, bool SoftSearch) {
+               std::span<void* const> PConsts, bool SoftSearch, double SoftC2) {
   const int n = X0.Length();
   if (S.Length() != n || G.Length() != n) ERaise("LineSearch: S.Length or G.Length <> X0.Length");
   Alpha = 0;
@@ -142,7 +142,7 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
   CachedVec xt, gt;
   const double f0 = FMin;
   const double c1 = SoftSearch ? 0.01 : 0.0001;
-  const double c2 = SoftSearch ? 0.99 : 0.0001;
+  const double c2 = SoftSearch ? SoftC2 : 0.0001;
   auto probe = [&](double a) {
     StepPoint(X0, a, S, *xt);
     const double f = ObjectiveRank(Fun(xt->Values(), Consts, PConsts));

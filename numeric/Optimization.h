@@ -100,7 +100,11 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
 // condition y'dx > sqrt(EPS)·|dx|·|y| holds. Steps come from LineSearch with
 // an adaptive cap (doubled when the search reaches its largest step, quartered
 // down to 1 when it takes less than a full step). InvHess receives the final
-// approximation. Stop tests, first that holds: XConverged(Tol), iterations >
+// approximation. DFP's soft search ends on the curvature condition with
+// C2 = 0.5, not 0.99: unlike BFGS, DFP does not correct an overestimated
+// curvature (Byrd and Nocedal 1989) and degrades with inexact searches
+// (with exact ones the Broyden class coincides, Dixon 1972). Stop tests,
+// first that holds: XConverged(Tol), iterations >
 // MaxIter, |g|inf <= GradTol, step negligible against |x|; srZeroXStep when
 // the direction is zero or the line search accepts no step.
 int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
@@ -161,15 +165,17 @@ bool XConverged(std::span<const double> XOld, std::span<const double> XNew, doub
 // up to 32, then sectioning by safeguarded quadratic interpolation; at most
 // 20 probes after the first. SoftSearch: probes accepted on sufficient
 // decrease (C1 = 0.01), the search ends on the curvature condition
-// g'S >= 0.99·g0'S (weak Wolfe). Otherwise a close search for the minimum
+// g'S >= SoftC2·g0'S (weak Wolfe; kSoftSearchC2 = 0.99 unless the caller
+// needs a closer search, as DFP does). Otherwise a close search for the minimum
 // along the line (C1 = 0.0001 also as the interval length). On an accepted
 // probe Alpha := a, FMin := f and G := the gradient there; Alpha stays 0
 // when nothing is accepted, also when S is not a descent direction or the
 // slope is NaN. A NaN objective at a probe counts as +INF. Returns the
 // probes counted.
+inline constexpr double kSoftSearchC2 = 0.99;
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
-               std::span<void* const> PConsts, bool SoftSearch);
+               std::span<void* const> PConsts, bool SoftSearch, double SoftC2 = kSoftSearchC2);
 
 // The number of decimals of a log value for the tolerance Tol:
 // round(|log10 Tol|), clamped to 0..18 (0 for a NaN Tol).

@@ -116,6 +116,20 @@ TEST(OptimCore, LineSearchAcceptsTheFullStepAndItsGradient) {
   }
 }
 
+TEST(OptimCore, SoftSearchEndsOnItsCurvatureConstant) {
+  // Along S = 0.1 the minimum lies at a = 10; the slope ratio g'S/g0'S is
+  // 1 - a/10. At 0.99 the first probe (ratio 0.9) ends the search; at 0.5
+  // the expansion 1, 2, 4, 8 goes on until the ratio is 0.2.
+  LineFixture lf;
+  for (const double c2 : {0.99, 0.5}) {
+    R x0{0}, s{0.1}, g{-1};
+    double fmin = 0.5, alpha = 0;
+    LineSearch(lf.fun, lf.grad, x0, s, g, fmin, alpha, NoConsts(), NoPtrs(), true, c2);
+    EXPECT_EQ(alpha, c2 == 0.5 ? 8.0 : 1.0) << c2;
+    EXPECT_NEAR(g[0], c2 == 0.5 ? -0.2 : -0.9, 1e-15) << c2;
+  }
+}
+
 TEST(OptimCore, LineSearchExpandsToItsLargestStep) {
   LineFixture lf;
   // Close search along a tiny S: the minimum lies at a = 1000, beyond

@@ -161,11 +161,10 @@ const Method kGradient[] = {kBFGS, kDFP, kBFGSClose, kDFPClose, kCGFR, kCGPR, kC
 // ---------------------------------------------------------------- Rosenbrock
 
 TEST(OptimMethods, RosenbrockReachesOneOne) {
-  // DFP with the soft (weak Wolfe, C2 = 0.99) search is left out: it crawls
-  // along the valley (f about 7e-4 after 10^4 iterations), the poor
-  // self-correction of DFP under inexact line searches (Nocedal and Wright
-  // 2006, 6.1); with the close search it needs 26 iterations.
-  const Method methods[] = {kSimplex, kBFGS, kBFGSClose, kDFPClose,
+  // DFP with the soft search at the weak Wolfe constant 0.99 of BFGS crawled
+  // along the valley to the iteration limit (f about 5e-4 after 2·10^4
+  // iterations); its own constant 0.5 reaches the minimum.
+  const Method methods[] = {kSimplex, kBFGS, kDFP,       kBFGSClose, kDFPClose,
                             kCGFR,    kCGPR, kCGPRClose, kMarquardt};
   for (Method m : methods) {
     Problem p = Rosenbrock();
