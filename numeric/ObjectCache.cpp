@@ -14,6 +14,9 @@ namespace {
 constinit std::mutex g_cacheLock;
 constinit TObjectCache<TVec> g_vecCache;
 int g_vecCacheLength = 1024;
+// Guards the start count and the work of start-up and shutdown (taken
+// before the cache lock).
+constinit std::mutex g_orbanumStartLock;
 int g_orbanumStarts = 0;
 }  // namespace
 
@@ -59,12 +62,14 @@ void SetVecCache(int Count, int Length) {
 }
 
 void StartUpOrbanum() {
+  std::lock_guard<std::mutex> startLock(g_orbanumStartLock);
   if (g_orbanumStarts++ > 0) return;
   SetVecCache(32, 1024);
   SetMatrixCache(16, 32);
 }
 
 void ShutDownOrbanum() {
+  std::lock_guard<std::mutex> startLock(g_orbanumStartLock);
   if (g_orbanumStarts == 0 || --g_orbanumStarts > 0) return;
   std::string leak;
   {

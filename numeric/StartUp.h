@@ -5,7 +5,8 @@
 namespace orb {
 
 // Runs the unit initializations in dependency order. Repeated calls only
-// count; the work is done once.
+// count; the work is done once. Calls from several threads are serialized:
+// each returns with the core started.
 void StartUpNumericCore();
 
 // Runs the finalizations in reverse order once the last start-up is matched.
