@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -36,6 +37,9 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
   Rethrow("PolyFit", [&] {
     CachedQrm V;
     auto [w, y, b] = TakeVecs<3>();
+    // Fewer points than coefficients: decided from the counts, in 64 bits
+    // (Degree + 1 overflows at INT_MAX), before any matrix is built for them.
+    if (std::int64_t(Degree) + 1 > X.Length()) ERaise(kRankDeficient);
     const int cols = Degree + 1;
     V->VanderMonde(cols, X);
     const TVec* rhs = &Y;
@@ -46,7 +50,6 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
       for (int i = 0; i < V->Rows(); ++i) sig::Mul(wv[i], V->Row(i).data(), cols);
       rhs = y.get();
     }
-    if (V->Rows() < cols) ERaise(kRankDeficient);
     // LQRSolve records a column of V in the numerical span of the columns
     // before it, at any scale of the columns.
     V->LQRSolve(*rhs, *b, nullptr, opNone);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,10 @@ TEST(PolyFit, RankDeficientSystemsRaise) {
   EXPECT_EQ(ErrorMessage([&] { PolyFit(x5, y5, 1, b, &w5); }), msg);
   R e;
   EXPECT_EQ(ErrorMessage([&] { PolyFit(e, e, 0, b); }), msg);
+  // Degrees whose coefficient count (Degree + 1) overflows an int or would
+  // need a Vandermonde matrix far beyond the points: refused from the count.
+  for (const int degree : {std::numeric_limits<int>::max(), 1 << 30})
+    EXPECT_EQ(ErrorMessage([&] { PolyFit(x2, y2, degree, b); }), msg) << degree;
   EXPECT_EQ(Doubles(b), (std::vector<double>{9}));
   // A full-rank fit into B = X itself.
   R x{0, 1, 2}, y{1, 3, 5};
