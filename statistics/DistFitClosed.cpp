@@ -51,7 +51,9 @@ void BinomFit(const TVec& X, double N, TVec& P, TVec& PLow, TVec& PHigh, double 
   Rethrow("BinomFit", [&] {
     // The counts are read after P, PLow and PHigh are written, and any of
     // them may be X itself.
-    auto [nu1, nu2, f, xs] = TakeVecs<4>();
+    // Named objects, not a structured binding: the lambda below captures
+    // them, which clang before 16 refuses for bindings.
+    CachedVec nu1, nu2, f, xs;
     xs->Copy(X);
     BinomFit(*xs, N, P);
     const int n = xs->Length();
