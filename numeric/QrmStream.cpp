@@ -87,8 +87,8 @@ void TQrm::SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_
   h.SetBool(kRefineSolution, refineSolution_);
   h.Set(kTriangleForm, static_cast<float>(triangleForm_));
   h.SetBool(kTriangleUnit, triangleUnit_);
-  h.Set(kSuperDiag, static_cast<float>(superDiag_));
-  h.Set(kSubDiag, static_cast<float>(subDiag_));
+  h.SetInt(kSuperDiag, superDiag_, "SuperDiag");
+  h.SetInt(kSubDiag, subDiag_, "SubDiag");
   stream::FillCommonFields(h, stream::kQrmFields, tag_, Precision);
   Stream.Write(h.Bytes(), h.Size());
   stream::WriteCaption(Stream, caption_);

@@ -68,6 +68,12 @@ int ValueSize(int Precision) {
 
 void THeader::Set(std::size_t Offset, float Value) { TByteStream::ToLE(Value, bytes_ + Offset); }
 
+void THeader::SetInt(std::size_t Offset, std::int32_t Value, const char* Name) {
+  if (Value > kMaxHeaderInt)
+    ERaise(std::string("SaveToStream: ") + Name + " > " + std::to_string(kMaxHeaderInt));
+  Set(Offset, static_cast<float>(Value));
+}
+
 float THeader::Get(std::size_t Offset) const { return TByteStream::FromLE<float>(bytes_ + Offset); }
 
 std::int64_t THeader::Int(std::size_t Offset, std::int64_t Lo, std::int64_t Hi,
@@ -84,7 +90,7 @@ void FillCommonFields(THeader& Header, const TFieldOffsets& At, std::int32_t Tag
   Header.Set(At.Precision, static_cast<float>(Precision));
   Header.Set(At.Version, kVersion);
   Header.Set(At.Eight, 8.0f);
-  Header.Set(At.Tag, static_cast<float>(Tag));
+  Header.SetInt(At.Tag, Tag, "Tag");
   Header.Set(At.Magic, kMagic);
 }
 

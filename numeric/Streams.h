@@ -34,6 +34,9 @@ constexpr int kLastVersionWithoutCaption = 104;
 constexpr std::int32_t kMaxCaptionBytes = 254;
 // The largest count that a single-precision header field holds exactly.
 constexpr std::int64_t kMaxHeaderCount = std::int64_t(1) << 24;
+// The largest integer whose single reads back as an int32: singles lie 128
+// apart below 2^31, and 2^31 - 64 is the tie that rounds to the even 2^31.
+constexpr std::int64_t kMaxHeaderInt = (std::int64_t(1) << 31) - 65;
 
 // Bytes per stored value, 0 for a code outside 0..9.
 int ValueSize(int Precision);
@@ -49,6 +52,11 @@ class THeader {
 
   void Set(std::size_t Offset, float Value);
   void SetBool(std::size_t Offset, bool Value) { Set(Offset, Value ? 1.0f : 0.0f); }
+  // An int32 field (Tag, SuperDiag, SubDiag), rounded to the nearest single.
+  // Values above kMaxHeaderInt raise "SaveToStream: <Name> > 2147483583":
+  // their single is 2^31, which the reader refuses, so no file that cannot
+  // be read is written.
+  void SetInt(std::size_t Offset, std::int32_t Value, const char* Name);
   float Get(std::size_t Offset) const;
 
   // The field rounded to the nearest integer (ties to even), which must lie

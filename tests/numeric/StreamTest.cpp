@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "numeric/ByteStream.h"
@@ -436,6 +437,32 @@ TEST(VecStream, WriterRefusesPrecisionCodesAboveNine) {
   EXPECT_EQ(m.Size(), 0) << "nothing is written";
 }
 
+// Singles lie 128 apart below 2^31: 2147483584 = 2^31 - 64 is the tie, which
+// rounds to the even 2^31, past every int32. The largest Tag that a header
+// holds is 2147483583, stored as 2147483520 = 2^31 - 128; -2^31 is exact.
+TEST(VecStream, WriterRefusesTagsThatNoReaderTakesBack) {
+  TVec v;
+  v.SetIt(false, {1.0});
+  for (const std::int32_t tag : {std::numeric_limits<std::int32_t>::max(), 2147483584}) {
+    v.SetTag(tag);
+    TMemoryStream m;
+    EXPECT_EQ(ErrorMessage([&] { v.SaveToStream(m, 0, 0); }), "SaveToStream: Tag > 2147483583")
+        << tag;
+    EXPECT_EQ(m.Size(), 0) << "nothing is written";
+  }
+  for (const auto& [tag, back] :
+       {std::pair<std::int32_t, std::int32_t>{2147483583, 2147483520},
+        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()}}) {
+    v.SetTag(tag);
+    TMemoryStream m;
+    v.SaveToStream(m, 0, 0);
+    m.SetPosition(0);
+    TVec loaded;
+    loaded.LoadFromStream(m);
+    EXPECT_EQ(loaded.Tag(), back) << tag;
+  }
+}
+
 TEST(VecStream, SubRangeTakesOnlyItsOwnLength) {
   TVec v;
   v.SetIt(false, {0, 0, 0, 0, 0, 0});
@@ -677,6 +704,32 @@ TEST(QrmStream, WriterRefusesWhatTheHeaderCannotHold) {
   TQrm back;
   back.LoadFromStream(m);
   EXPECT_EQ(back.Cols(), 16777216);
+}
+
+// Tag, SuperDiag and SubDiag share the bound of the single-precision fields
+// (see WriterRefusesTagsThatNoReaderTakesBack).
+TEST(QrmStream, WriterRefusesIntegersThatNoReaderTakesBack) {
+  const std::pair<const char*, void (*)(TQrm&, int)> fields[] = {
+      {"Tag", [](TQrm& q, int v) { q.SetTag(v); }},
+      {"SuperDiag", [](TQrm& q, int v) { q.SetSuperDiag(v); }},
+      {"SubDiag", [](TQrm& q, int v) { q.SetSubDiag(v); }},
+  };
+  for (const auto& [name, set] : fields) {
+    TQrm q;
+    q.SetIt(1, 1, false, {1});
+    set(q, 2147483584);
+    TMemoryStream m;
+    EXPECT_EQ(ErrorMessage([&] { q.SaveToStream(m, 0, 0); }),
+              std::string("SaveToStream: ") + name + " > 2147483583");
+    EXPECT_EQ(m.Size(), 0) << name << ": nothing is written";
+    set(q, 2147483583);
+    q.SaveToStream(m, 0, 0);
+    m.SetPosition(0);
+    TQrm back;
+    back.LoadFromStream(m);
+    set(q, 2147483520);
+    EXPECT_EQ(StateOf(back), StateOf(q)) << name;
+  }
 }
 
 TEST(QrmStream, DataValuesAndFiles) {
