@@ -1,8 +1,9 @@
 // The delimited-text reader on arbitrary text: the first byte picks the
-// delimiter, the rest is split into lines at '\n'. A read either raises the
-// core's exception or gives a matrix of one row per line and the fields of the
-// first line as columns; what it gives writes as text and reads back to the
-// same shape, kind and values (to the 15 digits of the text).
+// delimiter, the rest is split into lines as a text file's are
+// (TextToLines). A read either raises the core's exception or gives a matrix
+// of one row per line and the fields of the first line as columns; what it
+// gives writes as text and reads back to the same shape, kind and values (to
+// the 15 digits of the text).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,13 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   static const char* const kDelimiters[] = {";", ",", "\t", " ", ", ", "|", "::", ""};
   const std::string_view delimiter = kDelimiters[Data[0] % 8];
   const std::string_view text(reinterpret_cast<const char*>(Data) + 1, Size - 1);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0;;) {
-    const std::size_t end = text.find('\n', at);
-    lines.emplace_back(text.substr(at, end == std::string_view::npos ? end : end - at));
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-  }
+  const std::vector<std::string> lines = orb::TextToLines(text);
   orb::TQrm q;
   try {
     q.StringsToValues(lines, delimiter);

@@ -30,6 +30,12 @@ class Exception : public std::runtime_error {
 // statistics routines report a failed check.
 [[noreturn]] void ERaise(const std::string& Msg);
 
+// Text from outside (a file, a grid, the clipboard) as a message quotes it:
+// every control character visible as \t, \r, \n, \0 or \xNN (DEL included),
+// so that no line end hides in a message and no NUL ends it early. Other
+// bytes, UTF-8 among them, are kept as they are.
+std::string VisibleText(std::string_view Text);
+
 // Real part first, then imaginary part: the layout of complex vector storage.
 struct TCplx {
   double re;

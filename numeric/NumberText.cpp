@@ -33,12 +33,7 @@ bool StartsWithNoCase(std::string_view S, std::size_t At, std::string_view Word)
 }
 
 [[noreturn]] void RaiseInvalidFloat(std::string_view S) {
-  std::string msg;
-  msg.reserve(S.size() + 40);
-  msg += '\'';
-  msg += S;
-  msg += "' is not a valid floating point value";
-  ERaise(msg);
+  ERaise('\'' + VisibleText(S) + "' is not a valid floating point value");
 }
 
 // Lengths and positions of the 1-based interface fit an int.

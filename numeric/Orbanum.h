@@ -518,6 +518,12 @@ void Dismiss(S&... A) {
 // count. Raises "Row > AList.Count-1", and "List index out of bounds (<Row>)"
 // for a negative Row.
 int CountFields(const std::vector<std::string>& List, int Row, std::string_view Delimiter);
+// The lines of a text (a file's contents, the clipboard) as the host's string
+// lists take them: a line ends at CR LF, LF or a lone CR; the end of the text
+// after a line end starts no line, so "1;2\r\n3;4\r\n" has two lines and ""
+// none. A UTF-8 byte-order mark at the very start is skipped. NUL bytes are
+// ordinary characters.
+std::vector<std::string> TextToLines(std::string_view Text);
 // =====
 
 // ---------------------------------------------------------------------------

@@ -223,6 +223,21 @@ int CountFields(const std::vector<std::string>& List, int Row, std::string_view 
   return ForEachField(List[static_cast<std::size_t>(Row)], Delimiter, [](std::string_view) {});
 }
 
+std::vector<std::string> TextToLines(std::string_view Text) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (Text.starts_with(kBom)) Text.remove_prefix(kBom.size());
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < Text.size()) {
+    const std::size_t end = std::min(Text.find_first_of("\r\n", at), Text.size());
+    lines.emplace_back(Text.substr(at, end - at));
+    at = end;
+    if (at < Text.size() && Text[at] == '\r') ++at;
+    if (at < Text.size() && Text[at] == '\n') ++at;
+  }
+  return lines;
+}
+
 void TVec::ValuesToStrings(std::vector<std::string>& Dst, std::string_view RealFormat,
                            std::string_view CplxFormat) const {
   Dst.reserve(Dst.size() + static_cast<std::size_t>(length_));

@@ -147,7 +147,7 @@ struct TEntry {
 };
 
 [[noreturn]] void NoSuchProperty(const std::string& Name) {
-  ERaise("Property " + Name + " does not exist");
+  ERaise("Property " + VisibleText(Name) + " does not exist");
 }
 [[noreturn]] void InvalidValue() { ERaise("Invalid property value"); }
 
@@ -256,7 +256,7 @@ void Convert(TEntry& e, TFilerValue&& v) {
 }
 
 std::string Context(const TClassInfo& Class, const std::string& Path) {
-  return "Error reading " + Class.Name() + (Path.empty() ? "" : "." + Path) + ": ";
+  return "Error reading " + Class.Name() + (Path.empty() ? "" : "." + VisibleText(Path)) + ": ";
 }
 
 std::vector<TEntry> Parse(TByteStream& Stream, void* Root, const TClassInfo& Class) {
@@ -440,7 +440,7 @@ void ReadSettingsStream(TByteStream& Stream, const TStreamRoot& Root, TReadMode 
   if (Root.Class == nullptr) ERaise("ReadSettingsStream: no object to read into");
   const std::string stored = ReadSettingsClassName(Stream);
   if (stored != Root.Class->Name())
-    ERaise("Data format type missmatch: " + stored + " <> " + Root.Class->Name());
+    ERaise("Data format type missmatch: " + VisibleText(stored) + " <> " + Root.Class->Name());
   ReadComponentStream(Stream, Root, Mode);
 }
 

@@ -97,6 +97,13 @@ TEST_F(NumberText, StrToFloatRejectsEverythingElse) {
   EXPECT_FALSE(TryStrToFloat(std::string_view("1\0", 2), v, '.'));
   EXPECT_EQ(MessageOf([] { StrToFloat("abc"); }), "'abc' is not a valid floating point value");
   EXPECT_EQ(MessageOf([] { StrToFloat(""); }), "'' is not a valid floating point value");
+  // Control characters show in the message, and a NUL does not end it.
+  EXPECT_EQ(MessageOf([] { StrToFloat("2\r"); }), "'2\\r' is not a valid floating point value");
+  EXPECT_EQ(MessageOf([] { StrToVal(std::string_view("1\0x\t\n\x1B\x7F", 7)); }),
+            "'1\\0X\\t\\n\\x1B\\x7F' is not a valid floating point value");
+  EXPECT_EQ(MessageOf([] { StrToFloat("\xC2\xB5m"); }),
+            "'\xC2\xB5m' is not a valid floating point value")
+      << "UTF-8 stays as it is";
 }
 
 TEST_F(NumberText, StrToValReadsNanInfAndTheOtherSeparator) {

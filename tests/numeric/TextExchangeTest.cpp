@@ -184,6 +184,45 @@ TEST(TextExchange, GridWritingChecksAndIgnoresCellsOutsideTheGrid) {
 
 std::vector<double> Doubles(const TQrm& q) { return {q.Doubles().begin(), q.Doubles().end()}; }
 
+// The host's string lists split a text at CR LF, LF and lone CR, and drop the
+// empty end after the last line end (Delphi TStrings.SetTextStr).
+TEST(TextExchange, TextToLinesSplitsLikeStringLists) {
+  using namespace std::string_literals;
+  const std::string kBom = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
+  const struct {
+    std::string Text;
+    Lines Want;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"1;2\r\n3;4\r\n", {"1;2", "3;4"}},
+      {"1;2\n3;4", {"1;2", "3;4"}},
+      {"1;2\r3;4\r", {"1;2", "3;4"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {kBom + "1;2\r\n", {"1;2"}},
+      {kBom, {}},
+      {"a\n" + kBom + "b", {"a", kBom + "b"}},  // a mark inside is text
+      {"a\0b\nc"s, {"a\0b"s, "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToLines(c.Text), c.Want) << VisibleText(c.Text);
+}
+
+TEST(TextExchange, MatrixFromTextWithWindowsLineEnds) {
+  TQrm q;
+  q.StringsToValues(TextToLines(std::string("\xEF\xBB\xBF") + "1,2\r\n3,4\r\n"), ",");
+  ASSERT_EQ(q.Rows(), 2);
+  ASSERT_EQ(q.Cols(), 2);
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 3, 4}));
+  // A line end left in a line shows in the message.
+  EXPECT_EQ(ErrorMessage([&] {
+              q.StringsToValues({"1,2\r", "3,4\r"}, ",");
+            }),
+            "'2\\r' is not a valid floating point value");
+}
+
 TEST(TextExchange, MatrixFromLinesBecomesComplexWhenAnyPartIs) {
   TQrm q;
   q.StringsToValues({"1,2", "3,4+1i"}, ",");

@@ -235,6 +235,8 @@ TEST(ComponentStream, MalformedStreamsRaiseAndChangeNothing) {
        in + ".Alpha.X: Property Alpha does not exist"},
       {"empty path segment", withProp("Series..Caption", {vaNil}),
        in + ".Series..Caption: Property  does not exist"},
+      {"control characters in a name", withProp(std::string("No\r\0pe", 6), {vaInt8, 1}),
+       in + ".No\\r\\0pe: Property No\\r\\0pe does not exist"},
       {"string into integer", withProp("Count", {vaString, 1, '7'}),
        in + ".Count: Invalid property value"},
       {"integer beyond 32 bits", withProp("Count", {vaInt64, 0, 0, 0, 0, 1, 0, 0, 0}),
