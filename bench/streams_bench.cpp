@@ -1,18 +1,20 @@
 // Binary and text exchange of vectors and matrices.
 //
 // Binary: 10^7 doubles (80 MB) written to and read from a file (in the page
-// cache) through the ".vec" stream, beside a raw fwrite/fread of the same
-// bytes. Each stream benchmark reports its time as a multiple of the raw one
-// in the counter x_raw (the raw benchmarks run first); a load, which reads
-// into new storage so that a failure leaves the vector as it was, also as a
-// multiple of a raw read into new memory (x_raw_fresh). SaveToFile includes
-// writing to a new file, flushing it to the disk and renaming it over the
-// old one; the SaveToStream forms write an open file as fwrite does.
+// cache) through the ".vec" stream, and read through the ".qrm" stream, beside
+// a raw fwrite/fread of the same bytes. Each stream benchmark reports its time
+// as a multiple of the raw one in the counter x_raw (the raw benchmarks run
+// first); a load, which reads into new storage so that a failure leaves the
+// object as it was, also as a multiple of a raw read into new memory
+// (x_raw_fresh). SaveToFile includes writing to a new file, flushing it to the
+// disk and renaming it over the old one; the SaveToStream forms write an open
+// file as fwrite does.
 //
 // Text: 10^5 lines of ten numbers in the general format parsed into a matrix
 // (items are lines), and the matrix written back as lines.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +143,21 @@ void BM_VecLoadFromFile(::benchmark::State& state) {
   Ratio(state, s, g_rawReadFresh, "x_raw_fresh");
 }
 
+// The same values as a 1000 x 10000 matrix.
+void BM_QrmLoadFromFile(::benchmark::State& state) {
+  {
+    orb::TQrm q;
+    q.Size(1000, kDoubles / 1000, false);
+    const auto src = Data().Values();
+    std::copy(src.begin(), src.end(), q.Values().begin());
+    q.SaveToFile(FilePath());
+  }
+  orb::TQrm q;
+  const double s = Timed(state, [&] { q.LoadFromFile(FilePath()); });
+  Ratio(state, s, g_rawRead);
+  Ratio(state, s, g_rawReadFresh, "x_raw_fresh");
+}
+
 // ---- text ----
 
 std::vector<std::string> TextLines() {
@@ -191,6 +208,7 @@ BENCHMARK(BM_VecSaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawFreadFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VecLoadFromFile)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QrmLoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QrmStringsToValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QrmValuesToStrings)->Unit(benchmark::kMillisecond)->Teardown(Cleanup);
 

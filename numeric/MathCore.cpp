@@ -1,10 +1,49 @@
 #include "numeric/MathCore.h"
 
+#include <cmath>
+
 #include "numeric/Rethrow.h"
 
 namespace orb {
 
 void ERaise(const std::string& Msg) { throw Exception(Msg); }
+
+namespace {
+
+// Bytes in the largest unit that leaves at least 1, one decimal (binary units).
+std::string MemorySize(double Bytes) {
+  static constexpr const char* kUnits[] = {"bytes", "KB", "MB", "GB", "TB"};
+  int u = 0;
+  while (u < 4 && Bytes >= 1024) {
+    Bytes /= 1024;
+    ++u;
+  }
+  if (u == 0) return std::to_string(static_cast<long long>(Bytes)) + " bytes";
+  const long long tenths = std::llround(Bytes * 10);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[u];
+}
+
+[[noreturn]] void RaiseOutOfMemoryFor(std::string_view Routine, const std::string& What,
+                                      double Bytes) {
+  ERaise(std::string(Routine) + ": out of memory for " + What + " (" + MemorySize(Bytes) + ")");
+}
+
+}  // namespace
+
+void RaiseOutOfMemory(std::string_view Routine, std::int64_t Rows, std::int64_t Cols,
+                      bool Complex) {
+  RaiseOutOfMemoryFor(Routine,
+                      "a " + std::to_string(Rows) + " x " + std::to_string(Cols) +
+                          (Complex ? " complex" : " real") + " matrix",
+                      double(Rows) * double(Cols) * (Complex ? 16 : 8));
+}
+
+void RaiseOutOfMemory(std::string_view Routine, std::int64_t Length, bool Complex) {
+  RaiseOutOfMemoryFor(Routine,
+                      std::string(Complex ? "a complex" : "a real") + " vector of " +
+                          std::to_string(Length) + " elements",
+                      double(Length) * (Complex ? 16 : 8));
+}
 
 std::string VisibleText(std::string_view Text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

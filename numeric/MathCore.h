@@ -30,6 +30,14 @@ class Exception : public std::runtime_error {
 // statistics routines report a failed check.
 [[noreturn]] void ERaise(const std::string& Msg);
 
+// How a routine whose sizes come from outside (a file, a text) reports that
+// their storage cannot be had (std::bad_alloc, or more doubles than an int
+// counts): "<Routine>: out of memory for a 20000 x 19999 real matrix
+// (3.0 GB)", or "... for a complex vector of 5000000 elements (76.3 MB)".
+[[noreturn]] void RaiseOutOfMemory(std::string_view Routine, std::int64_t Rows, std::int64_t Cols,
+                                   bool Complex);
+[[noreturn]] void RaiseOutOfMemory(std::string_view Routine, std::int64_t Length, bool Complex);
+
 // Text from outside (a file, a grid, the clipboard) as a message quotes it:
 // every control character visible as \t, \r, \n, \0 or \xNN (DEL included),
 // so that no line end hides in a message and no NUL ends it early. Other

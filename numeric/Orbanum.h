@@ -240,15 +240,17 @@ class TVec {
   // ===== binary streams, text and grids (VecStream.cpp, TextExchange.cpp) =====
   // The ".vec" format of numeric/Streams.h: 44-byte header, caption, elements.
   // Writes at the stream's position. Raises "Invalid precision code (<n>)"
-  // for a Precision outside 0..9 and "SaveToStream: Length > 16777216" for a
-  // length that the single-precision header cannot hold, before writing.
+  // for a Precision outside 0..9, "SaveToStream: Length > 16777216" for a
+  // length and "SaveToStream: Tag > 2147483583" for a Tag that the
+  // single-precision header cannot hold, before writing.
   void SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_t Rounding) const;
   // Reads a vector from the stream's position and returns the number of
   // stored values read (a complex element counts two). Every field is checked
   // and all data are read before Self changes, so a failed load leaves Self
   // as it was. Raises "Error reading stream!" for a short header or short
   // element data, "Wrong file format!" (with the field for a field out of
-  // range), and "IsSubRange = True!" for a length that a sub-range cannot take.
+  // range), "IsSubRange = True!" for a length that a sub-range cannot take,
+  // and "LoadFromStream: out of memory for a ..." without memory for it.
   int LoadFromStream(TByteStream& Stream);
   // Precision 0. Without Append the file is replaced only once the new one is
   // complete; with Append the stream goes at the end of the file (created

@@ -344,8 +344,9 @@ class TQrm {
   // The ".qrm" format of numeric/Streams.h: 104-byte header, caption, the
   // elements row after row. Writes at the stream's position. Raises
   // "Invalid precision code (<n>)" for a Precision outside 0..9 and
-  // "SaveToStream: Rows or Cols > 16777216" for a dimension that the
-  // single-precision header cannot hold, before writing.
+  // "SaveToStream: Rows or Cols > 16777216" for a dimension and
+  // "SaveToStream: Tag > 2147483583" (SuperDiag, SubDiag) for an integer that
+  // the single-precision header cannot hold, before writing.
   void SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_t Rounding) const;
   // Reads a matrix from the stream's position and returns the number of
   // stored values read (a complex element counts two). Every field is checked
@@ -353,6 +354,8 @@ class TQrm {
   // as it was. Raises "TQrm: Error reading stream!" for a short header or
   // short element data and "Wrong file format!" (with the field for a field
   // out of range, a stored Quadratic included that contradicts the shape).
+  // The data are read once, into the new storage that Self then takes over;
+  // without memory for it "LoadFromStream: out of memory for a ...".
   int LoadFromStream(TByteStream& Stream);
   // Precision 0; files are replaced and appended to as TVec::SaveToFile does.
   void SaveToFile(const std::string& FileName, bool Append = false) const;
@@ -384,7 +387,10 @@ class TQrm {
   TQrm& StringsToValues(const std::vector<std::string>& Src, int ListIndex, int ListLen, int Row,
                         int Col, std::string_view Delimiter);
   // Sizes Self to Src.size() rows and the fields of Src[0], real, then reads
-  // all lines.
+  // all lines straight into Self (a complex value makes it complex); on a
+  // failure Self keeps that size and holds zeros. Storage that cannot be had
+  // raises "StringsToValues: out of memory for a <R> x <C> real matrix (<n>
+  // GB)", as the long form does for its one working copy.
   TQrm& StringsToValues(const std::vector<std::string>& Src, std::string_view Delimiter);
   // Sizes Self from the grid (a complex element takes two cells of a row;
   // SkipFirst leaves out the first row and column, the headers) and reads it.
@@ -518,6 +524,8 @@ class TQrm {
   // Rows x Cols (checked) into a capacity of the current kind.
   std::int64_t TargetCapacity(int ARows, int ACols, bool Cplx) const;
   void SetShape(int ARows, int ACols);
+  // Takes over Src's storage, shape and kind; Src is left empty.
+  void AdoptStorage(TQrm& Src) noexcept;
   void TransposeFrom(const TQrm& Qrm, bool Conjugate);
   void TransposeInPlace(bool Conjugate);
   void CheckIndex(int i, int j) const;

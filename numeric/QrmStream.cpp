@@ -8,10 +8,11 @@
 // when complex).
 #include <limits>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/Streams.h"
 
 namespace orb {
@@ -107,16 +108,23 @@ int TQrm::LoadFromStream(TByteStream& Stream) {
   const std::size_t count =
       static_cast<std::size_t>(f.Rows) * static_cast<std::size_t>(f.Cols) * (f.Complex ? 2u : 1u);
   stream::RequireElements(Stream, count, layout.Precision, kShortStream);
-  std::unique_ptr<double[]> values;
-  if (count > 0) values = std::make_unique_for_overwrite<double[]>(count);
-  stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
+  // The data are read into storage of their own, which Self then takes over:
+  // one copy, and Self is untouched until all is read.
+  TQrm staged;
+  try {
+    staged.Size(f.Rows, f.Cols, f.Complex);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory("LoadFromStream", f.Rows, f.Cols, f.Complex);
+  }
+  stream::ReadElements(Stream, staged.block_.get(), count, layout.Precision, kShortStream);
 
   // Everything is read: only now does Self change.
-  Size(f.Rows, f.Cols, f.Complex);
+  const bool resized = f.Rows != rows_ || f.Cols != cols_ || f.Complex != complex_;
+  AdoptStorage(staged);
   // Quadratic is stored as read: for a shape with elements it is what the
   // shape says (checked above); an empty shape keeps the stored one.
   quadratic_ = f.Quadratic;
-  sig::Copy(values.get(), block_.get(), static_cast<sig::Index>(count));
+  if (resized) Fire();
   SetAutoQrmType(f.AutoQrmType);
   SetEigGenType(f.EigGenType);
   SetBalance(f.Balance);
@@ -132,6 +140,14 @@ int TQrm::LoadFromStream(TByteStream& Stream) {
     caption_ = std::move(caption);
   }
   return static_cast<int>(count);
+}
+
+void TQrm::AdoptStorage(TQrm& Src) noexcept {
+  block_ = std::move(Src.block_);
+  capacity_ = std::exchange(Src.capacity_, 0);
+  rows_ = std::exchange(Src.rows_, 0);
+  cols_ = std::exchange(Src.cols_, 0);
+  complex_ = std::exchange(Src.complex_, false);
 }
 
 void TQrm::SaveToFile(const std::string& FileName, bool Append) const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -82,6 +83,41 @@ void ColumnLabels(TCellGrid& Grid, int DstRow, int DstCol, int Count, bool Cplx)
     } else {
       Grid.SetCells(DstCol + 1 + c, DstRow, Label("0", c));
     }
+  }
+}
+
+// Reads the fields of Src[First + i] into row i of Dst, for every row of Dst,
+// each field in its own column: an empty field and every field that a short
+// line lacks is 0, a line with more fields than Dst has columns raises
+// "k > AQrm.Cols-1". A real Dst becomes complex (its values so far (x, 0)) at
+// the first value with an imaginary part, so a real text needs no complex
+// copy.
+void ParseLines(const std::vector<std::string>& Src, int First, std::string_view Delimiter,
+                TQrm& Dst) {
+  const int cols = Dst.Cols();
+  for (int i = 0; i < Dst.Rows(); ++i) {
+    int k = 0;
+    ForEachField(Src[static_cast<std::size_t>(First + i)], Delimiter, [&](std::string_view field) {
+      if (k > cols - 1) ERaise("k > AQrm.Cols-1");
+      TCplx z = C_ZERO;
+      if (!IsBlank(field)) StrToCplx(field, z);
+      if (z.im != 0 && !Dst.Complex()) {
+        try {
+          Dst.ExtendToComplex(true);
+        } catch (const std::bad_alloc&) {
+          RaiseOutOfMemory("StringsToValues", Dst.Rows(), cols, true);
+        }
+      }
+      if (Dst.Complex()) {
+        Dst.CRow(i)[static_cast<std::size_t>(k)] = z;
+      } else {
+        Dst.Row(i)[static_cast<std::size_t>(k)] = z.re;
+      }
+      ++k;
+    });
+    const std::span<double> row = Dst.Row(i);
+    const std::size_t w = Dst.Complex() ? 2 : 1;
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(std::size_t(k) * w), row.end(), 0.0);
   }
 }
 
@@ -289,44 +325,46 @@ TQrm& TQrm::StringsToValues(const std::vector<std::string>& Src, int ListIndex, 
   if (Col < 0 || std::int64_t(Col) + cols > cols_) ERaise("(Col + ColumnCount) > fCols");
   if (std::int64_t(ListIndex) + ListLen > std::int64_t(Src.size()))
     ERaise("(ListIndex+ListLen-1) > Alist.Count");
-
-  auto [text, real] = TakeQrms<2>();
-  text->Size(ListLen, cols, true);
-  text->SetZero();
-  bool complexText = false;
-  for (int i = 0; i < ListLen; ++i) {
-    const std::span<TCplx> row = text->CRow(i);
-    int k = 0;
-    ForEachField(Src[static_cast<std::size_t>(ListIndex + i)], Delimiter,
-                 [&](std::string_view field) {
-                   if (k > cols - 1) ERaise("k > AQrm.Cols-1");
-                   if (!IsBlank(field)) {
-                     StrToCplx(field, row[static_cast<std::size_t>(k)]);
-                     if (row[static_cast<std::size_t>(k)].im != 0) complexText = true;
-                   }
-                   ++k;
-                 });
-  }
   if (std::int64_t(ListLen) * cols == 0) return *this;
-  if (complexText && !complex_) {
-    // Self becomes complex, its values (x, 0), then takes the block.
-    real->Size(rows_, cols_, true);
-    sig::RealToCplx(block_.get(), nullptr, real->CValues().data(), ElementCount());
-    real->Copy(*text, 0, 0, Row, Col, ListLen, cols, false);
-    return Copy(*real);
+
+  // Parsed in full into one working copy of the block (of Self's kind, or
+  // complex once the text is) before Self changes.
+  CachedQrm text;
+  try {
+    text->Size(ListLen, cols, complex_);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory("StringsToValues", ListLen, cols, complex_);
   }
-  if (complex_) return Copy(*text, 0, 0, Row, Col, ListLen, cols, false);
-  real->Size(ListLen, cols, false);
-  sig::Real(text->CValues().data(), real->Values().data(), text->ElementCount());
-  return Copy(*real, 0, 0, Row, Col, ListLen, cols, false);
+  ParseLines(Src, ListIndex, Delimiter, *text);
+  if (text->Complex() && !complex_) {
+    // Self becomes complex, its values (x, 0), then takes the block.
+    try {
+      ExtendToComplex(true);
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory("StringsToValues", rows_, cols_, true);
+    }
+  }
+  return Copy(*text, 0, 0, Row, Col, ListLen, cols, false);
 }
 
 TQrm& TQrm::StringsToValues(const std::vector<std::string>& Src, std::string_view Delimiter) {
   const int cols = CountFields(Src, 0, Delimiter);
-  if (Src.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
-  const int lines = static_cast<int>(Src.size());
-  Size(lines, cols, false);
-  return StringsToValues(Src, 0, lines, 0, 0, Delimiter);
+  const std::int64_t lines = static_cast<std::int64_t>(Src.size());
+  // Self is the only copy: the text is parsed straight into it.
+  try {
+    if (lines > std::numeric_limits<int>::max()) throw std::bad_alloc();
+    Size(static_cast<int>(lines), cols, false);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory("StringsToValues", lines, cols, false);
+  }
+  try {
+    ParseLines(Src, 0, Delimiter, *this);
+  } catch (...) {
+    // Self keeps the size it was given; what was read of the text goes.
+    SetZero();
+    throw;
+  }
+  return *this;
 }
 
 void TQrm::SaveToMatrixMarketFile(const std::string& FileName) const {

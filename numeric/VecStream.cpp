@@ -5,6 +5,7 @@
 // then the caption and Length elements (2·Length values when complex).
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "numeric/ByteStream.h"
@@ -62,11 +63,18 @@ int TVec::LoadFromStream(TByteStream& Stream) {
 
   const std::size_t count = cplx ? 2 * std::size_t(len) : std::size_t(len);
   stream::RequireElements(Stream, count, layout.Precision, kShortStream);
+  const auto allocating = [&](auto&& Allocate) {
+    try {
+      Allocate();
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory("LoadFromStream", len, cplx);
+    }
+  };
   if (!isSubRange_ && count > static_cast<std::size_t>(VecCacheLength())) {
     // Large data are read into storage of their own, which Self then takes
     // over: no second copy, and Self is untouched until all is read.
     TVec staged;
-    staged.Size(len, cplx);
+    allocating([&] { staged.Size(len, cplx); });
     stream::ReadElements(Stream, staged.view_, count, layout.Precision, kShortStream);
     const bool resized = len != length_ || cplx != complex_;
     AdoptStorage(staged);
@@ -75,7 +83,7 @@ int TVec::LoadFromStream(TByteStream& Stream) {
     // Small data (and a sub-range, which keeps its storage) go through a
     // buffer into Self's storage.
     std::unique_ptr<double[]> values;
-    if (count > 0) values = std::make_unique_for_overwrite<double[]>(count);
+    if (count > 0) allocating([&] { values = std::make_unique_for_overwrite<double[]>(count); });
     stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
     // Everything is read: only now does Self change.
     Size(len, cplx);

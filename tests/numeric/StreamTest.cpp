@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
+#include "support/AddressSpace.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {
@@ -848,6 +850,53 @@ TEST_F(StreamFiles, AppendThatFailsHalfWayIsCutOff) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(message, "Stream write error");
   EXPECT_EQ(FileBytes(name), old);
+}
+
+// A load reads the data into the object's new storage once: with 32 MB of
+// data it fits in 1.5 times that (the old storage goes after the read, so
+// that a failed load leaves the object as it was). Without the memory it
+// raises with the size and changes nothing.
+TEST_F(StreamFiles, LoadsHoldOneCopyOfTheData) {
+  if (!testing::AddressSpaceCapWorks())
+    GTEST_SKIP() << "no address space cap under AddressSanitizer";
+  constexpr int kRows = 1000, kCols = 4000;
+  constexpr long long kBytes = 8LL * kRows * kCols;
+  const std::string qrmFile = Path("big.qrm"), vecFile = Path("big.vec");
+  {
+    TQrm q;
+    q.Size(kRows, kCols, false);
+    for (std::size_t i = 0; i < q.Values().size(); ++i) q.Values()[i] = double(i);
+    q.SaveToFile(qrmFile);
+    TVec v;
+    v.SetLength(kRows * kCols);
+    v.SaveToFile(vecFile);
+  }
+  EXPECT_EQ(testing::RunWithinAddressSpace(kBytes * 3 / 2,
+                                           [&] {
+                                             TQrm q;
+                                             q.LoadFromFile(qrmFile);
+                                             if (q(kRows - 1, kCols - 1) != kRows * kCols - 1)
+                                               throw std::runtime_error("wrong values");
+                                           }),
+            "");
+  EXPECT_EQ(testing::RunWithinAddressSpace(kBytes * 3 / 2, [&] { TVec().LoadFromFile(vecFile); }),
+            "");
+  EXPECT_EQ(testing::RunWithinAddressSpace(kBytes / 2,
+                                           [&] {
+                                             TQrm q;
+                                             FillSample(q);
+                                             const TQrmState before = StateOf(q);
+                                             try {
+                                               q.LoadFromFile(qrmFile);
+                                             } catch (...) {
+                                               if (StateOf(q) != before)
+                                                 throw std::runtime_error("changed");
+                                               throw;
+                                             }
+                                           }),
+            "LoadFromStream: out of memory for a 1000 x 4000 real matrix (30.5 MB)");
+  EXPECT_EQ(testing::RunWithinAddressSpace(kBytes / 2, [&] { TVec().LoadFromFile(vecFile); }),
+            "LoadFromStream: out of memory for a real vector of 4000000 elements (30.5 MB)");
 }
 
 TEST_F(StreamFiles, FileErrorsPassOut) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,16 @@
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
+#include "support/AddressSpace.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::AddressSpaceCapWorks;
 using testing::ErrorMessage;
+using testing::RunWithinAddressSpace;
 
 std::vector<double> Doubles(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
 
@@ -221,6 +225,35 @@ TEST(TextExchange, MatrixFromTextWithWindowsLineEnds) {
               q.StringsToValues({"1,2\r", "3,4\r"}, ",");
             }),
             "'2\\r' is not a valid floating point value");
+}
+
+// A short text can ask for a large matrix: one line of 2000 empty fields and
+// 1999 more lines make 2000 x 2000 zeros, 32 MB. Self is the only copy, so
+// the read fits in 1.5 times that; a shape that cannot be had raises with
+// its size.
+TEST(TextExchange, MatrixFromLinesHoldsOneCopy) {
+  Lines src(2000);
+  src[0] = std::string(2000, ';');
+  constexpr long long kBytes = 2000LL * 2000 * 8;
+  if (!AddressSpaceCapWorks()) GTEST_SKIP() << "no address space cap under AddressSanitizer";
+  EXPECT_EQ(RunWithinAddressSpace(kBytes * 3 / 2,
+                                  [&] {
+                                    TQrm q;
+                                    q.StringsToValues(src, ";");
+                                    if (q.Rows() != 2000 || q.Cols() != 2000 || q.Complex())
+                                      throw std::runtime_error("wrong shape");
+                                  }),
+            "");
+  EXPECT_EQ(RunWithinAddressSpace(kBytes / 2, [&] { TQrm().StringsToValues(src, ";"); }),
+            "StringsToValues: out of memory for a 2000 x 2000 real matrix (30.5 MB)");
+}
+
+TEST(TextExchange, MatrixBeyondWhatCanBeAddressedRaisesWithItsSize) {
+  Lines src(50000);
+  src[0] = std::string(50000, ';');
+  TQrm q;
+  EXPECT_EQ(ErrorMessage([&] { q.StringsToValues(src, ";"); }),
+            "StringsToValues: out of memory for a 50000 x 50000 real matrix (18.6 GB)");
 }
 
 TEST(TextExchange, MatrixFromLinesBecomesComplexWhenAnyPartIs) {
