@@ -49,8 +49,7 @@ void ColumnOf(const TVec& V, TQrm& Dst) {
 std::vector<std::string> ReadTextLines(const std::string& file) {
   TFileStream stream(file, fmOpenRead);
   const std::int64_t size = stream.Size();
-  return SplitTextLines(
-      stream.ReadChars(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))));
+  return TextToLines(stream.ReadChars(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))));
 }
 
 QRect ScreenRect(const QWidget* w) {
@@ -478,7 +477,7 @@ void TOrbanumEditForm::DoCopy(bool asReal) {
 void TOrbanumEditForm::DoPaste(bool asComplex) {
   RunCommand([this, asComplex] {
     const std::vector<std::string> lines =
-        SplitTextLines(QApplication::clipboard()->text().toStdString());
+        TextToLines(QApplication::clipboard()->text().toStdString());
     CachedQrm pasted;
     pasted->StringsToValues(lines, delimiter_);
     if (asComplex) {

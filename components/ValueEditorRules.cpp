@@ -91,19 +91,6 @@ TDelimiterChoice DelimiterFromAnswer(std::string_view Answer) {
   return {true, "\t", "Delimiter = #9"};
 }
 
-std::vector<std::string> SplitTextLines(std::string_view Text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] != '\r' && Text[i] != '\n') continue;
-    lines.emplace_back(Text.substr(start, i - start));
-    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < Text.size()) lines.emplace_back(Text.substr(start));
-  return lines;
-}
-
 std::string JoinTextLines(const std::vector<std::string>& Lines) {
   std::string text;
   for (const std::string& line : Lines) {

@@ -64,10 +64,7 @@ struct TDelimiterChoice {
 };
 TDelimiterChoice DelimiterFromAnswer(std::string_view Answer);
 
-// Lines of a text as the host's string lists split them: at CR LF, LF or CR;
-// a line break at the very end starts no line.
-std::vector<std::string> SplitTextLines(std::string_view Text);
-// Every line followed by CR LF.
+// Every line followed by CR LF (the lines of a text: TextToLines).
 std::string JoinTextLines(const std::vector<std::string>& Lines);
 
 }  // namespace orb

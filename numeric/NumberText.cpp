@@ -32,9 +32,17 @@ bool StartsWithNoCase(std::string_view S, std::size_t At, std::string_view Word)
   return At + Word.size() <= S.size() && ContainsNoCase(S.substr(At, Word.size()), Word);
 }
 
-[[noreturn]] void RaiseInvalidFloat(std::string_view S) {
-  ERaise('\'' + VisibleText(S) + "' is not a valid floating point value");
+// "'S' is not a valid <Kind> value", S shown with VisibleText.
+[[noreturn]] void RaiseNotValid(std::string_view S, const char* Kind) {
+  std::string msg = "'";
+  msg += VisibleText(S);
+  msg += "' is not a valid ";
+  msg += Kind;
+  msg += " value";
+  ERaise(msg);
 }
+
+[[noreturn]] void RaiseInvalidFloat(std::string_view S) { RaiseNotValid(S, "floating point"); }
 
 // Lengths and positions of the 1-based interface fit an int.
 int CheckedLength(std::string_view S) {
@@ -228,7 +236,7 @@ int StrToInt(std::string_view S) {
     if (v > std::int64_t(INT32_MAX) + 1) break;
   }
   if (i == start || i != S.size() || v > std::int64_t(INT32_MAX) + (negative ? 1 : 0))
-    ERaise("'" + std::string(S) + "' is not a valid integer value");
+    RaiseNotValid(S, "integer");
   return static_cast<int>(negative ? -v : v);
 }
 

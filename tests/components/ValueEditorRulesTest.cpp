@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/ValueEditorRules.h"
+#include "numeric/Orbanum.h"
 
 namespace orb {
 namespace {
@@ -97,10 +98,10 @@ TEST(SaveFileNameForFilter, TheExtensionFollowsTheFilter) {
 
 TEST(TextLines, SplitAsStringListsDo) {
   using L = std::vector<std::string>;
-  EXPECT_EQ(SplitTextLines("1\t2\r\n3\t4\r\n"), (L{"1\t2", "3\t4"}));
-  EXPECT_EQ(SplitTextLines("a\nb"), (L{"a", "b"}));
-  EXPECT_EQ(SplitTextLines("a\rb\r\n\r\nc"), (L{"a", "b", "", "c"}));
-  EXPECT_EQ(SplitTextLines(""), L{});
+  EXPECT_EQ(TextToLines("1\t2\r\n3\t4\r\n"), (L{"1\t2", "3\t4"}));
+  EXPECT_EQ(TextToLines("a\nb"), (L{"a", "b"}));
+  EXPECT_EQ(TextToLines("a\rb\r\n\r\nc"), (L{"a", "b", "", "c"}));
+  EXPECT_EQ(TextToLines(""), L{});
   EXPECT_EQ(JoinTextLines({"a", "b"}), "a\r\nb\r\n");
 }
 

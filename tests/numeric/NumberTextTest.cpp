@@ -359,6 +359,12 @@ TEST(StrToInt, DecimalAndHexadecimalWithinInt32) {
       EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
     }
   }
+  try {
+    StrToInt(std::string_view("9\0\r", 3));
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "'9\\0\\r' is not a valid integer value");
+  }
 }
 
 }  // namespace
