@@ -86,8 +86,8 @@ ORB_RANDOM_BENCH(RandomBinom_34_0p3, orb::RandomBinom(34, 0.3, v));
 ORB_RANDOM_BENCH(RandomBinom_1e6_0p3, orb::RandomBinom(1000000, 0.3, v));
 ORB_RANDOM_BENCH(RandomBinom_2p31_0p5, orb::RandomBinom(2147483647, 0.5, v));
 ORB_RANDOM_BENCH(RandomNegBinom_4, orb::RandomNegBinom(4, 0.35, v));
-ORB_RANDOM_BENCH(RandomNegBinom_16, orb::RandomNegBinom(16, 0.35, v));
-ORB_RANDOM_BENCH(RandomNegBinom_17, orb::RandomNegBinom(17, 0.35, v));
+ORB_RANDOM_BENCH(RandomNegBinom_12, orb::RandomNegBinom(12, 0.35, v));
+ORB_RANDOM_BENCH(RandomNegBinom_13, orb::RandomNegBinom(13, 0.35, v));
 ORB_RANDOM_BENCH(RandomNegBinom_1e6, orb::RandomNegBinom(1000000, 0.35, v));
 ORB_RANDOM_BENCH(RandomHypGeometric_1000_400_100, orb::RandomHypGeometric(1000, 400, 100, v));
 // Standard deviations 19.95 (table) and 20.02 (HRUA).
@@ -144,8 +144,8 @@ ORB_NUMPY_BENCH(Binom_1e6_0p3,
 ORB_NUMPY_BENCH(Binom_2p31_0p5,
                 return static_cast<double>(random_binomial(g, 0.5, 2147483647, &g_binomial)));
 ORB_NUMPY_BENCH(NegBinom_4, return static_cast<double>(random_negative_binomial(g, 4, 0.35)));
-ORB_NUMPY_BENCH(NegBinom_16, return static_cast<double>(random_negative_binomial(g, 16, 0.35)));
-ORB_NUMPY_BENCH(NegBinom_17, return static_cast<double>(random_negative_binomial(g, 17, 0.35)));
+ORB_NUMPY_BENCH(NegBinom_12, return static_cast<double>(random_negative_binomial(g, 12, 0.35)));
+ORB_NUMPY_BENCH(NegBinom_13, return static_cast<double>(random_negative_binomial(g, 13, 0.35)));
 ORB_NUMPY_BENCH(NegBinom_1e6,
                 return static_cast<double>(random_negative_binomial(g, 1000000, 0.35)));
 // numpy's arguments: good, bad, sample.

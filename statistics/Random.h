@@ -81,7 +81,7 @@ void RandomHypGeometric(std::int32_t M, std::int32_t K, std::int32_t N, TVec& Re
 // exp(Mu + Sigma·Z). Raises "RandomLogNormal: sigma < 0",
 // "RandomLogNormal : Results.Complex=true".
 void RandomLogNormal(double Mu, double Sigma, TVec& Results);
-// Failures before the R-th success: up to 16 successes the sum of R geometric
+// Failures before the R-th success: up to 12 successes the sum of R geometric
 // samples per element (R passes over the whole vector), beyond a Poisson
 // count whose mean is gamma(R) with scale (1 - P)/P; means beyond the double
 // range give INF. Raises

@@ -95,15 +95,21 @@ double Bd0(double Mu, double D) {
   return x * std::log(x / Mu) - D;
 }
 
+TLnFactorialAt::TLnFactorialAt(double A) : a(A), lnFactorial(LnFactorial(A)) {
+  lnA = A > 0 ? std::log(A) : 0;
+  stirling = A >= 1 ? StirlingError(A) : 0;
+}
+
 // With ln K! = (K + 1/2) ln K - K + ln sqrt(2 pi) + StirlingError(K) and
 // d = A - B: (B + 1/2) log1p(d/B) + d (ln A - 1) + the two errors, terms of
-// the size of d rather than of A ln A.
-double LnFactorialDiff(double A, double B) {
-  if (A == B) return 0;
-  if (std::max(A, B) < kLnFactorials || std::min(A, B) < 16) return LnFactorial(A) - LnFactorial(B);
-  const double d = A - B;
-  return (B + 0.5) * std::log1p(d / B) + d * (std::log(A) - 1) + StirlingError(A) -
-         StirlingError(B);
+// the size of d rather than of A ln A. Below kLnFactorials, and where one of
+// them is small (no cancellation), the two values of the table or Stirling's form.
+double LnFactorialDiff(const TLnFactorialAt& A, double B) {
+  if (A.a == B) return 0;
+  if (std::max(A.a, B) < kLnFactorials || std::min(A.a, B) < 16)
+    return A.lnFactorial - LnFactorial(B);
+  const double d = A.a - B;
+  return (B + 0.5) * std::log1p(d / B) + d * (A.lnA - 1) + A.stirling - StirlingError(B);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,21 +204,40 @@ double LnPoissonPmf(const TPtrsParams& P, double Offset) {
   return -Bd0(P.lambda, Offset - P.frac) - 0.5 * std::log(2 * PI * k) - StirlingError(k);
 }
 
-// The candidates of PTRS for the draws U, V of one mean (see PtrsPasses):
-// Off := the count less P.whole, Us := 1/2 - |U - 1/2|, Flag := 1 accepted in
-// the box, -1 rejected (negative count or the corners), 0 for the full test.
+// One candidate of PTRS from the draws U, V (see PtrsPasses) with a2 = 2a,
+// shift = frac + 0.43 and low = -whole: Off := the count less whole,
+// Us := 1/2 - |U - 1/2|, Flag := 1 accepted in the box, -1 rejected
+// (negative count or the corners), 0 for the full test.
+inline void PtrsCandidate(double U, double V, double a2, double b, double shift, double vr,
+                          double low, double& Off, double& Us, double& Flag) {
+  const double x = U - 0.5, us = 0.5 - std::fabs(x);
+  const double off = std::floor((a2 / us + b) * x + shift);
+  Off = off;
+  Us = us;
+  const bool box = (us >= 0.07) & (V <= vr);
+  const bool reject = (off < low) | ((us < 0.013) & (V > us));
+  Flag = box ? 1.0 : (reject ? -1.0 : 0.0);
+}
+
+// The candidates of one mean P for M open elements.
 ORB_KERNEL void PtrsCandidates(const double* __restrict U, const double* __restrict V, int M,
                                const TPtrsParams& P, double* __restrict Off, double* __restrict Us,
                                double* __restrict Flag) {
   const double a2 = 2 * P.a, b = P.b, shift = P.frac + 0.43, vr = P.vr, low = -P.whole;
+  for (int j = 0; j < M; ++j)
+    PtrsCandidate(U[j], V[j], a2, b, shift, vr, low, Off[j], Us[j], Flag[j]);
+}
+
+// The same with the constants of element Idx[j] for the j-th open element.
+ORB_KERNEL void PtrsCandidatesOf(const double* __restrict U, const double* __restrict V, int M,
+                                 const int* __restrict Idx, const double* __restrict A2,
+                                 const double* __restrict B, const double* __restrict Shift,
+                                 const double* __restrict Vr, const double* __restrict Low,
+                                 double* __restrict Off, double* __restrict Us,
+                                 double* __restrict Flag) {
   for (int j = 0; j < M; ++j) {
-    const double x = U[j] - 0.5, us = 0.5 - std::fabs(x), v = V[j];
-    const double off = std::floor((a2 / us + b) * x + shift);
-    Off[j] = off;
-    Us[j] = us;
-    const bool box = (us >= 0.07) & (v <= vr);
-    const bool reject = (off < low) | ((us < 0.013) & (v > us));
-    Flag[j] = box ? 1.0 : (reject ? -1.0 : 0.0);
+    const int i = Idx[j];
+    PtrsCandidate(U[j], V[j], A2[i], B[i], Shift[i], Vr[i], Low[i], Off[j], Us[j], Flag[j]);
   }
 }
 
@@ -230,13 +255,11 @@ void TPoissonGen::PtrsPasses(double* R, const TPtrsParams* One) {
     const int m = open_.Count();
     const double* u = u1_.Uniform(m);
     const double* v = u2_.Uniform(m);
-    if (One) {
+    if (One)
       PtrsCandidates(u, v, m, *One, k_.data(), us_.data(), f_.data());
-    } else {
-      for (int j = 0; j < m; ++j)
-        PtrsCandidates(u + j, v + j, 1, params_[static_cast<std::size_t>(open_[j])], &k_[j],
-                       &us_[j], &f_[j]);
-    }
+    else
+      PtrsCandidatesOf(u, v, m, open_.Indices(), a2_.data(), b_.data(), shift_.data(), vr_.data(),
+                       low_.data(), k_.data(), us_.data(), f_.data());
     // Rejected candidates are written too (see TGammaGen::Best).
     for (int j = 0; j < m; ++j) {
       const int i = open_[j];
@@ -300,8 +323,14 @@ void TPoissonGen::OfMeans(double* R, int K) {
       R[i] = 0;
       s_[static_cast<std::size_t>(i)] = 0;
     } else {
+      const std::size_t ii = static_cast<std::size_t>(i);
       largeIdx_[static_cast<std::size_t>(large++)] = i;
-      params_[static_cast<std::size_t>(i)] = TPtrsParams(lambda);
+      const TPtrsParams& p = params_[ii] = TPtrsParams(lambda);
+      a2_[ii] = 2 * p.a;
+      b_[ii] = p.b;
+      shift_[ii] = p.frac + 0.43;
+      vr_[ii] = p.vr;
+      low_[ii] = -p.whole;
     }
   }
   open_.Reset(smallIdx_.data(), small);
@@ -329,6 +358,8 @@ TBinomBtrd::TBinomBtrd(std::int32_t N, double P) : flip_(P > 0.5) {
   alpha_ = (2.83 + 5.1 / b_) * s;
   vr_ = 0.92 - 4.2 / b_;
   urvr_ = 0.86 * vr_;
+  lnM_ = TLnFactorialAt(m_);
+  lnNM_ = TLnFactorialAt(n_ - m_);
 }
 
 namespace {
@@ -371,7 +402,7 @@ bool TBinomBtrd::Candidate(double V, double W, double& K) const {
   // than the product of up to 15 quotients.
   if (n_ < kLnFactorials)
     return std::log(V) <=
-           LnFactorialDiff(m_, K) + LnFactorialDiff(n_ - m_, n_ - K) + (K - m_) * lnr_;
+           LnFactorialDiff(lnM_, K) + LnFactorialDiff(lnNM_, n_ - K) + (K - m_) * lnr_;
   if (km <= 15) {
     // f(i)/f(i - 1) = (N + 1 - i) r/i = nr/i - r.
     double f = 1;
@@ -387,7 +418,7 @@ bool TBinomBtrd::Candidate(double V, double W, double& K) const {
   const double t = -km * km / (2 * npq_);
   if (lv < t - rho) return true;
   if (lv > t + rho) return false;
-  return lv <= LnFactorialDiff(m_, K) + LnFactorialDiff(n_ - m_, n_ - K) + (K - m_) * lnr_;
+  return lv <= LnFactorialDiff(lnM_, K) + LnFactorialDiff(lnNM_, n_ - K) + (K - m_) * lnr_;
 }
 
 void TBinomBtrd::Fill(double* R, int K) {
@@ -432,6 +463,10 @@ THypHrua::THypHrua(std::int32_t M, std::int32_t K, std::int32_t N) {
   // Candidates beyond 16 standard deviations above the mean are left out:
   // their probability is below 1e-50.
   bound_ = std::min(std::min(cs_, mg_) + 1, std::floor(a_ + 16 * c));
+  ln1_ = TLnFactorialAt(m_);
+  ln2_ = TLnFactorialAt(mg_ - m_);
+  ln3_ = TLnFactorialAt(cs_ - m_);
+  ln4_ = TLnFactorialAt(bg_ - cs_ + m_);
 }
 
 // X = a + h (V - 1/2)/U with U, V uniform is accepted as floor(X) when
@@ -441,9 +476,8 @@ bool THypHrua::Candidate(double U, double V, double& K) const {
   const double x = a_ + h_ * (V - 0.5) / U;
   if (!(x >= 0 && x < bound_)) return false;
   K = std::floor(x);
-  const double t = LnFactorialDiff(m_, K) + LnFactorialDiff(mg_ - m_, mg_ - K) +
-                   LnFactorialDiff(cs_ - m_, cs_ - K) +
-                   LnFactorialDiff(bg_ - cs_ + m_, bg_ - cs_ + K);
+  const double t = LnFactorialDiff(ln1_, K) + LnFactorialDiff(ln2_, mg_ - K) +
+                   LnFactorialDiff(ln3_, cs_ - K) + LnFactorialDiff(ln4_, bg_ - cs_ + K);
   if (U * (4 - U) - 3 <= t) return true;
   if (U * (U - t) > 1) return false;
   return 2 * std::log(U) <= t;

@@ -85,6 +85,7 @@ class TOpen {
     count_ = N;
   }
   int Count() const { return count_; }
+  const int* Indices() const { return idx_.data(); }
   int operator[](int J) const { return idx_[static_cast<std::size_t>(J)]; }
   // Keeps the J-th open element; J runs upwards through the pass.
   void Keep(int J) { idx_[static_cast<std::size_t>(kept_++)] = idx_[static_cast<std::size_t>(J)]; }
@@ -142,7 +143,7 @@ inline constexpr std::int32_t BinomPassesUpTo = 8;
 inline constexpr double BinomBtrdFrom = 10;
 // Negative binomial: the sum of R geometric counts up to NegBinomSumsUpTo,
 // a Poisson count of a gamma mean beyond.
-inline constexpr std::int32_t NegBinomSumsUpTo = 16;
+inline constexpr std::int32_t NegBinomSumsUpTo = 12;
 // Hypergeometric: the cumulative table while the standard deviation is at
 // most HypTableSdUpTo (the table spans about 47 of them), HRUA beyond.
 inline constexpr double HypTableSdUpTo = 20;
@@ -155,12 +156,18 @@ inline constexpr double HypTableSdUpTo = 20;
 // Whole-number terms of the probabilities (Loader 2000, "Fast and accurate
 // computation of binomial probabilities"), accurate for any size of argument:
 // StirlingError(K) = ln K! - ln(sqrt(2 pi K) (K/e)^K) for whole K >= 1;
-// Bd0(Mu, D) = K ln(K/Mu) + Mu - K at K = Mu + D, given D exactly;
-// LnFactorialDiff(A, B) = ln A! - ln B! for whole A, B >= 0, without the
-// cancellation of two large logarithms where A and B are close.
+// Bd0(Mu, D) = K ln(K/Mu) + Mu - K at K = Mu + D, given D exactly.
 double StirlingError(double K);
 double Bd0(double Mu, double D);
-double LnFactorialDiff(double A, double B);
+// ln A! - ln B! for one whole A >= 0 (the mode of a rejection method) and
+// many whole B >= 0, without the cancellation of two large logarithms where
+// A and B are close; what it needs of A is formed once.
+struct TLnFactorialAt {
+  TLnFactorialAt() = default;
+  explicit TLnFactorialAt(double A);
+  double a = 0, lnFactorial = 0, lnA = 0, stirling = 0;
+};
+double LnFactorialDiff(const TLnFactorialAt& A, double B);
 
 // Inversion by a table of the distribution function of a law whose mass lies
 // on few counts (mean below 10): the count for U is the number of entries
@@ -216,6 +223,8 @@ class TPoissonGen {
   std::array<double, Block> s_, mean_, k_, us_, f_;
   std::array<int, Block> smallIdx_, largeIdx_;
   std::array<TPtrsParams, Block> params_;
+  // The constants of the candidate loop per element, side by side.
+  std::array<double, Block> a2_, b_, shift_, vr_, low_;
 };
 
 // Binomial(N, P) counts for N·min(P, 1 - P) >= 10: Hormann (1993), "The
@@ -228,6 +237,7 @@ class TBinomBtrd {
  private:
   bool Candidate(double V, double W, double& K) const;
   std::array<double, Block> k_, f_;
+  TLnFactorialAt lnM_, lnNM_;  // at m and N - m
   double n_, p_, q_, m_, r_, lnr_, nr_, npq_, a_, b_, c_, alpha_, vr_, urvr_;
   bool flip_;  // P > 1/2: N minus a count of 1 - P
   TDrawSource u1_, u2_;
@@ -247,6 +257,7 @@ class THypHrua {
   bool Candidate(double U, double V, double& K) const;
   double pop_, good_, sample_, mg_, bg_, cs_;  // min and max of the two kinds, the smaller sample
   double a_, h_, m_, bound_;
+  TLnFactorialAt ln1_, ln2_, ln3_, ln4_;  // at m, mg - m, cs - m, bg - cs + m
   TDrawSource u1_, u2_;
   TOpen open_;
 };

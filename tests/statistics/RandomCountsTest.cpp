@@ -112,14 +112,14 @@ std::string Name(double x) {
   return text;
 }
 
-// P(X <= k) of the Poisson law: Q(k + 1, Lambda) (to 1e10, where the
-// incomplete gamma function holds), beyond the normal law with the
+// P(X <= k) of the Poisson law: Q(k + 1, Lambda) while the counts are
+// doubles of their own (below 2^52 here); beyond, the normal law with the
 // continuity correction, whose error (the skewness 1/sqrt(Lambda) over 6)
 // lies far below what 1e5 values resolve.
 CountCase Poisson(double lambda) {
   const double sd = std::sqrt(lambda);
   Cdf cdf;
-  if (lambda <= 1e10)
+  if (lambda < 0x1p52)
     cdf = [=](double k) { return k < 0 ? 0.0 : static_cast<double>(IncGammaUpper(k + 1, lambda)); };
   else
     cdf = [=](double k) { return NormalCDF(k + 0.5, lambda, sd); };
@@ -238,6 +238,35 @@ std::vector<CountCase> Cases() {
                                                 {top, 1073741824, 1073741824}})
     cases.push_back(Hyp(m, k, n));
   return cases;
+}
+
+// The whole-number terms of the acceptance tests against mpmath (50 digits):
+// loggamma(k + 1) - (k + 1/2) ln k + k - ln sqrt(2 pi); x ln(x/mu) + mu - x at
+// x = mu + d; loggamma(a + 1) - loggamma(b + 1). The first two enter sums of
+// logarithms of probabilities, so their absolute error is what counts.
+TEST(RandomCountTerms, AgainstMpmath) {
+  using namespace rnd;
+  struct One {
+    double k, ref;
+  };
+  for (const One c : {One{1, 0.081061466795327258220}, One{17, 0.0049013959484347378607},
+                      One{100, 0.00083333055563491468338}, One{1e6, 8.3333333333330555556e-8},
+                      One{2147483647, 3.8805107293714974367e-11}})
+    EXPECT_NEAR(StirlingError(c.k), c.ref, 1e-16) << c.k;
+  struct Two {
+    double a, b, ref;
+  };
+  // Bd0(1e300, 1e150) by its series d²/(2 mu) - d³/(6 mu²) + ... = 1/2.
+  for (const Two c : {Two{10, -9, 6.697414907005954316}, Two{20, 4.5, 0.47205067791891253028},
+                      Two{1e6, 3000, 4.4955067378742480455}, Two{1e15, 3e7, 0.4499999955000000675},
+                      Two{1e300, 1e150, 0.5}})
+    EXPECT_NEAR(Bd0(c.a, c.b), c.ref, 4e-15) << c.a << " " << c.b;
+  for (const Two c : {Two{2147463647, 2147483647, -429751.1588099628738076},
+                      Two{1073741823, 1073741854, -644.6268783538141308538},
+                      Two{500, 1500, -6863.075726457600622616}, Two{20, 3, 40.54385699152543002885},
+                      Two{1000000, 999000, 13815.01089146430744577}})
+    EXPECT_NEAR(LnFactorialDiff(TLnFactorialAt(c.a), c.b), c.ref, 1e-14 * std::fabs(c.ref))
+        << c.a << " " << c.b;
 }
 
 class CountingLaw : public ::testing::TestWithParam<CountCase> {};
