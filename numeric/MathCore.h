@@ -216,6 +216,15 @@ inline std::int32_t Trunc(double X) { return SaturateToInt32(std::trunc(X)); }
 inline double Frac(double X) { return X - std::trunc(X); }
 inline std::int32_t Ceil(double X) { return SaturateToInt32(std::ceil(X)); }
 inline std::int32_t Floor(double X) { return SaturateToInt32(std::floor(X)); }
+// The host's Round kept in double: the nearest integer, halves to the even
+// one (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), whatever the rounding mode;
+// NaN and the infinities are returned as they are.
+inline double RoundHalfEven(double X) {
+  const double r = std::round(X);  // halves away from zero
+  return std::fabs(X - std::trunc(X)) == 0.5 ? 2.0 * std::round(X / 2.0) : r;
+}
+// RoundHalfEven saturated to the int32 range, as Trunc.
+inline std::int32_t Round(double X) { return SaturateToInt32(RoundHalfEven(X)); }
 
 // 1 for X > 0, 0 for X = 0 (either zero), else -1 (NaN included).
 constexpr std::int32_t Sgn(double X) { return X > 0 ? 1 : (X == 0 ? 0 : -1); }

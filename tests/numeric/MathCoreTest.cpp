@@ -260,6 +260,41 @@ TEST(Truncation, SaturatesToInt32) {
   }
 }
 
+// The host's Round rounds halves to the even integer (IEEE 754
+// roundTiesToEven), unlike std::round.
+TEST(Truncation, RoundTakesHalvesToEven) {
+  struct Case {
+    double x, rounded;
+    std::int32_t round;
+  };
+  const Case cases[] = {
+      {2.5, 2, 2},
+      {3.5, 4, 4},
+      {-2.5, -2, -2},
+      {-3.5, -4, -4},
+      {0.5, 0, 0},
+      {-0.5, -0.0, 0},
+      {1.5, 2, 2},
+      {2.4999999999999996, 2, 2},
+      {2.5000000000000004, 3, 3},
+      {-7.75, -8, -8},
+      {4503599627370495.5, 4503599627370496.0, kIntMax},  // 2^52 - 0.5: even neighbour above
+      {4503599627370497.0, 4503599627370497.0, kIntMax},  // beyond 2^52 every double is integral
+      {2147483646.5, 2147483646, 2147483646},
+      {2147483647.5, 2147483648.0, kIntMax},
+      {-2147483648.5, -2147483648.0, kIntMin},
+      {INF, INF, kIntMax},
+      {-INF, -INF, kIntMin},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
+    EXPECT_EQ(Round(c.x), c.round) << c.x;
+  }
+  EXPECT_TRUE(std::signbit(RoundHalfEven(-0.5)));
+  EXPECT_TRUE(IsNan(RoundHalfEven(NaN)));
+  EXPECT_EQ(Round(NaN), kIntMin);
+}
+
 TEST(Truncation, FracIsExactAndKeepsTheSign) {
   EXPECT_EQ(Frac(-2.75), -0.75);
   EXPECT_EQ(Frac(2.75), 0.75);
