@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace orb {
 
@@ -24,6 +28,7 @@ bool RunFileDialog(QWidget* parent, TFileDialogRequest& request, bool save) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
   dialog.setNameFilters(request.Filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= request.Filters.size())
     dialog.selectNameFilter(request.Filters[request.FilterIndex - 1]);
@@ -33,6 +38,22 @@ bool RunFileDialog(QWidget* parent, TFileDialogRequest& request, bool save) {
   if (chosen >= 0) request.FilterIndex = static_cast<int>(chosen) + 1;
   return true;
 }
+
+// Ends a local event loop when the watched form is hidden: closing a form
+// hides it, whether it then frees itself or not.
+class THideWatcher : public QObject {
+ public:
+  THideWatcher(QWidget& form, QEventLoop& loop) : loop_(loop) { form.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
 
 }  // namespace
 
@@ -64,7 +85,29 @@ bool TModalDialogs::Confirm(QWidget* parent, const QString& caption, const QStri
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-int TModalDialogs::ExecModal(QDialog& dialog) { return dialog.exec(); }
+int TModalDialogs::ExecModal(QWidget& form) {
+  if (auto* dialog = qobject_cast<QDialog*>(&form)) return dialog->exec();
+  QPointer<QWidget> guard(&form);
+  QEventLoop loop;
+  THideWatcher watcher(form, loop);
+  QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  const Qt::WindowModality before = form.windowModality();
+  form.setWindowModality(Qt::ApplicationModal);
+  form.show();
+  if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+  // Modality can change only while the window is hidden.
+  if (guard && !guard->isVisible()) guard->setWindowModality(before);
+  return 0;
+}
+
+void TModalDialogs::Beep() { QApplication::beep(); }
+
+bool ConfirmReplace(QWidget* parent, const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) return true;
+  return ModalDialogs().Confirm(
+      parent, QStringLiteral("Confirm Save As"),
+      fileName + QStringLiteral(" already exists.\nDo you want to replace it?"));
+}
 
 TModalDialogs& ModalDialogs() {
   static TModalDialogs real;

@@ -1,7 +1,8 @@
 // Every modal question of the component layer (input boxes, file dialogs,
-// message boxes) goes through one replaceable object, so that the forms can
-// be driven by tests without a dialog ever blocking, and so that a program
-// may style its dialogs in one place.
+// message boxes, forms shown modally) and the warning beep go through one
+// replaceable object, so that the forms can be driven by tests without a
+// dialog ever blocking, and so that a program may style its dialogs in one
+// place.
 #pragma once
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string_view>
 
-class QDialog;
 class QWidget;
 
 namespace orb {
@@ -25,6 +25,10 @@ struct TFileDialogRequest {
   int FilterIndex = 1;
   // On return: the chosen file (absolute path).
   QString FileName;
+  // Save dialogs: the dialog asks before replacing a file. Off for callers
+  // that change the name afterwards and ask about the final one
+  // (ConfirmReplace).
+  bool ConfirmOverwrite = true;
 };
 
 class TModalDialogs {
@@ -41,9 +45,12 @@ class TModalDialogs {
   virtual void ShowError(QWidget* parent, const QString& text);
   // A Yes/No question; True for Yes.
   virtual bool Confirm(QWidget* parent, const QString& caption, const QString& question);
-  // Shows a window of the program's own modally and returns when it closes
-  // (QDialog::exec); returns its result.
-  virtual int ExecModal(QDialog& dialog);
+  // Shows a window of the program's own application-modal and returns when
+  // it closes (is hidden) or is destroyed: a QDialog through its exec, with
+  // its result; any other window in a loop of its own, with 0.
+  virtual int ExecModal(QWidget& form);
+  // The warning sound of a refused key.
+  virtual void Beep();
 };
 
 // The dialogs in use.
@@ -51,6 +58,11 @@ TModalDialogs& ModalDialogs();
 // Installs Dialogs for all later questions (nullptr: the real dialogs again)
 // and returns the ones it replaces.
 std::unique_ptr<TModalDialogs> SetModalDialogs(std::unique_ptr<TModalDialogs> dialogs);
+
+// Asks whether the existing FileName may be replaced ("<name> already
+// exists. Do you want to replace it?"); True at once for a name that does
+// not exist.
+bool ConfirmReplace(QWidget* parent, const QString& fileName);
 
 // The host's filter text "Description|*.ext|Description|*.ext" as Qt filter
 // texts: a description that does not end in its patterns in parentheses gets

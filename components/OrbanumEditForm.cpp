@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -595,11 +594,7 @@ TOrbanumEditForm* Present(TOrbanumEditForm* form, bool modal) {
     form->show();
     return form;
   }
-  form->setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-  form->show();
-  loop.exec();
+  ModalDialogs().ExecModal(*form);
   return nullptr;
 }
 

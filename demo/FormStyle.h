@@ -1,55 +1,14 @@
-// Small helpers that give a widget the look the forms declare: a font of a
-// given pixel height and colours given as stored host colour values.
+// The form helpers of the component layer, which the pages share, and the
+// pages' own layout of a settings panel beside a chart.
 #pragma once
 
-#include <QFont>
 #include <QHBoxLayout>
-#include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "components/Colors.h"
+#include "components/FormStyle.h"
 
 namespace orb {
-
-// The forms' face. Their declared "MS Sans Serif" and "Arial" both map to an
-// Arial-metric face, so that captions fit the declared sizes.
-inline constexpr const char* kFormFontFamily = "Arial";
-
-// A form font of the given character height in pixels.
-inline void SetPixelFont(QWidget* widget, int pixelHeight, bool bold = false) {
-  QFont font = widget->font();
-  font.setFamily(kFormFontFamily);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelHeight);
-  font.setBold(bold);
-  widget->setFont(font);
-}
-
-// Foreground of text in both editors and labels.
-inline void SetTextColor(QWidget* widget, TColor color) {
-  QPalette pal = widget->palette();
-  pal.setColor(QPalette::Text, ColorFromBGR(color));
-  pal.setColor(QPalette::WindowText, ColorFromBGR(color));
-  pal.setColor(QPalette::ButtonText, ColorFromBGR(color));
-  widget->setPalette(pal);
-}
-
-// Background of a panel (Window role) and of an editor or view (Base role).
-inline void SetBackgroundColor(QWidget* widget, TColor color) {
-  QPalette pal = widget->palette();
-  pal.setColor(QPalette::Window, ColorFromBGR(color));
-  pal.setColor(QPalette::Base, ColorFromBGR(color));
-  widget->setPalette(pal);
-  widget->setAutoFillBackground(true);
-}
-
-// Makes child fill page, as a client-aligned control fills its form.
-inline void FillWithChild(QWidget* page, QWidget* child) {
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(child);
-}
 
 // Lays Area out as a settings panel of the given width on the left with
 // Content filling the rest, as the pages place their settings beside a chart.

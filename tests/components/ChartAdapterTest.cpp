@@ -124,7 +124,7 @@ TEST_F(DrawItTest, MatrixAsGridWithIndexAxes) {
   a.SetIt(2, 3, false, {0, 1, 2, 3, 4, 5});
   DrawIt(a, "");
   ASSERT_EQ(dialogs_->ModalShown.size(), 1u);
-  QDialog* w = dialogs_->ModalShown[0];
+  QWidget* w = dialogs_->ModalShown[0];
   EXPECT_EQ(w->windowTitle(), "Matrix values");
   TChart* chart = ShownChart();
   ASSERT_NE(chart, nullptr);
@@ -146,7 +146,7 @@ TEST_F(DrawItTest, MatrixAsGridWithIndexAxes) {
   // magnitudes from a matrix the window keeps, not from a pooled temporary.
   TQrm c;
   c.SetIt(1, 2, true, {3, 4, 0, -2});
-  dialogs_->OnModal = [](QDialog& d) { testing::Snapshot(d.grab().toImage(), "drawit_matrix"); };
+  dialogs_->OnModal = [](QWidget& d) { testing::Snapshot(d.grab().toImage(), "drawit_matrix"); };
   DrawIt(c, "Complex");
   ASSERT_EQ(dialogs_->ModalShown.size(), 2u);
   EXPECT_EQ(dialogs_->ModalShown[1], w);
@@ -231,7 +231,7 @@ TEST_F(DrawItTest, ChartMenuItemsDrawRowsAndColumns) {
   itemsOf(*f, rows, cols);
   EXPECT_TRUE(cols->isEnabled());
   int shownRows = 0, shownCols = 0;
-  dialogs_->OnModal = [&](QDialog& d) {
+  dialogs_->OnModal = [&](QWidget& d) {
     auto* g = qobject_cast<TQrmGridSeries*>(d.findChild<TChart*>()->Series(0));
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->Matrix(), nullptr);
@@ -290,7 +290,7 @@ TEST_F(DrawItTest, SnapshotOfAMatrix) {
   a.Size(20, 30, false);
   for (int r = 0; r < 20; ++r)
     for (int c = 0; c < 30; ++c) a(r, c) = std::sin(0.3 * r) * std::cos(0.2 * c);
-  dialogs_->OnModal = [](QDialog& d) {
+  dialogs_->OnModal = [](QWidget& d) {
     d.resize(600, 420);
     d.findChild<TChart*>()->Draw();
     testing::Snapshot(d.grab().toImage(), "drawit_20x30");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "components/ModalDialogs.h"
 #include "components/UserSettings.h"
 #include "support/ScriptedDialogs.h"
@@ -46,6 +50,56 @@ TEST(UserSettings, RedirectedIntoATemporaryFileByApplication) {
   EXPECT_EQ(back->value("Orbanum/OrbanumEditor/ColumnWidth").toInt(), 80);
   EXPECT_EQ(UserSettings("Orbanum")->value("OrbanumEditor/ColumnWidth").toInt(), 80);
   EXPECT_FALSE(UserSettings("Statistics")->contains("OrbanumEditor/ColumnWidth"));
+}
+
+TEST(UserSettings, RegistryPathsNameOrganizationApplicationAndGroup) {
+  struct Case {
+    const char* path;
+    const char* org;
+    const char* app;
+    const char* group;
+  };
+  const Case cases[] = {
+      {"\\Software\\Corvanta\\Orbanum", "Corvanta", "Orbanum", ""},
+      {"\\Software\\Corvanta\\Orbanum\\HypDlg", "Corvanta", "Orbanum", "HypDlg"},
+      {"Software\\Corvanta\\Statistics", "Corvanta", "Statistics", ""},
+      {"\\\\software\\Corvanta\\\\Orbanum\\A\\B\\", "Corvanta", "Orbanum", "A/B"},
+      {"\\Software\\Corvanta", "Corvanta", "", ""},
+      {"", "Corvanta", "", ""},
+  };
+  for (const Case& c : cases) {
+    const TRegistryKeyName k = ParseRegistryKey(c.path);
+    EXPECT_EQ(k.Organization, c.org) << c.path;
+    EXPECT_EQ(k.Application, c.app) << c.path;
+    EXPECT_EQ(k.Group, c.group) << c.path;
+  }
+}
+
+TEST(UserSettings, RegistryKeysOpenInTheirGroup) {
+  testing::TTempSettings temp;
+  OpenRegistryKey("\\Software\\Corvanta\\Orbanum\\HypDlg", "EditAlpha")->setValue("Value", "1.5");
+  OpenRegistryKey("\\Software\\Other\\Tool")->setValue("Size", 3);
+  auto back = temp.Read();
+  EXPECT_EQ(back->value("Orbanum/HypDlg/EditAlpha/Value").toString(), "1.5");
+  EXPECT_EQ(back->value("Other/Tool/Size").toInt(), 3);
+  EXPECT_EQ(OpenRegistryKey("\\Software\\Corvanta\\Orbanum\\HypDlg\\EditAlpha")
+                ->value("Value")
+                .toString(),
+            "1.5");
+}
+
+TEST(ModalDialogs, AFormShownModallyRunsUntilItCloses) {
+  QWidget form;
+  bool wasModal = false;
+  QTimer::singleShot(0, [&] {
+    wasModal = QApplication::activeModalWidget() == &form;
+    form.close();
+  });
+  TModalDialogs real;
+  EXPECT_EQ(real.ExecModal(form), 0);
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "components/OrbanumEdit.h"
 #include "components/ValueGridModel.h"
@@ -83,13 +82,13 @@ TEST_F(ValueEditor, GridShapesOfRealComplexOneByOneAndEmpty) {
 TEST_F(ValueEditor, ModalWindowWritesEditsBackIntoTheVector) {
   TVec v;
   v.SetIt(false, {1.0 / 3, 2, 3, 4, 5});
-  QTimer::singleShot(0, [] {
-    auto* f = qobject_cast<TOrbanumEditForm*>(QApplication::activeModalWidget());
+  dialogs_->OnModal = [](QWidget& w) {
+    auto* f = qobject_cast<TOrbanumEditForm*>(&w);
     ASSERT_NE(f, nullptr);
     f->ActionEditable()->trigger();
     Edit(*f, 2, 0, "42");
     f->close();
-  });
+  };
   EXPECT_EQ(ViewValues(v, "", true, false), nullptr);
   ASSERT_EQ(v.Length(), 5);
   EXPECT_EQ(v[2], 42);
@@ -102,14 +101,14 @@ TEST_F(ValueEditor, ModalWindowWritesResizedMatrixBack) {
   TQrm a;
   a.SetIt(2, 2, false, {1, 2, 3, 4});
   dialogs_->Inputs = {QString("3"), QString("1")};
-  QTimer::singleShot(0, [] {
-    auto* f = qobject_cast<TOrbanumEditForm*>(QApplication::activeModalWidget());
+  dialogs_->OnModal = [](QWidget& w) {
+    auto* f = qobject_cast<TOrbanumEditForm*>(&w);
     ASSERT_NE(f, nullptr);
     f->ActionEditable()->trigger();
     f->ActionSize()->trigger();
     Edit(*f, 2, 0, "-1.5");
     f->close();
-  });
+  };
   ViewValues(a, "Caption", true, false);
   ASSERT_EQ(a.Rows(), 3);
   ASSERT_EQ(a.Cols(), 1);
@@ -129,12 +128,12 @@ TEST_F(ValueEditor, NonModalOrNotEditableNeverWritesBack) {
   EXPECT_TRUE(guard.isNull());  // the window frees itself
   EXPECT_EQ(v[2], 3);
 
-  QTimer::singleShot(0, [] {
-    auto* m = qobject_cast<TOrbanumEditForm*>(QApplication::activeModalWidget());
+  dialogs_->OnModal = [](QWidget& w) {
+    auto* m = qobject_cast<TOrbanumEditForm*>(&w);
     ASSERT_NE(m, nullptr);
     m->WorkingCopy().SetZero();
     m->close();
-  });
+  };
   ViewValues(v, "", true, false);
   EXPECT_EQ(v[2], 3);
 }
@@ -142,8 +141,8 @@ TEST_F(ValueEditor, NonModalOrNotEditableNeverWritesBack) {
 TEST_F(ValueEditor, BadCellTextKeepsTheModalWindowOpen) {
   TVec v;
   v.SetIt(false, {1, 2});
-  QTimer::singleShot(0, [this] {
-    auto* f = qobject_cast<TOrbanumEditForm*>(QApplication::activeModalWidget());
+  dialogs_->OnModal = [this](QWidget& w) {
+    auto* f = qobject_cast<TOrbanumEditForm*>(&w);
     ASSERT_NE(f, nullptr);
     f->ActionEditable()->trigger();
     Edit(*f, 0, 0, "abc");
@@ -151,7 +150,7 @@ TEST_F(ValueEditor, BadCellTextKeepsTheModalWindowOpen) {
     EXPECT_EQ(dialogs_->Errors.size(), 1u);
     Edit(*f, 0, 0, "7");
     f->close();
-  });
+  };
   ViewValues(v, "", true, false);
   EXPECT_EQ(v[0], 7);
 }

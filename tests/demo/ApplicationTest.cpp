@@ -18,6 +18,8 @@ TEST(ApplicationTest, MessageTextEndsWithAFullStop) {
       {std::make_exception_ptr(Exception("Qrm1.Cols <> Qrm2.Rows")), "Qrm1.Cols <> Qrm2.Rows."},
       {std::make_exception_ptr(std::runtime_error("Already ends.")), "Already ends."},
       {std::make_exception_ptr(Exception("")), ""},
+      {std::make_exception_ptr(Exception("File not found!")), "File not found!"},
+      {std::make_exception_ptr(Exception("Is it?")), "Is it?."},
       {std::make_exception_ptr(42), "Unknown error."},
   };
   for (const Case& c : cases) EXPECT_EQ(ExceptionMessageText(c.error), c.text);

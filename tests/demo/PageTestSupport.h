@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "components/ModalDialogs.h"
 #include "demo/Application.h"
+#include "support/ScriptedDialogs.h"
 
 namespace orb::testing {
 
@@ -55,18 +57,32 @@ inline void SnapshotPage(QWidget& page, const char* name) {
 }
 
 // Runs Action, which opens a modal window; Inspect sees that window (nullptr
-// when none opened) and it is closed after. Returns whether one opened.
+// when none opened) and it is closed after. Returns whether one opened. A
+// window shown through scripted dialogs (ModalDialogs().ExecModal) is met in
+// their OnModal, any other one while its own modal loop runs.
 inline bool WithModal(const std::function<void()>& action,
                       const std::function<void(QWidget*)>& inspect = {}) {
-  bool opened = false, fired = false;
+  bool opened = false, fired = false, scriptedMet = false;
+  auto* scripted = dynamic_cast<TScriptedDialogs*>(&ModalDialogs());
+  std::function<void(QWidget&)> before;
+  if (scripted) {
+    before = scripted->OnModal;
+    scripted->OnModal = [&](QWidget& w) {
+      scriptedMet = opened = true;
+      if (inspect) inspect(&w);
+      w.close();
+    };
+  }
   QTimer::singleShot(0, [&] {
     fired = true;
+    if (scriptedMet) return;
     QWidget* w = QApplication::activeModalWidget();
     opened = w != nullptr;
     if (inspect) inspect(w);
     if (w) w->close();
   });
   action();
+  if (scripted) scripted->OnModal = before;
   // Without a modal window the timer is still due; it must run while the
   // locals it refers to live.
   while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

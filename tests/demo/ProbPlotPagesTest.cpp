@@ -187,7 +187,8 @@ TEST_F(ProbPages, WeibullPlotPositionsAndAParameterTheGeneratorRefuses) {
   const std::vector<double> data = Values(page.Data());
   const std::vector<double> shown = Ys(*page.Series1);
   Generate(page, "50", "3", "-1");
-  EXPECT_EQ(reported_.Messages, QStringList{"RandomWeibull: (a<=0) or (b<=0)."});
+  EXPECT_EQ(reported_.Messages,
+            QStringList{"RandomWeibull: (a<=0) or (b<=0)"});  // ")" gets no full stop
   EXPECT_EQ(Values(page.Data()), data);
   EXPECT_EQ(Ys(*page.Series1), shown);
 }

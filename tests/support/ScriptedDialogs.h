@@ -1,6 +1,7 @@
 // A stand-in for the modal dialogs of the component layer: answers are queued
 // by the test, questions are recorded, and a question without a queued answer
-// is answered with Cancel, so a test never blocks on a dialog.
+// is answered with Cancel, so a test never blocks on a dialog. Beeps are
+// counted.
 #pragma once
 
 #include <QString>
@@ -30,10 +31,13 @@ class TScriptedDialogs : public TModalDialogs {
   std::vector<QString> InputsPrefilled;
   std::vector<TFileDialogRequest> FilesAsked;
   std::vector<QString> Errors;
+  std::vector<std::pair<QString, QString>> ConfirmsAsked;  // caption, question
   // Windows shown modally, in order; they return at once with 0. Hook, when
-  // set, runs while the window is up (to grab it, say).
-  std::vector<QDialog*> ModalShown;
-  std::function<void(QDialog&)> OnModal;
+  // set, runs while the window is up (to grab it, or to play the user and
+  // close it, say).
+  std::vector<QWidget*> ModalShown;
+  std::function<void(QWidget&)> OnModal;
+  int Beeps = 0;
 
   bool InputQuery(QWidget*, const QString& caption, const QString& prompt,
                   QString& value) override {
@@ -49,12 +53,14 @@ class TScriptedDialogs : public TModalDialogs {
   bool OpenFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
   bool SaveFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
-  int ExecModal(QDialog& dialog) override {
-    ModalShown.push_back(&dialog);
-    if (OnModal) OnModal(dialog);
+  int ExecModal(QWidget& form) override {
+    ModalShown.push_back(&form);
+    if (OnModal) OnModal(form);
     return 0;
   }
-  bool Confirm(QWidget*, const QString&, const QString&) override {
+  void Beep() override { ++Beeps; }
+  bool Confirm(QWidget*, const QString& caption, const QString& question) override {
+    ConfirmsAsked.emplace_back(caption, question);
     if (Confirms.empty()) return false;
     const bool a = Confirms.front();
     Confirms.pop_front();
