@@ -1,5 +1,6 @@
 #include "components/QrmBaseComp.h"
 
+#include <optional>
 #include <typeinfo>
 
 #include "numeric/MathCore.h"
@@ -101,26 +102,11 @@ void TQrmComponent::Assign(const TQrmComponent* Source) {
 
 template <class F>
 void TQrmComponent::WithBlockAssign(TQrmComponent* Other, F&& Operation) {
-  const auto release = [this, Other]() noexcept {
-    try {
-      if (Other != nullptr) Other->SetBlockAssign(false);
-    } catch (...) {
-    }
-    try {
-      SetBlockAssign(false);
-    } catch (...) {
-    }
-  };
-  try {
-    SetBlockAssign(true);
-    if (Other != nullptr) Other->SetBlockAssign(true);
-    Operation();
-  } catch (...) {
-    release();
-    throw;
-  }
-  if (Other != nullptr) Other->SetBlockAssign(false);
-  SetBlockAssign(false);
+  // Set on this component, then on Other; given back in the reverse order.
+  const TBlockAssignScope self(*this);
+  std::optional<TBlockAssignScope> other;
+  if (Other != nullptr) other.emplace(*Other);
+  Operation();
 }
 
 void TQrmComponent::AssignTemplate(TQrmComponent* Source) {

@@ -99,6 +99,26 @@ class TQrmComponent : public QObject {
   bool blockAssign_ = false;
 };
 
+// BlockAssign True on a component for the lifetime of the object and False
+// afterwards, also when an exception passes; giving it back never throws.
+class TBlockAssignScope {
+ public:
+  explicit TBlockAssignScope(TQrmComponent& Component) : component_(Component) {
+    component_.SetBlockAssign(true);
+  }
+  ~TBlockAssignScope() {
+    try {
+      component_.SetBlockAssign(false);
+    } catch (...) {
+    }
+  }
+  TBlockAssignScope(const TBlockAssignScope&) = delete;
+  TBlockAssignScope& operator=(const TBlockAssignScope&) = delete;
+
+ private:
+  TQrmComponent& component_;
+};
+
 // Sets every stored published property of Instance to its default (see the
 // reflection tables); the form that Assign uses.
 void ResetToDefaults(TQrmComponent& Instance);
