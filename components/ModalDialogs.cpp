@@ -74,6 +74,14 @@ bool TModalDialogs::SaveFileName(QWidget* parent, TFileDialogRequest& request) {
   return RunFileDialog(parent, request, true);
 }
 
+bool TModalDialogs::SelectDirectory(QWidget* parent, const QString& title, QString& folder) {
+  const QString chosen = QFileDialog::getExistingDirectory(
+      Owner(parent), title, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (chosen.isEmpty()) return false;
+  folder = chosen;
+  return true;
+}
+
 void TModalDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                   QMessageBox::Ok, Owner(parent));

@@ -41,6 +41,10 @@ class TModalDialogs {
   // False when cancelled; the request is then unchanged.
   virtual bool OpenFileName(QWidget* parent, TFileDialogRequest& request);
   virtual bool SaveFileName(QWidget* parent, TFileDialogRequest& request);
+  // A folder picker titled Title that offers folders of the file system
+  // only, starting at Folder (empty: the top of the file system). False when
+  // cancelled; Folder then keeps what it held.
+  virtual bool SelectDirectory(QWidget* parent, const QString& title, QString& folder);
   // An error message with an OK button.
   virtual void ShowError(QWidget* parent, const QString& text);
   // A Yes/No question; True for Yes.

@@ -9,6 +9,7 @@
 #include "components/chart/ChartEditor.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/WaitCursor.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr double kDefaultFirst = 3.5;
 constexpr double kDefaultSecond = 0.1;
-
-void WhiteAxisTexts(TChartAxis& axis) {
-  axis.Labels().Font().SetColor(ColorFromBGR(clWhite));
-  axis.Title().Font().SetColor(ColorFromBGR(clWhite));
-}
 
 }  // namespace
 
@@ -64,19 +60,11 @@ TfrmBasicProb::TfrmBasicProb(const TProbPageLayout& layout, QWidget* parent)
 
   Chart1 = new TChart(Panel1);
   Chart1->setObjectName("Chart1");
-  Chart1->SetColor(ColorFromBGR(clSilver));
-  Chart1->Gradient().SetVisible(true);
-  Chart1->Gradient().SetStartColor(ColorFromBGR(0xFF8000));
-  Chart1->Gradient().SetEndColor(ColorFromBGR(0x804000));
-  Chart1->Legend().SetVisible(false);
-  Chart1->Title().SetCaption(layout.Title);
-  Chart1->Title().Font().SetColor(ColorFromBGR(clWhite));
+  SetSampleChartLook(*Chart1, layout.Title);
   Chart1->Title().SetShadowColor(ColorFromBGR(clGray));
   Chart1->Title().SetShadowSize(1);
   Chart1->BottomAxis().Title().SetCaption(layout.BottomTitle);
   Chart1->LeftAxis().Title().SetCaption(layout.LeftTitle);
-  WhiteAxisTexts(Chart1->BottomAxis());
-  WhiteAxisTexts(Chart1->LeftAxis());
   Chart1->LeftAxis().Labels().SetSize(30);
   Series1 = new TStatProbSeries(Chart1);
   Series1->setObjectName("Series1");

@@ -10,10 +10,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "components/ModalDialogs.h"
 #include "demo/Application.h"
 #include "demo/FormStyle.h"
 #include "demo/Logo.h"
 #include "demo/Product.h"
+#include "demo/SourceViewer.h"
 
 namespace orb {
 
@@ -128,13 +130,20 @@ void TfrmMain::CreateControls() {
   formLayout->setSpacing(0);
   TabSource = new QWidget;
   TabSource->setObjectName("TabSource");
-  btnConfig = new QPushButton("Configure", TabSource);
+  // The button at (10, 20) while no folder is known; the viewer, once
+  // there, fills the tab.
+  configPane_ = new QWidget(TabSource);
+  btnConfig = new QPushButton("Configure", configPane_);
   btnConfig->setObjectName("btnConfig");
   btnConfig->setFixedSize(92, 30);
+  auto* configLayout = new QVBoxLayout(configPane_);
+  configLayout->setContentsMargins(10, 20, 10, 10);
+  configLayout->addWidget(btnConfig, 0, Qt::AlignLeft | Qt::AlignTop);
+  configLayout->addStretch(1);
   auto* sourceLayout = new QVBoxLayout(TabSource);
-  sourceLayout->setContentsMargins(10, 20, 10, 10);
-  sourceLayout->addWidget(btnConfig, 0, Qt::AlignLeft | Qt::AlignTop);
-  sourceLayout->addStretch(1);
+  sourceLayout->setContentsMargins(0, 0, 0, 0);
+  sourceLayout->setSpacing(0);
+  sourceLayout->addWidget(configPane_, 1);
   PageControl1->addTab(TabForm, "Example");
   PageControl1->addTab(TabSource, "Source code");
   PageControl1->setCurrentWidget(TabForm);
@@ -328,9 +337,35 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The source viewer of the "Source code" tab hooks in here.
-void TfrmMain::PageControl1Change() {}
+void TfrmMain::PageControl1Change() {
+  if (PageControl1->currentWidget() != TabSource) return;
+  if (!HoldsDemoSources(GetDemoPath())) DeleteDemoPath();
+  const QString folder = GetDemoPath();
+  btnConfig->setVisible(folder.isEmpty());
+  configPane_->setVisible(folder.isEmpty());
+  const QString unit = GetSelectedUnit();
+  if (folder.isEmpty() || unit.isEmpty()) {
+    delete SourceViewer;
+    SourceViewer = nullptr;
+    ShownUnit.clear();
+    return;
+  }
+  if (ShownUnit == unit) return;
+  delete SourceViewer;
+  SourceViewer = CreateSourceViewer(TabSource);
+  TabSource->layout()->addWidget(SourceViewer);
+  // A file that cannot be read leaves the new viewer empty and ShownUnit as
+  // it was, so that the next visit tries again.
+  SourceViewer->setPlainText(LoadSourceText(DemoSourceFile(folder, unit)));
+  HighlightSource(*SourceViewer);
+  ShownUnit = unit;
+}
 
-void TfrmMain::btnConfigClick() {}
+void TfrmMain::btnConfigClick() {
+  QString folder;
+  if (!ModalDialogs().SelectDirectory(this, "Folder with Statistics demo source", folder)) return;
+  SetDemoPath(folder);
+  PageControl1Change();
+}
 
 }  // namespace orb

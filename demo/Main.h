@@ -5,10 +5,10 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
@@ -49,6 +49,10 @@ class TfrmMain : public QMainWindow {
   QString GetSelectedUnit() const;
   // The simple text of the status bar (the selected node's caption).
   QString StatusText() const;
+  // The viewer of the "Source code" tab (nullptr until a source is shown)
+  // and the unit whose source it holds.
+  QPlainTextEdit* SourceViewerControl() const { return SourceViewer; }
+  const QString& ShownSourceUnit() const { return ShownUnit; }
   // Catalogue class names without a registered page, in catalogue order, once each.
   const std::vector<std::string>& UnregisteredClasses() const { return unregistered_; }
 
@@ -93,9 +97,10 @@ class TfrmMain : public QMainWindow {
   std::vector<std::string> unregistered_;
   QLabel* statusText_ = nullptr;
   QLabel* unregisteredLabel_ = nullptr;
+  QWidget* configPane_ = nullptr;  // holds btnConfig
   std::unique_ptr<QWidget> CurrentExample_;
   // The source viewer of the "Source code" tab and the unit it holds.
-  QTextEdit* SourceViewer = nullptr;
+  QPlainTextEdit* SourceViewer = nullptr;
   QString ShownUnit;
 };
 

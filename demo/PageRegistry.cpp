@@ -1,6 +1,7 @@
 #include "demo/PageRegistry.h"
 
 #include "demo/EWMA_Demo.h"
+#include "demo/Fit_Model.h"
 #include "demo/List_Func.h"
 #include "demo/NIST_Introduction.h"
 #include "demo/NormalProbPlot.h"
@@ -10,6 +11,7 @@
 #include "demo/QC_XR.h"
 #include "demo/QQPlot.h"
 #include "demo/Quick_Start.h"
+#include "demo/Random_Generator.h"
 #include "demo/WeibullProbPlot.h"
 #include "demo/Welcome_Stat.h"
 
@@ -22,6 +24,8 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmListFunc);
   ORB_REGISTER_PAGE(registry, TfrmNISTIntro);
   ORB_REGISTER_PAGE(registry, TfrmQuickStart);
+  ORB_REGISTER_PAGE(registry, TfrmRandomGen);
+  ORB_REGISTER_PAGE(registry, TfrmModels);
   ORB_REGISTER_PAGE(registry, TfrmQCXR);
   ORB_REGISTER_PAGE(registry, TfrmQCAttr);
   ORB_REGISTER_PAGE(registry, TfrmQCCP);

@@ -1,50 +1,13 @@
 #include "demo/QCDemoData.h"
 
-#include <cmath>
-#include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <numbers>
-#include <random>
 
+#include "demo/DemoRandom.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Qrm.h"
 
 namespace orb {
-
-namespace {
-
-// Normal deviates by the Box-Muller transform over mt19937_64, whose output
-// sequence the standard fixes, so the files are the same on every platform
-// and library (std::normal_distribution is not specified that far).
-class TFixedNormal {
- public:
-  explicit TFixedNormal(std::uint64_t seed) : engine_(seed) {}
-
-  double Next(double mean, double sd) {
-    if (havePending_) {
-      havePending_ = false;
-      return mean + sd * pending_;
-    }
-    // Uniform on (0, 1]: 53 random bits, never 0, so the logarithm is finite.
-    const double u1 = (static_cast<double>(engine_() >> 11) + 1.0) * 0x1p-53;
-    const double u2 = static_cast<double>(engine_() >> 11) * 0x1p-53;
-    const double r = std::sqrt(-2.0 * std::log(u1));
-    pending_ = r * std::sin(2.0 * std::numbers::pi * u2);
-    havePending_ = true;
-    return mean + sd * r * std::cos(2.0 * std::numbers::pi * u2);
-  }
-
- private:
-  std::mt19937_64 engine_;
-  double pending_ = 0;
-  bool havePending_ = false;
-};
-
-// Measurements are recorded to two decimals.
-double Recorded(double x) { return std::round(x * 100.0) / 100.0; }
-
-}  // namespace
 
 void MakeQCXRData(TQrm& Data) {
   constexpr int kGroups = 25, kSize = 5;

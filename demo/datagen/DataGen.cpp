@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/FitDemoData.h"
 #include "demo/FunctionList.h"
 #include "demo/QCDemoData.h"
 #include "numeric/StartUp.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   orb::StartUpNumericCore();
-  const bool written = orb::WriteQCDataFiles(outDir.string(), error);
+  const bool written = orb::WriteQCDataFiles(outDir.string(), error) &&
+                       orb::WriteFitDataFiles(outDir.string(), error);
   orb::ShutDownNumericCore();
   if (!written) {
     std::fprintf(stderr, "TabulonDataGen: %s\n", error.c_str());

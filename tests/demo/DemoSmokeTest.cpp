@@ -10,8 +10,11 @@
 
 #include "demo/Application.h"
 #include "demo/Catalogue.h"
+#include "demo/FitDemoData.h"
 #include "demo/Main.h"
 #include "demo/PageRegistry.h"
+#include "demo/QCDemoData.h"
+#include "support/TempSettings.h"
 
 namespace orb {
 namespace {
@@ -27,12 +30,18 @@ TEST(DemoSmokeTest, EveryRegisteredNameIsInTheCatalogueAndInfoPagesAreThere) {
     EXPECT_TRUE(pages.Contains(name)) << name;
 }
 
-// The real pages in the real window, headless: every registered entry is
-// selected and shown once, and nothing is reported.
+// The real pages in the real window, headless, on the program's data files:
+// every registered entry is selected and shown once with its source in the
+// "Source code" tab, and nothing is reported.
 TEST(DemoSmokeTest, MainWindowShowsEveryRegisteredEntry) {
   QTemporaryDir folder;  // pages read their data from the current folder
   const QString old = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  std::string error;
+  ASSERT_TRUE(WriteQCDataFiles(folder.path().toStdString(), error)) << error;
+  ASSERT_TRUE(WriteFitDataFiles(folder.path().toStdString(), error)) << error;
+  // Nothing remembered: the sources come from the folder the build names.
+  testing::TTempSettings settings;
   QStringList reported;
   TExceptionPresenter previous =
       SetExceptionPresenter([&reported](const QString& m) { reported << m; });
@@ -62,6 +71,15 @@ TEST(DemoSmokeTest, MainWindowShowsEveryRegisteredEntry) {
       ASSERT_NE(w.CurrentExample(), nullptr) << info->FormClass;
       EXPECT_TRUE(w.CurrentExample()->isVisible()) << info->FormClass;
       EXPECT_EQ(w.CurrentExample()->metaObject()->className(), "orb::" + info->FormClass);
+      if (info->SourceUnit.empty()) continue;
+      w.PageControl1->setCurrentWidget(w.TabSource);
+      ASSERT_NE(w.SourceViewerControl(), nullptr) << info->SourceUnit;
+      EXPECT_EQ(w.ShownSourceUnit().toStdString(), info->SourceUnit);
+      // The unit's file defines the page class.
+      EXPECT_TRUE(w.SourceViewerControl()->toPlainText().contains(
+          QString::fromStdString(info->FormClass + "::" + info->FormClass)))
+          << info->SourceUnit;
+      EXPECT_FALSE(w.btnConfig->isVisibleTo(&w));
     }
     EXPECT_GE(pageEntries, 4);
     // One page per entry; the first was built by the start-up selection.

@@ -26,12 +26,14 @@ class TScriptedDialogs : public TModalDialogs {
   std::deque<std::optional<QString>> Inputs;
   std::deque<std::optional<FileAnswer>> Files;
   std::deque<bool> Confirms;
+  std::deque<std::optional<QString>> Folders;
 
   std::vector<std::pair<QString, QString>> InputsAsked;  // caption, prompt
   std::vector<QString> InputsPrefilled;
   std::vector<TFileDialogRequest> FilesAsked;
   std::vector<QString> Errors;
   std::vector<std::pair<QString, QString>> ConfirmsAsked;  // caption, question
+  std::vector<std::pair<QString, QString>> FoldersAsked;   // title, starting folder
   // Windows shown modally, in order; they return at once with 0. Hook, when
   // set, runs while the window is up (to grab it, or to play the user and
   // close it, say).
@@ -43,15 +45,14 @@ class TScriptedDialogs : public TModalDialogs {
                   QString& value) override {
     InputsAsked.emplace_back(caption, prompt);
     InputsPrefilled.push_back(value);
-    if (Inputs.empty()) return false;
-    const std::optional<QString> a = Inputs.front();
-    Inputs.pop_front();
-    if (!a) return false;
-    value = *a;
-    return true;
+    return Answer(Inputs, value);
   }
   bool OpenFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
   bool SaveFileName(QWidget*, TFileDialogRequest& r) override { return File(r); }
+  bool SelectDirectory(QWidget*, const QString& title, QString& folder) override {
+    FoldersAsked.emplace_back(title, folder);
+    return Answer(Folders, folder);
+  }
   void ShowError(QWidget*, const QString& text) override { Errors.push_back(text); }
   int ExecModal(QWidget& form) override {
     ModalShown.push_back(&form);
@@ -68,6 +69,15 @@ class TScriptedDialogs : public TModalDialogs {
   }
 
  private:
+  // The next queued answer into Value; false (Value untouched) for Cancel.
+  static bool Answer(std::deque<std::optional<QString>>& queue, QString& value) {
+    if (queue.empty()) return false;
+    const std::optional<QString> a = queue.front();
+    queue.pop_front();
+    if (!a) return false;
+    value = *a;
+    return true;
+  }
   bool File(TFileDialogRequest& r) {
     FilesAsked.push_back(r);
     if (Files.empty()) return false;
