@@ -36,7 +36,7 @@ const std::vector<std::string>& CatalogueLines() {
       " Quantile-Quantile plot;TfrmQQPlot;QQPlot",
       " Normal plot;TfrmNormalProb;NormalProbPlot",
       " Weibull plot;TfrmWeibullProb;WeibullProbPlot",
-      "TeeChart v5 series",
+      "Chart series",
       " Box Plot Chart;TfrmANOVA1Box;ANOVA1_Box",
       " Histogram;TfrmRandomGen;Random_Generator",
       " Pareto Chart;TfrmParetoChart;QC_Pareto",

@@ -33,6 +33,9 @@ TfrmListFunc::TfrmListFunc(QWidget* parent) : QWidget(parent) {
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A read-only list of hundreds of rows: Tab and Shift+Tab leave it, the
+  // arrow keys move inside it.
+  StringGrid1->setTabKeyNavigation(false);
   StringGrid1->setWordWrap(false);
   StringGrid1->setColumnWidth(0, 194);
   // The description column takes whatever width the name column leaves

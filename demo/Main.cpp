@@ -4,14 +4,20 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyleOptionToolButton>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "components/ModalDialogs.h"
 #include "demo/Application.h"
+#include "demo/ElidedLabel.h"
 #include "demo/FormStyle.h"
 #include "demo/Logo.h"
 #include "demo/Product.h"
@@ -21,15 +27,58 @@ namespace orb {
 
 namespace {
 
-constexpr TColor kBarColor = 0x976600;   // header and footer
-constexpr TColor kTreeColor = 0xD5FFFF;  // catalogue tree
+constexpr TColor kBarColor = 0x976600;       // header and footer
+constexpr TColor kTreeColor = 0xD5FFFF;      // catalogue tree
+constexpr TColor kHotTrackColor = 0xCC6600;  // the link blue of hot-tracked items
 constexpr int kIndexRole = Qt::UserRole + 1;
 
+// A flat button of the footer bar: white text on the bar in every state.
+// The style's own raised look (a light panel under white text) would make
+// it unreadable, so the states are drawn here: a faint lighter box under
+// the mouse, a darker one while pressed, a dotted frame with the keyboard
+// focus, muted text when disabled.
+class TFooterButton : public QToolButton {
+ public:
+  explicit TFooterButton(QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool enabled = opt.state & QStyle::State_Enabled;
+    const bool down = enabled && (opt.state & (QStyle::State_Sunken | QStyle::State_On));
+    const bool hot = enabled && (opt.state & QStyle::State_MouseOver);
+    if (down || hot) {
+      p.setPen(QPen(QColor(255, 255, 255, down ? 110 : 150), 1));
+      p.setBrush(down ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 40));
+      p.drawRoundedRect(box, 3, 3);
+    }
+    if (opt.state & QStyle::State_HasFocus) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+    p.setPen(
+        palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.setFont(font());
+    const QRect text = rect().translated(down ? 1 : 0, down ? 1 : 0);
+    style()->drawItemText(&p, text, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), enabled,
+                          opt.text, QPalette::NoRole);
+  }
+};
+
 QToolButton* FooterButton(QWidget* parent, const char* name, const QString& text, int width) {
-  auto* button = new QToolButton(parent);
+  auto* button = new TFooterButton(parent);
   button->setObjectName(name);
   button->setText(text);
-  button->setAutoRaise(true);
   button->setFixedSize(width, 26);
   SetPixelFont(button, 15);
   QPalette pal = button->palette();
@@ -38,6 +87,22 @@ QToolButton* FooterButton(QWidget* parent, const char* name, const QString& text
   button->setPalette(pal);
   return button;
 }
+
+// Hot tracking of the catalogue: the caption under the mouse is underlined
+// and drawn in the link colour, as a tree with hot tracking shows it.
+class THotTrackDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->state & QStyle::State_MouseOver) && !(option->state & QStyle::State_Selected)) {
+      option->font.setUnderline(true);
+      option->palette.setColor(QPalette::Text, ColorFromBGR(kHotTrackColor));
+    }
+  }
+};
 
 }  // namespace
 
@@ -65,7 +130,9 @@ void TfrmMain::CreateControls() {
   root->setSpacing(0);
   setCentralWidget(central);
 
-  // Header: logo with the link below it, title to its right.
+  // Header: the logo with the link below it, the title to the logo's
+  // right at (226, 10). The link spans both columns, so that a long address
+  // does not push the title away from the logo.
   Panel2 = new QWidget(central);
   Panel2->setObjectName("Panel2");
   Panel2->setFixedHeight(100);
@@ -88,8 +155,8 @@ void TfrmMain::CreateControls() {
   header->setHorizontalSpacing(16);
   header->setVerticalSpacing(0);
   header->addWidget(Image1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  header->addWidget(Label3, 1, 0, Qt::AlignLeft | Qt::AlignTop);
-  header->addWidget(Label1, 0, 1, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+  header->addWidget(Label3, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+  header->addWidget(Label1, 0, 1, Qt::AlignLeft | Qt::AlignTop);
   header->setColumnStretch(1, 1);
   header->setRowStretch(1, 1);
   Label1->setContentsMargins(0, 10, 0, 0);
@@ -108,7 +175,8 @@ void TfrmMain::CreateControls() {
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
   TreeView1->setMouseTracking(true);
-  TreeView1->setAttribute(Qt::WA_Hover);
+  TreeView1->viewport()->setAttribute(Qt::WA_Hover);
+  TreeView1->setItemDelegate(new THotTrackDelegate(TreeView1));
   SetBackgroundColor(TreeView1, kTreeColor);
   {
     // The selection stays as visible when the tree loses the focus.
@@ -175,13 +243,16 @@ void TfrmMain::CreateControls() {
   StatusBar1->setObjectName("StatusBar1");
   statusText_ = new QLabel(StatusBar1);
   StatusBar1->addWidget(statusText_, 1);
-  unregisteredLabel_ = new QLabel(StatusBar1);
+  unregisteredLabel_ = new TElidedLabel(StatusBar1);
   unregisteredLabel_->setObjectName("UnregisteredPages");
-  unregisteredLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   unregisteredLabel_->hide();
   StatusBar1->addPermanentWidget(unregisteredLabel_, 2);
 
+  // The tree first, then the page, then the footer's buttons.
   setTabOrder(TreeView1, PageControl1);
+  setTabOrder(PageControl1, btnPrevious);
+  setTabOrder(btnPrevious, btnNext);
+  setTabOrder(btnNext, btnClose);
 
   connect(TreeView1, &QTreeWidget::currentItemChanged, this,
           Guarded([this] { TreeView1Change(); }));
@@ -273,7 +344,23 @@ void TfrmMain::ShowExample(const std::string& formClass) {
   page->setWindowFlags(Qt::Widget);  // borderless child, also for a page made as a dialog
   TabForm->layout()->addWidget(page.get());
   CurrentExample_ = std::move(page);
+  PlacePageInTabOrder();
   CurrentExample_->show();
+}
+
+// Tab goes from the tree into the page and from the page on to the tabs and
+// the footer; a page made after the window would otherwise come last.
+void TfrmMain::PlacePageInTabOrder() {
+  std::vector<QWidget*> inPage;
+  for (QWidget* w = TreeView1->nextInFocusChain(); w != TreeView1; w = w->nextInFocusChain())
+    if (CurrentExample_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+      inPage.push_back(w);
+  QWidget* previous = TreeView1;
+  for (QWidget* w : inPage) {
+    setTabOrder(previous, w);
+    previous = w;
+  }
+  setTabOrder(previous, PageControl1);
 }
 
 void TfrmMain::ShowSelectedExample() {
@@ -308,8 +395,25 @@ void TfrmMain::btnCloseClick() { close(); }
 
 void TfrmMain::Label3Click() {
   const QUrl url(Label3->text());
-  if (!QDesktopServices::openUrl(url))
-    StatusBar1->showMessage(QString("Cannot open %1").arg(url.toString()), 5000);
+  if (!(OpenUrl && OpenUrl(url)))
+    ModalDialogs().ShowError(this, QString("No web browser could be started to open the link.\n"
+                                           "The address is %1")
+                                       .arg(url.toString()));
+}
+
+QString TfrmMain::NodeToolTip(int index) const {
+  if (index < 0 || index >= NodeCount()) return {};
+  const QTreeWidgetItem* item = nodes_[static_cast<std::size_t>(index)];
+  QStringList lines;
+  const QRect cell = TreeView1->visualItemRect(item);
+  // The item views leave a focus-frame margin and a pixel on either side of
+  // the text; a caption wider than what remains is cut.
+  const int margin =
+      TreeView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TreeView1) + 1;
+  const int needed = TreeView1->fontMetrics().horizontalAdvance(item->text(0)) + 2 * margin;
+  if (cell.isValid() && needed > cell.width()) lines << item->text(0);
+  if (!item->toolTip(0).isEmpty()) lines << item->toolTip(0);
+  return lines.join('\n');
 }
 
 void TfrmMain::SetLinkUnderlined(bool underlined) {
@@ -320,6 +424,17 @@ void TfrmMain::SetLinkUnderlined(bool underlined) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView1->viewport() && event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QTreeWidgetItem* item = TreeView1->itemAt(help->pos());
+    const QString tip = item ? NodeToolTip(item->data(0, kIndexRole).toInt()) : QString();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, TreeView1->viewport(),
+                         TreeView1->visualItemRect(item));
+    return true;
+  }
   if (event->type() == QEvent::MouseMove) {
     SetLinkUnderlined(watched == Label3);
     // Consumed, so that it does not reach the header beneath as well.

@@ -3,6 +3,7 @@
 // the footer with Previous, Next and Close; the status bar.
 #pragma once
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -11,11 +12,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "demo/Catalogue.h"
+#include "demo/ElidedLabel.h"
 #include "demo/PageRegistry.h"
 
 namespace orb {
@@ -55,6 +58,16 @@ class TfrmMain : public QMainWindow {
   const QString& ShownSourceUnit() const { return ShownUnit; }
   // Catalogue class names without a registered page, in catalogue order, once each.
   const std::vector<std::string>& UnregisteredClasses() const { return unregistered_; }
+  // The tooltip of the node with this absolute index at the tree's present
+  // width: its whole caption when the tree cuts it, and a note on a page
+  // this build does not have; empty when there is nothing to add.
+  QString NodeToolTip(int index) const;
+
+  // Opens the link in a browser; false when none could be started. Tests
+  // replace it.
+  std::function<bool(const QUrl&)> OpenUrl = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+  };
 
   void ShowExample(const std::string& formClass);
   void ShowSelectedExample();
@@ -82,6 +95,7 @@ class TfrmMain : public QMainWindow {
  private:
   void CreateControls();
   void BuildTree(const std::vector<std::string>& catalogue);
+  void PlacePageInTabOrder();
   void TreeView1Change();
   void btnNextClick();
   void btnPreviousClick();
@@ -96,7 +110,7 @@ class TfrmMain : public QMainWindow {
   std::vector<std::unique_ptr<TExampleInfo>> infos_;  // per node; nullptr for a category
   std::vector<std::string> unregistered_;
   QLabel* statusText_ = nullptr;
-  QLabel* unregisteredLabel_ = nullptr;
+  TElidedLabel* unregisteredLabel_ = nullptr;
   QWidget* configPane_ = nullptr;  // holds btnConfig
   std::unique_ptr<QWidget> CurrentExample_;
   // The source viewer of the "Source code" tab and the unit it holds.

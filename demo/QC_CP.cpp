@@ -95,7 +95,7 @@ TfrmQCCP::TfrmQCCP(QWidget* parent) : TfrmBasic(parent), Data_(std::make_unique<
   appliedAlphaText_ = Edit1->text();
   SetExplanation(
       {"CP and CPK charts",
-       "By using new TeeChart v5 TColorLineTool you can easily do Process Capability Charts. Try "
+       "By using the new TColorLineTool you can easily do Process Capability Charts. Try "
        "dragging upper and  lower control limit (red lines) - p, CP and CPK coefficients  and "
        "their confidence intervals (CI) are recalculated automatically."});
 

@@ -54,7 +54,7 @@ TfrmParetoChart::TfrmParetoChart(QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 
   SetExplanation({"The Pareto and Pareto Cumulative Charts",
-                  "As with all TeeChart series, all parts of chart are fully configurable (click "
+                  "As with all chart series, all parts of chart are fully configurable (click "
                   "the \"Edit Chart\" button). You can also export result chart to different "
                   "graphic formats. Click on \"Edit Chart\" button. Then select the \"Export\" "
                   "tab..."});

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
 
@@ -127,6 +130,38 @@ TEST_F(FunctionListFileTest, PageFillsRowsAndDescriptionColumnFillsTheWidth) {
     EXPECT_EQ(page.StringGrid1->columnWidth(0) + page.StringGrid1->columnWidth(1), viewport)
         << width;
   }
+}
+
+TEST_F(FunctionListFileTest, TabLeavesTheListAndArrowsMoveInside) {
+  Write("(Unit) One\tFirst\n(Unit) Two\tSecond\n(Unit) Three\tThird\n");
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* before = new QLineEdit(&window);
+  auto* page = new TfrmListFunc(&window);
+  auto* after = new QLineEdit(&window);
+  layout->addWidget(before);
+  layout->addWidget(page);
+  layout->addWidget(after);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  QTableWidget* grid = page->StringGrid1;
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->setCurrentCell(0, 0);
+  auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(window.focusWidget(), &event);
+  };
+  press(Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(window.focusWidget(), grid);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(window.focusWidget(), after);
+  EXPECT_EQ(grid->currentRow(), 1);
+  grid->setFocus(Qt::OtherFocusReason);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(window.focusWidget(), before);
+  EXPECT_EQ(grid->currentRow(), 1);
 }
 
 }  // namespace

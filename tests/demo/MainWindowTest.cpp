@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <map>
 #include <set>
 
@@ -15,6 +17,7 @@
 #include "demo/Main.h"
 #include "demo/PageRegistry.h"
 #include "numeric/MathCore.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace orb {
 namespace {
@@ -97,7 +100,7 @@ TEST_F(MainWindowTest, TreeHoldsTheCatalogueWithRecordsOnPageNodes) {
   EXPECT_EQ(w.TreeView1->topLevelItemCount(), 14);
   EXPECT_TRUE(w.UnregisteredClasses().empty());
   EXPECT_FALSE(w.findChild<QLabel*>("UnregisteredPages")->isVisibleTo(&w));
-  // "TeeChart v5 series" > "New custom series" > two pages: three levels deep.
+  // "Chart series" > "New custom series" > two pages: three levels deep.
   const int custom = IndexOf(w, "New custom series");
   ASSERT_GT(custom, 0);
   EXPECT_EQ(w.ExampleInfo(custom), nullptr);
@@ -272,6 +275,218 @@ TEST_F(MainWindowTest, AFailingPageIsReportedAndTheWindowGoesOn) {
   w.SelectIndex(39);
   EXPECT_EQ(counts.created["TfrmQuickStart"], 1);
   EXPECT_NE(w.CurrentExample(), nullptr);
+}
+
+// What a grab of a widget shows: the most frequent colour taken as its
+// background, and the share of pixels that stand out from it (text, frames).
+struct Ink {
+  QColor background;
+  double share = 0;
+};
+
+Ink InkOf(const QImage& image) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y) | 0xFF000000u];
+  QRgb bg = 0;
+  int most = -1;
+  for (const auto& [rgb, n] : counts)
+    if (n > most) bg = rgb, most = n;
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int d = std::abs(qRed(p) - qRed(bg)) + std::abs(qGreen(p) - qGreen(bg)) +
+                    std::abs(qBlue(p) - qBlue(bg));
+      ink += d > 90;
+    }
+  return {QColor(bg), double(ink) / (image.width() * image.height())};
+}
+
+int Differing(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+class ShownMainWindowTest : public MainWindowTest {
+ protected:
+  // The window at its design size, shown and active, so that focus and
+  // layout are those a user meets.
+  void Show(TfrmMain& w) {
+    w.resize(790, 600);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(ShownMainWindowTest, FooterButtonsStayReadableOnTheBarInEveryState) {
+  TfrmMain w(registry_);
+  Show(w);
+  const QColor bar(0x00, 0x66, 0x97);  // colour value 0x976600
+  auto readable = [&](QToolButton* b, const char* state) {
+    const Ink ink = InkOf(b->grab().toImage());
+    SCOPED_TRACE(std::string(b->objectName().toStdString()) + " " + state);
+    // The bar shows through, at most lightened or darkened a little (no
+    // light panel under the white text), and the caption stands out from it.
+    EXPECT_LT(std::abs(ink.background.red() - bar.red()) +
+                  std::abs(ink.background.green() - bar.green()) +
+                  std::abs(ink.background.blue() - bar.blue()),
+              120);
+    EXPECT_GT(ink.share, 0.01);
+    EXPECT_LT(ink.share, 0.5);
+  };
+  for (QToolButton* b : {w.btnNext, w.btnClose}) {
+    readable(b, "normal");
+    b->setAttribute(Qt::WA_UnderMouse, true);
+    readable(b, "hovered");
+    b->setDown(true);
+    readable(b, "pressed");
+    b->setDown(false);
+    b->setAttribute(Qt::WA_UnderMouse, false);
+  }
+  ASSERT_FALSE(w.btnPrevious->isEnabled());  // on the first node
+  readable(w.btnPrevious, "disabled");
+
+  // The keyboard focus shows on the button.
+  const QImage before = w.btnClose->grab().toImage();
+  w.btnClose->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.btnClose->hasFocus());
+  readable(w.btnClose, "focused");
+  EXPECT_GT(Differing(before, w.btnClose->grab().toImage()), 20);
+}
+
+TEST_F(ShownMainWindowTest, TabGoesFromTreeThroughThePageToTheFooter) {
+  TPageRegistry registry;
+  Counts counts;
+  for (const std::string& name : CatalogueClasses())
+    if (name != "TfrmListFunc") RegisterCounting(registry, counts, name);
+  QLineEdit* field = nullptr;  // something in the page that takes the focus
+  registry.Register("TfrmListFunc", [&field](QWidget* parent) {
+    auto page = std::make_unique<QWidget>(parent);
+    field = new QLineEdit(page.get());
+    return page;
+  });
+  TfrmMain w(registry);
+  Show(w);
+  w.SelectIndex(1);
+  ASSERT_NE(field, nullptr);
+  std::vector<QWidget*> order;
+  QWidget* at = w.TreeView1;
+  for (int guard = 0; guard < 200; ++guard) {
+    at = at->nextInFocusChain();
+    if (at == w.TreeView1) break;
+    if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&w) && at->isEnabled())
+      order.push_back(at);
+  }
+  auto pos = [&](QWidget* x) { return std::find(order.begin(), order.end(), x) - order.begin(); };
+  ASSERT_LT(pos(field), static_cast<long>(order.size()));
+  ASSERT_LT(pos(w.btnClose), static_cast<long>(order.size()));
+  EXPECT_LT(pos(field), pos(w.btnPrevious));
+  EXPECT_LT(pos(w.btnPrevious), pos(w.btnNext));
+  EXPECT_LT(pos(w.btnNext), pos(w.btnClose));
+}
+
+TEST_F(ShownMainWindowTest, HeaderPlacesLogoTitleAndLinkAtTheirPositions) {
+  TfrmMain w(registry_);
+  Show(w);
+  EXPECT_EQ(w.Image1->mapTo(w.Panel2, QPoint(0, 0)), QPoint(22, 0));
+  // The title's text starts at (226, 10), however long the link is.
+  const QPoint title = w.Label1->mapTo(w.Panel2, w.Label1->contentsRect().topLeft());
+  EXPECT_EQ(title, QPoint(226, 10));
+  EXPECT_EQ(w.Label3->mapTo(w.Panel2, QPoint(0, 0)), QPoint(22, 80));
+  EXPECT_GT(w.Label3->width(), 188);  // the link is wider than the logo above it
+}
+
+TEST_F(ShownMainWindowTest, CutCaptionsShowWholeAsTooltip) {
+  TfrmMain w(registry_);
+  Show(w);
+  const int anova = IndexOf(w, "ANOVA (Analysis of variance)");
+  const int regression = IndexOf(w, "Regression");
+  ASSERT_GE(anova, 0);
+  ASSERT_GE(regression, 0);
+  EXPECT_EQ(w.NodeToolTip(anova), "ANOVA (Analysis of variance)");
+  EXPECT_EQ(w.NodeToolTip(regression), "");
+
+  // What the tree shows when the mouse rests on the caption.
+  w.SelectIndex(anova);
+  QTreeWidgetItemIterator it(w.TreeView1);
+  for (int i = 0; i < anova; ++i) ++it;
+  const QRect cell = w.TreeView1->visualItemRect(*it);
+  QHelpEvent help(QEvent::ToolTip, cell.center(),
+                  w.TreeView1->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(w.TreeView1->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "ANOVA (Analysis of variance)");
+  QToolTip::hideText();
+
+  // A tree wide enough shows the caption whole and adds no tooltip.
+  w.Splitter1->setSizes({500, 290});
+  QApplication::processEvents();
+  EXPECT_EQ(w.NodeToolTip(anova), "");
+}
+
+TEST_F(ShownMainWindowTest, TreeTracksTheCaptionUnderTheMouse) {
+  TfrmMain w(registry_);
+  Show(w);
+  QTreeWidgetItemIterator it(w.TreeView1);
+  ++it;
+  ++it;  // "Random number generators", not selected
+  const QRect cell = w.TreeView1->visualItemRect(*it);
+  QWidget* vp = w.TreeView1->viewport();
+  const QImage before = vp->grab(cell).toImage();
+  QHoverEvent hover(QEvent::HoverMove, cell.center(), vp->mapToGlobal(cell.center()),
+                    QPointF(-1, -1));
+  QApplication::sendEvent(vp, &hover);
+  QApplication::processEvents();
+  EXPECT_GT(Differing(before, vp->grab(cell).toImage()), 20);
+}
+
+TEST_F(ShownMainWindowTest, UnregisteredPagesPanelIsElidedWithTheWholeListAsTooltip) {
+  TPageRegistry few;
+  Counts counts;
+  RegisterCounting(few, counts, "TfrmWelcome");
+  TfrmMain w(few);
+  Show(w);
+  const auto* report = w.findChild<TElidedLabel*>("UnregisteredPages");
+  ASSERT_NE(report, nullptr);
+  const QString shown = report->ShownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LT(shown.size(), report->text().size());
+  for (const std::string& name : w.UnregisteredClasses())
+    EXPECT_TRUE(report->toolTip().split('\n').contains(QString::fromStdString(name))) << name;
+}
+
+TEST_F(MainWindowTest, LinkWithoutABrowserSaysSoAndShowsTheAddress) {
+  testing::TScriptedDialogsScope dialogs;
+  TfrmMain w(registry_);
+  std::vector<QUrl> asked;
+  bool opens = false;
+  w.OpenUrl = [&](const QUrl& url) {
+    asked.push_back(url);
+    return opens;
+  };
+  auto click = [&] {
+    const QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.Label3->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.Label3->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Label3, &press);
+    QApplication::sendEvent(w.Label3, &release);
+  };
+  click();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].toString(), w.Label3->text());
+  ASSERT_EQ(dialogs->Errors.size(), 1u);
+  EXPECT_TRUE(dialogs->Errors[0].contains("No web browser could be started"));
+  EXPECT_TRUE(dialogs->Errors[0].contains(w.Label3->text()));
+  opens = true;
+  click();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(dialogs->Errors.size(), 1u);
 }
 
 }  // namespace
