@@ -111,12 +111,14 @@ void Histogram(const TVec& Data, int NumBins, TVec& Results, TVec& Bins, bool Bi
     const double span = wide ? hi * 0.5 - lo * 0.5 : hi - lo;
     const double w = wide ? span / NumBins * 2 : span / NumBins;
     const double f = NumBins / span;
-    if (BinCenters) {
-      Bins.Size(NumBins, false);
-      Bins.Ramp(lo + 0.5 * w, w);
+    Bins.Size(BinCenters ? NumBins : NumBins + 1, false);
+    const double first = BinCenters ? 0.5 : 0.0;
+    if (wide) {
+      // k * w alone passes the largest double before lo + k * w does.
+      double* b = Bins.Values().data();
+      for (int k = 0; k < Bins.Length(); ++k) b[k] = (lo * 0.5 + (k + first) * (w * 0.5)) * 2;
     } else {
-      Bins.Size(NumBins + 1, false);
-      Bins.Ramp(lo, w);
+      Bins.Ramp(lo + first * w, w);
     }
     Results.Size(NumBins + 1, false);
     Results.SetZero();

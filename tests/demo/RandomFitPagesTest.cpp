@@ -225,6 +225,48 @@ TEST_F(RandomFitPages, UndoingAZoomScalesTheCountsAgain) {
   EXPECT_FALSE(page.Chart1->LeftAxis().AutomaticMinimum());
 }
 
+TEST_F(RandomFitPages, ExtremeParametersGiveASampleOrAMessageNeverAFrozenPage) {
+  TfrmRandomGen page;
+  ShowPage(page);
+  // Each either draws 70 finite bins or is reported with the sample kept.
+  struct Case {
+    int index;
+    const char *a, *b, *c;
+    bool drawn;
+  } cases[] = {
+      {1, "2147483647", "0.5", "", true},
+      {2, "2147483647", "", "", true},
+      {4, "2147483647", "2147483647", "", true},
+      {7, "2147483647", "1000000000", "1000000000", true},
+      {9, "2147483647", "0.5", "", true},
+      {11, "1e15", "", "", true},
+      {13, "2147483647", "", "", true},
+      {15, "2147483647", "", "", true},
+      {14, "-1e308", "1e308", "", true},  // a span beyond the largest double
+      {5, "1e308", "1e308", "", false},   // the sample overflows to INF
+      {8, "1000", "1", "", false},
+  };
+  for (const Case& c : cases) {
+    Choose(page, c.index);
+    page.Edit1->setText(c.a);
+    page.Edit2->setText(c.b);
+    page.Edit3->setText(c.c);
+    const std::vector<double> before = Values(page.Data());
+    reported_.Messages.clear();
+    Generate(page);
+    const std::string what = std::string(c.a) + " " + c.b + " " + c.c;
+    if (c.drawn) {
+      EXPECT_TRUE(reported_.Messages.isEmpty()) << what;
+      ASSERT_EQ(page.Series1->Count(), 70) << what;
+      for (const double x : page.Series1->XValues().Values()) EXPECT_TRUE(std::isfinite(x)) << what;
+    } else {
+      ASSERT_EQ(reported_.Messages.size(), 1) << what;
+      EXPECT_TRUE(reported_.Messages[0].startsWith("Histogram : Data[")) << what;
+      EXPECT_EQ(Values(page.Data()), before) << what;
+    }
+  }
+}
+
 // ================================================================ models page
 
 TEST_F(RandomFitPages, ModelsPageOpensWithTheExponentialFitOfTheDataFiles) {

@@ -236,6 +236,9 @@ TEST_F(SourceTab, WithoutAFolderConfigureAsksForOne) {
   EXPECT_TRUE(ConfigureShown());
   EXPECT_EQ(window_->SourceViewerControl(), nullptr);
   EXPECT_EQ(window_->ShownSourceUnit(), "");
+  window_->resize(900, 600);
+  window_->show();
+  testing::SnapshotPage(*window_, "source_tab_configure");
 
   // Cancelled: nothing changes.
   window_->btnConfig->click();

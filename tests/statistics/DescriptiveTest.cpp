@@ -277,6 +277,16 @@ TEST(Histogram, HugeRangeStaysInTheBins) {
   data->SetIt(false, {-1.5e308, 0, 1.5e308});
   Histogram(*data, 2, *res, *bins, false);
   EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 2}));
+  // Edges and centres stay finite where k * w alone would overflow: from
+  // -1e308 to 1e308 in 10 bins of 2e307, centres (k - 4.5) 2e307.
+  data->SetIt(false, {-1e308, 1e308});
+  Histogram(*data, 10, *res, *bins, true);
+  ASSERT_EQ(bins->Length(), 10);
+  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(bins->Values()[k], (k - 4.5) * 2e307) << k;
+  EXPECT_EQ(res->Sum(), 2.0);
+  Histogram(*data, 10, *res, *bins, false);
+  ASSERT_EQ(bins->Length(), 11);
+  for (int k = 0; k <= 10; ++k) EXPECT_DOUBLE_EQ(bins->Values()[k], (k - 5) * 2e307) << k;
 }
 
 TEST(Histogram, Checks) {
