@@ -168,10 +168,14 @@ void TParametersEditForm::UpdateEditor(bool CopyBack) {
       backup_ = ComponentClasses().Create(name, nullptr);
       if (backup_ == nullptr) ERaise("Class " + name + " not found");
     }
-    backup_->Assign(component_);
+    CopyComponent(*backup_, *component_);
   }
   if (pageControl_ != nullptr && pageControl_->count() > 0) pageControl_->setCurrentIndex(0);
   UpdateDisplay();
+}
+
+void TParametersEditForm::CopyComponent(TQrmComponent& Dest, const TQrmComponent& Source) {
+  Dest.Assign(&Source);
 }
 
 void TParametersEditForm::UpdateDisplay() {
@@ -192,7 +196,8 @@ void TParametersEditForm::ToggleDock(bool Value) {
 }
 
 void TParametersEditForm::FormClose(TCloseAction& Action) {
-  if (Cancelled && backup_ != nullptr && component_ != nullptr) component_->Assign(backup_.get());
+  if (Cancelled && backup_ != nullptr && component_ != nullptr)
+    CopyComponent(*component_, *backup_);
   ReleaseEditorActive(*this);
   Action = caFree;
   emit OnBeforeClose(this);

@@ -119,6 +119,10 @@ class TParametersEditForm : public QWidget {
  protected:
   // The editor's redisplay of its component; empty here.
   virtual void DisplayValues() {}
+  // How the backup takes the component's state and Cancel gives it back:
+  // Assign here; an editor whose components compute while loading copies
+  // without computing.
+  virtual void CopyComponent(TQrmComponent& Dest, const TQrmComponent& Source);
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 

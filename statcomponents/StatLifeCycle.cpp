@@ -1,6 +1,7 @@
 #include "components/QrmClasses.h"
 #include "numeric/MathCore.h"
 #include "statcomponents/StatTools.h"
+#include "statcomponents/StatToolsDialogs.h"
 
 namespace orb {
 
@@ -19,10 +20,20 @@ void TQrmStatComponent::Recalc() {
 // the stored Dirty said.
 void TQrmStatComponent::Loaded() {
   TQrmComponent::Loaded();
-  if (autoUpdate_)
+  if (autoUpdate_ && !quietLoad_)
     Recalc();
   else
     dirty_ = true;
+}
+
+void TQrmStatComponent::AssignInputs(const TQrmComponent* Source) {
+  struct TQuiet {
+    bool& flag;
+    explicit TQuiet(bool& f) : flag(f) { flag = true; }
+    ~TQuiet() { flag = false; }
+  } quiet(quietLoad_);
+  Assign(Source);
+  dirty_ = true;
 }
 
 template <class D>
@@ -48,6 +59,7 @@ void RegisterKesmarClasses() {
   RegisterComponentClass<TQrmAnova>();
   RegisterComponentClass<TQrmPCA>();
   RegisterComponentClass<TQrmLogistReg>();
+  RegisterStatEditorForms();
 }
 
 }  // namespace orb

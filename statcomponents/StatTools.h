@@ -110,6 +110,12 @@ class TQrmStatComponent : public TQrmComponent {
 
   void Recalc();
 
+  // Assign without the recalculation that Loaded runs under AutoUpdate:
+  // Source's inputs and switches are copied and Dirty is set, since the
+  // results held belong to other inputs. An editor takes its backup and
+  // gives it back this way, so neither can fail on a computation.
+  void AssignInputs(const TQrmComponent* Source);
+
  protected:
   explicit TQrmStatComponent(QObject* AOwner) : TQrmComponent(AOwner) {}
 
@@ -140,6 +146,7 @@ class TQrmStatComponent : public TQrmComponent {
 
   bool autoUpdate_ = false;
   bool dirty_ = false;
+  bool quietLoad_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -584,8 +591,8 @@ class TQrmPCA : public TQrmStatComponent {
   TVec varPercent_;
 };
 
-// Registers the six components by class name (settings streams, templates);
-// repeated calls change nothing.
+// Registers the six components by class name (settings streams, templates)
+// and the editor forms of two of them; repeated calls change nothing.
 void RegisterKesmarClasses();
 
 }  // namespace orb

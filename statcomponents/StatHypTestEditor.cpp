@@ -1,0 +1,266 @@
+#include "statcomponents/StatHypTestEditor.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "components/ExceptionHandler.h"
+#include "components/FormStyle.h"
+#include "components/QrmComCtrls.h"
+#include "components/StringGrid.h"
+#include "numeric/NumberText.h"
+#include "statcomponents/StatEditorSupport.h"
+
+namespace orb {
+
+THypothesisTestEditor* HypothesisTestEditor = nullptr;
+
+namespace {
+
+// The host's static text: a sunken box holding one line.
+QLabel* NewStaticText(QWidget* Parent, const char* Name) {
+  auto* label = new QLabel(Parent);
+  label->setObjectName(Name);
+  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+TStringGrid* NewDataGrid(QWidget* Parent, const char* Name) {
+  auto* grid = new TStringGrid(Parent);
+  grid->setObjectName(Name);
+  grid->SetEditing(true);
+  grid->SetDefaultColWidth(From120ppi(Parent, 60));
+  grid->SetDefaultRowHeight(From120ppi(Parent, 16));
+  return grid;
+}
+
+}  // namespace
+
+THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
+    : TStatEditorForm(Parent, "Data size") {
+  setObjectName("HypothesisTestEditor");
+  setWindowTitle("Hypothesis testing");
+  resize(From120ppi(this, 603), From120ppi(this, 420));
+  setMinimumSize(From120ppi(this, 580), From120ppi(this, 420));
+
+  // ---- pages
+  tsSettings = AddPage("tsSettings", "Hypothesis");
+  lblMethod = NewLabel(tsSettings, "lblMethod", "Hypothesis method : ");
+  ComboBox1 = new QComboBox(tsSettings);
+  ComboBox1->setObjectName("ComboBox1");
+  for (std::string_view caption : THypothesisMethodCaptions)
+    ComboBox1->addItem(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+  RadioGroupHypType = new QGroupBox(" Hypothesis type ", tsSettings);
+  RadioGroupHypType->setObjectName("RadioGroupHypType");
+  HypTypeButtons = new QButtonGroup(RadioGroupHypType);
+  auto* radios = new QVBoxLayout(RadioGroupHypType);
+  const char* typeCaptions[] = {"Two tailed (Alt. hyp: data mean is not equal to value)",
+                                "Right tailed (Alt. hyp. : data mean is more than value)",
+                                "Left tailed (Alt. hyp. : data mean is less than value)"};
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = new QRadioButton(typeCaptions[i], RadioGroupHypType);
+    HypTypeButtons->addButton(radio, i);
+    radios->addWidget(radio);
+  }
+  GroupBoxPars = new QGroupBox(" Test hypothesis parameters ", tsSettings);
+  GroupBoxPars->setObjectName("GroupBoxPars");
+  lblPar0 = NewLabel(GroupBoxPars, "lblPar0", "Mean : ");
+  EditPar0 = NewFloatEdit(GroupBoxPars, "EditPar0");
+  lblPar1 = NewLabel(GroupBoxPars, "lblPar1", "Variance : ");
+  EditPar1 = NewFloatEdit(GroupBoxPars, "EditPar1");
+  // The caption is the established one; the value is a standard deviation.
+  const QString sigmaTip =
+      "Sigma: the standard deviation of the z test, the comparison value of the chi-square test";
+  lblPar1->setToolTip(sigmaTip);
+  EditPar1->setToolTip(sigmaTip);
+  auto* pars = new QGridLayout(GroupBoxPars);
+  pars->addWidget(lblPar0, 0, 0);
+  pars->addWidget(EditPar0, 0, 1);
+  pars->addWidget(lblPar1, 1, 0);
+  pars->addWidget(EditPar1, 1, 1);
+  pars->setColumnStretch(2, 1);
+  auto* settings = new QVBoxLayout(tsSettings);
+  settings->addWidget(lblMethod);
+  settings->addWidget(ComboBox1);
+  settings->addWidget(RadioGroupHypType);
+  settings->addWidget(GroupBoxPars);
+  settings->addStretch(1);
+
+  tsData = AddPage("tsData", "Data");
+  auto* top = new QWidget(tsData);
+  top->setObjectName("PanelData");
+  lblData1 = NewLabel(top, "lblData1", "Data (1) : ");
+  lblData2 = NewLabel(top, "lblData2", "Data (2) : ");
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(2, 2, 2, 2);
+  topRow->addWidget(lblData1, 1);
+  topRow->addWidget(lblData2, 1);
+  Splitter1 = new QSplitter(Qt::Horizontal, tsData);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+  StringGridData1 = NewDataGrid(Splitter1, "StringGridData1");
+  StringGridData2 = NewDataGrid(Splitter1, "StringGridData2");
+  Splitter1->addWidget(StringGridData1);
+  Splitter1->addWidget(StringGridData2);
+  auto* data = new QVBoxLayout(tsData);
+  data->setContentsMargins(0, 0, 0, 0);
+  data->setSpacing(0);
+  data->addWidget(top);
+  data->addWidget(Splitter1, 1);
+  tsData->installEventFilter(this);
+
+  // ---- right panel
+  auto* panel = new QWidget(ClientArea);
+  panel->setObjectName("PanelRight");
+  lblAlpha = NewLabel(panel, "lblAlpha", "Alpha : ");
+  EditAlpha = NewFloatEdit(panel, "EditAlpha");
+  GroupBoxResult = new QGroupBox(" Hypothesis test result : ", panel);
+  GroupBoxResult->setObjectName("GroupBoxResult");
+  lblConfInt = NewLabel(GroupBoxResult, "lblConfInt", "");
+  STConfInt = NewStaticText(GroupBoxResult, "STConfInt");
+  lblResult = NewLabel(GroupBoxResult, "lblResult", "Result : ");
+  STHypResult = NewStaticText(GroupBoxResult, "STHypResult");
+  lblSignif = NewLabel(GroupBoxResult, "lblSignif", "Significance : ");
+  STSignif = NewStaticText(GroupBoxResult, "STSignif");
+  auto* result = new QVBoxLayout(GroupBoxResult);
+  result->setContentsMargins(4, 4, 4, 4);
+  result->addWidget(lblConfInt);
+  result->addWidget(STConfInt);
+  result->addSpacing(6);
+  result->addWidget(lblResult);
+  result->addWidget(STHypResult);
+  result->addSpacing(6);
+  result->addWidget(lblSignif);
+  result->addWidget(STSignif);
+  auto* alphaRow = new QHBoxLayout;
+  alphaRow->addWidget(lblAlpha);
+  alphaRow->addWidget(EditAlpha, 1);
+  auto* right = new QVBoxLayout(panel);
+  right->setContentsMargins(4, 4, 4, 4);
+  right->addLayout(alphaRow);
+  right->addWidget(GroupBoxResult);
+  right->addStretch(1);
+  PlaceRightOfPages(*this, panel, 197);
+
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guarded([this] { ComboBox1Change(); }));
+  connect(HypTypeButtons, &QButtonGroup::idClicked, this,
+          Guarded([this] { RadioGroupHypTypeClick(); }));
+  connect(EditAlpha, &QLineEdit::textChanged, this, Guarded([this] { EditAlphaChange(); }));
+  connect(EditPar0, &QLineEdit::textChanged, this, Guarded([this] { EditPar0Change(); }));
+  connect(EditPar1, &QLineEdit::textChanged, this, Guarded([this] { EditPar1Change(); }));
+}
+
+THypothesisTestEditor::~THypothesisTestEditor() = default;
+
+TQrmHypothesisTest* THypothesisTestEditor::HypTest() const {
+  return dynamic_cast<TQrmHypothesisTest*>(Component());
+}
+
+void THypothesisTestEditor::GetValues() {
+  TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr) return;
+  TVec v1, v2;
+  ReadGridVector(*StringGridData1, c->DataVec1().Complex(), "Data (1)", v1);
+  ReadGridVector(*StringGridData2, c->DataVec2().Complex(), "Data (2)", v2);
+  c->SetDataVec1(v1);
+  c->SetDataVec2(v2);
+}
+
+void THypothesisTestEditor::ButtonDataSizeClick() {
+  TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr) return;
+  const std::optional<int> n = AskCount("Data vector length", "Length:", c->DataVec1().Length());
+  if (!n) return;
+  // The values that stay inside the new length are kept; new ones are 0.
+  TVec v1, v2;
+  v1.Assign(c->DataVec1());
+  v1.Resize(*n, true);
+  v2.Assign(c->DataVec2());
+  v2.Resize(*n, true);
+  c->SetDataVec1(v1);
+  c->SetDataVec2(v2);
+  if (!Updating()) UpdateDisplay();
+}
+
+void THypothesisTestEditor::ComboBox1Change() {
+  TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr || Updating() || ComboBox1->currentIndex() < 0) return;
+  c->SetHypothesisMethod(static_cast<THypothesisMethod>(ComboBox1->currentIndex()));
+  UpdateDisplay();
+}
+
+void THypothesisTestEditor::RadioGroupHypTypeClick() {
+  TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr || Updating() || HypTypeButtons->checkedId() < 0) return;
+  c->SetHypothesisType(static_cast<THypothesisType>(HypTypeButtons->checkedId()));
+  UpdateDisplay();
+}
+
+template <class Setter>
+void THypothesisTestEditor::EditChange(TQrmFloatEdit* Edit, Setter Set) {
+  double value = 0;
+  if (TQrmHypothesisTest* c = HypTest(); c != nullptr && TypedValue(Edit, value)) Set(*c, value);
+}
+
+void THypothesisTestEditor::EditAlphaChange() {
+  EditChange(EditAlpha, [](TQrmHypothesisTest& c, double v) { c.SetAlpha(v); });
+}
+
+void THypothesisTestEditor::EditPar0Change() {
+  EditChange(EditPar0, [](TQrmHypothesisTest& c, double v) { c.SetMean(v); });
+}
+
+void THypothesisTestEditor::EditPar1Change() {
+  EditChange(EditPar1, [](TQrmHypothesisTest& c, double v) { c.SetSigma(v); });
+}
+
+void THypothesisTestEditor::DisplayValues() {
+  const TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr) return;
+  SizeVectorGrid(*StringGridData1, c->DataVec1().Length());
+  SizeVectorGrid(*StringGridData2, c->DataVec2().Length());
+  c->DataVec1().ValuesToGrid(*StringGridData1, 0, 0, " 0.0000", true, true);
+  c->DataVec2().ValuesToGrid(*StringGridData2, 0, 0, " 0.0000", true, true);
+
+  ShowEditText(EditAlpha, FormatFloat("0.000", c->Alpha()));
+  ComboBox1->setCurrentIndex(c->HypothesisMethod());
+  if (QAbstractButton* radio = HypTypeButtons->button(c->HypothesisType())) radio->setChecked(true);
+
+  const THypEditorVisibility show = HypEditorVisibility(c->HypothesisMethod());
+  lblData2->setVisible(show.Data2);
+  StringGridData2->setVisible(show.Data2);
+  GroupBoxPars->setVisible(show.Pars);
+  ShowEditText(EditPar0, FormatFloat("0.00", c->Mean()));
+  ShowEditText(EditPar1, FormatFloat("0.00", c->Sigma()));
+  lblPar0->setVisible(show.Par0);
+  EditPar0->setVisible(show.Par0);
+  lblPar1->setVisible(show.Par1);
+  EditPar1->setVisible(show.Par1);
+
+  confPercent_ = (1 - c->Alpha()) * 100;
+  lblConfInt->setText(QString::fromStdString(ConfidenceCaption(confPercent_)));
+  STConfInt->setText(QString::fromStdString(IntervalText(c->ConfLower(), c->ConfUpper())));
+  STSignif->setText(QString::fromStdString(FormatFloat("0.0000", c->Significance())));
+  STHypResult->setText(QString::fromStdString(HypothesisResultText(c->Result())));
+}
+
+bool THypothesisTestEditor::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == tsData && Event->type() == QEvent::Resize) tsDataResize();
+  return TParametersEditForm::eventFilter(Watched, Event);
+}
+
+void THypothesisTestEditor::tsDataResize() {
+  const int half = (tsData->width() - Splitter1->handleWidth()) / 2;
+  Splitter1->setSizes({half, half});
+}
+
+}  // namespace orb
