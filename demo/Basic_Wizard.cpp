@@ -306,4 +306,12 @@ void ResetWizardChart(TChart& Chart) {
   Chart.BottomAxis().SetAutomatic(true);
 }
 
+void EmbedWizard(TfrmBasicWizard& Wizard, QWidget& Area) {
+  Wizard.setParent(&Area, Qt::Widget);
+  Wizard.btnCancel->hide();
+  auto* layout = new QVBoxLayout(&Area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(&Wizard);
+}
+
 }  // namespace orb

@@ -144,4 +144,8 @@ void ResetWizardChart(TChart& Chart);
 // no border, both scroll bars, no word wrap.
 QTextEdit* NewReportView(QWidget* Parent);
 
+// A wizard shown inside a page: Area's only child, filling it, without a
+// window frame of its own and without Cancel (the page has nothing to close).
+void EmbedWizard(TfrmBasicWizard& Wizard, QWidget& Area);
+
 }  // namespace orb

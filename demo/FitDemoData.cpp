@@ -1,10 +1,8 @@
 #include "demo/FitDemoData.h"
 
 #include <cmath>
-#include <exception>
-#include <filesystem>
 
-#include "demo/DemoRandom.h"
+#include "demo/DemoDataFiles.h"
 #include "numeric/Orbanum.h"
 
 namespace orb {
@@ -23,20 +21,12 @@ void MakeFitData(TVec& X, TVec& Y) {
 }
 
 bool WriteFitDataFiles(const std::string& Folder, std::string& Error) {
-  const std::filesystem::path folder(Folder);
-  std::string file;
-  try {
-    TVec x, y;
-    MakeFitData(x, y);
-    file = (folder / kFitXFile).string();
-    x.SaveToFile(file);
-    file = (folder / kFitYFile).string();
-    y.SaveToFile(file);
-  } catch (const std::exception& e) {
-    Error = "cannot write " + file + ": " + e.what();
-    return false;
-  }
-  return true;
+  TVec x, y;
+  MakeFitData(x, y);
+  return WriteDataFiles(Folder,
+                        {{kFitXFile, [&x](const std::string& path) { x.SaveToFile(path); }},
+                         {kFitYFile, [&y](const std::string& path) { y.SaveToFile(path); }}},
+                        Error);
 }
 
 }  // namespace orb

@@ -1,8 +1,10 @@
 #include "demo/PageRegistry.h"
 
+#include "demo/ANOVA1_Box.h"
 #include "demo/EWMA_Demo.h"
 #include "demo/Fit_Model.h"
 #include "demo/List_Func.h"
+#include "demo/LogReg_Demo.h"
 #include "demo/NIST_Introduction.h"
 #include "demo/NormalProbPlot.h"
 #include "demo/QC_Attr.h"
@@ -14,6 +16,8 @@
 #include "demo/Random_Generator.h"
 #include "demo/WeibullProbPlot.h"
 #include "demo/Welcome_Stat.h"
+#include "demo/Wizard_MLReg.h"
+#include "demo/Wizard_PCA.h"
 
 namespace orb {
 
@@ -34,6 +38,10 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmQQPlot);
   ORB_REGISTER_PAGE(registry, TfrmNormalProb);
   ORB_REGISTER_PAGE(registry, TfrmWeibullProb);
+  ORB_REGISTER_PAGE(registry, TfrmANOVA1Box);
+  ORB_REGISTER_PAGE(registry, TfrmLogReg);
+  ORB_REGISTER_PAGE(registry, TfrmShowMLRWizard);
+  ORB_REGISTER_PAGE(registry, TfrmShowPCAWizard);
 }
 
 }  // namespace orb

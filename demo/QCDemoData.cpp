@@ -1,9 +1,6 @@
 #include "demo/QCDemoData.h"
 
-#include <exception>
-#include <filesystem>
-
-#include "demo/DemoRandom.h"
+#include "demo/DemoDataFiles.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Qrm.h"
 
@@ -45,28 +42,32 @@ void MakeEWMAData(TQrm& Data) {
 }
 
 bool WriteQCDataFiles(const std::string& Folder, std::string& Error) {
-  const std::filesystem::path folder(Folder);
-  std::string file;
-  try {
-    TQrm m;
-    TVec v;
-    file = (folder / kQCXRFile).string();
-    MakeQCXRData(m);
-    m.SaveToFile(file);
-    file = (folder / kQCAttributeFile).string();
-    MakeQCAttributeData(v);
-    v.SaveToFile(file);
-    file = (folder / kQCParetoFile).string();
-    MakeQCParetoData(v);
-    v.SaveToFile(file);
-    file = (folder / kEWMADataFile).string();
-    MakeEWMAData(m);
-    m.SaveToFile(file);
-  } catch (const std::exception& e) {
-    Error = "cannot write " + file + ": " + e.what();
-    return false;
-  }
-  return true;
+  return WriteDataFiles(Folder,
+                        {{kQCXRFile,
+                          [](const std::string& path) {
+                            TQrm m;
+                            MakeQCXRData(m);
+                            m.SaveToFile(path);
+                          }},
+                         {kQCAttributeFile,
+                          [](const std::string& path) {
+                            TVec v;
+                            MakeQCAttributeData(v);
+                            v.SaveToFile(path);
+                          }},
+                         {kQCParetoFile,
+                          [](const std::string& path) {
+                            TVec v;
+                            MakeQCParetoData(v);
+                            v.SaveToFile(path);
+                          }},
+                         {kEWMADataFile,
+                          [](const std::string& path) {
+                            TQrm m;
+                            MakeEWMAData(m);
+                            m.SaveToFile(path);
+                          }}},
+                        Error);
 }
 
 }  // namespace orb

@@ -10,6 +10,7 @@
 #include "demo/FitDemoData.h"
 #include "demo/FunctionList.h"
 #include "demo/QCDemoData.h"
+#include "demo/StatDemoData.h"
 #include "numeric/StartUp.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
   }
   orb::StartUpNumericCore();
   const bool written = orb::WriteQCDataFiles(outDir.string(), error) &&
-                       orb::WriteFitDataFiles(outDir.string(), error);
+                       orb::WriteFitDataFiles(outDir.string(), error) &&
+                       orb::WriteStatDataFiles(outDir.string(), error);
   orb::ShutDownNumericCore();
   if (!written) {
     std::fprintf(stderr, "TabulonDataGen: %s\n", error.c_str());

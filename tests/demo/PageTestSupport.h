@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,6 +90,19 @@ inline bool WithModal(const std::function<void()>& action,
   while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return opened;
+}
+
+// Keystrokes as the user types them, then Return (which finishes editing).
+inline void Type(QLineEdit* edit, const QString& text, bool finish = true) {
+  edit->selectAll();
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+  if (finish) {
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &ret);
+  }
 }
 
 }  // namespace orb::testing

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "PageTestSupport.h"
 #include "StackLoss.h"
 #include "components/OrbanumEdit.h"
 #include "components/chart/BoxSeries.h"
@@ -36,23 +37,11 @@ namespace orb {
 namespace {
 
 using testing::LoadStackLoss;
+using testing::Type;
 
 void Snapshot(QWidget& w, const char* name) {
   if (const QByteArray dir = qgetenv("ORB_CHART_SNAPSHOTS"); !dir.isEmpty())
     w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
-
-// Keystrokes as the user types them, then Return (which finishes editing).
-void Type(QLineEdit* edit, const QString& text, bool finish = true) {
-  edit->selectAll();
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(edit, &press);
-  }
-  if (finish) {
-    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(edit, &ret);
-  }
 }
 
 // The whole report at once, for a look at every section.
