@@ -3,8 +3,10 @@
 #include "demo/ANOVA1_Box.h"
 #include "demo/EWMA_Demo.h"
 #include "demo/Fit_Model.h"
+#include "demo/Hypothesis_Test.h"
 #include "demo/List_Func.h"
 #include "demo/LogReg_Demo.h"
+#include "demo/MLR_Editor.h"
 #include "demo/NIST_Introduction.h"
 #include "demo/NormalProbPlot.h"
 #include "demo/QC_Attr.h"
@@ -42,6 +44,8 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmLogReg);
   ORB_REGISTER_PAGE(registry, TfrmShowMLRWizard);
   ORB_REGISTER_PAGE(registry, TfrmShowPCAWizard);
+  ORB_REGISTER_PAGE(registry, TfrmHypTest);
+  ORB_REGISTER_PAGE(registry, TfrmMLREditor);
 }
 
 }  // namespace orb

@@ -5,26 +5,36 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "PageTestSupport.h"
+#include "components/QrmComCtrls.h"
 #include "components/StringGrid.h"
 #include "components/chart/BoxSeries.h"
 #include "components/chart/Chart.h"
 #include "demo/ANOVA1_Box.h"
+#include "demo/Hypothesis_Test.h"
 #include "demo/LogReg_Demo.h"
+#include "demo/MLR_Editor.h"
 #include "demo/MLRegWizard.h"
 #include "demo/PCAWizard.h"
 #include "demo/StatDemoData.h"
 #include "demo/Wizard_MLReg.h"
 #include "demo/Wizard_PCA.h"
 #include "numeric/Orbanum.h"
+#include "statcomponents/StatHypTestEditor.h"
+#include "statcomponents/StatMulLinRegEditor.h"
 #include "statcomponents/StatTools.h"
+#include "statcomponents/StatToolsDialogs.h"
 
 namespace orb {
 namespace {
@@ -375,6 +385,83 @@ TEST(WizardPagesTest, PcaWizardStartsWithTheFilesDataOrDisabled) {
   TfrmShowPCAWizard page;
   testing::ShowPage(page, 900, 700);
   EXPECT_FALSE(page.Wizard->btnNext->isEnabled());
+}
+
+// ---- the embedded editors
+
+double SampleMean(const TVec& v) {
+  double s = 0;
+  for (int i = 0; i < v.Length(); ++i) s += v[i];
+  return s / v.Length();
+}
+
+TEST(EditorPagesTest, HypothesisEditorOnTwoSamplesWithoutOkAndCancel) {
+  TReported reported;
+  auto page = std::make_unique<TfrmHypTest>();
+  testing::ShowPage(*page, 900, 700);
+  const TQrmHypothesisTest& test = *page->QrmHypTest;
+  ASSERT_EQ(test.DataVec1().Length(), 50);
+  ASSERT_EQ(test.DataVec2().Length(), 50);
+  // Means 5 and 3 with a standard deviation of 0.2: five standard errors.
+  EXPECT_NEAR(SampleMean(test.DataVec1()), 5, 5 * 0.2 / std::sqrt(50.0));
+  EXPECT_NEAR(SampleMean(test.DataVec2()), 3, 5 * 0.2 / std::sqrt(50.0));
+  EXPECT_EQ(test.Mean(), 5);
+  EXPECT_EQ(test.Sigma(), 0.2);
+  EXPECT_EQ(test.Alpha(), 0.05);
+  auto* form = dynamic_cast<THypothesisTestEditor*>(page->Dialog->Form());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), page->Panel1);
+  EXPECT_FALSE(form->isWindow());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->ComboBox1->currentIndex(), static_cast<int>(hmZTest));
+  EXPECT_EQ(form->EditPar0->text(), "5.00");
+  EXPECT_EQ(form->EditPar1->text(), "0.20");
+  EXPECT_FALSE(form->ButtonOK->isVisibleTo(form));
+  EXPECT_FALSE(form->ButtonCancel->isVisibleTo(form));
+  EXPECT_TRUE(form->ButtonRecalc->isVisibleTo(form) || test.AutoUpdate());
+  EXPECT_TRUE(form->ButtonOptions->isVisibleTo(form));
+  SnapshotPage(*page, "HypTest");
+  // The editor goes with the page.
+  QPointer<QWidget> alive(form);
+  page.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(reported.Messages.isEmpty()) << reported.Messages.join('\n').toStdString();
+}
+
+TEST(EditorPagesTest, RegressionEditorStartsWithTheFilesData) {
+  TCurrentFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteStatDataFiles(folder.Path().toStdString(), error)) << error;
+  TReported reported;
+  TfrmMLREditor page;
+  testing::ShowPage(page, 900, 700);
+  EXPECT_EQ(page.QrmMulLinReg->A().Rows(), 40);
+  EXPECT_EQ(page.QrmMulLinReg->A().Cols(), 3);
+  EXPECT_EQ(page.QrmMulLinReg->Y().Length(), 40);
+  EXPECT_EQ(page.QrmMulLinReg->Alpha(), 0.05);
+  auto* form = dynamic_cast<TMulLinRegressEditor*>(page.Dialog->Form());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), page.Panel1);
+  EXPECT_FALSE(form->ButtonOK->isVisibleTo(form));
+  EXPECT_FALSE(form->ButtonCancel->isVisibleTo(form));
+  EXPECT_TRUE(reported.Messages.isEmpty()) << reported.Messages.join('\n').toStdString();
+  SnapshotPage(page, "MLREditor");
+}
+
+TEST(EditorPagesTest, RegressionEditorWithoutYStartsEmpty) {
+  TCurrentFolder folder;
+  TQrm a;
+  TVec y;
+  MakeMulLinRegData(y, a);
+  a.SaveToFile(folder.File(kMulLinRegAFile));
+  TReported reported;
+  TfrmMLREditor page;
+  testing::ShowPage(page, 900, 700);
+  EXPECT_EQ(page.QrmMulLinReg->Y().Length(), 0);
+  EXPECT_EQ(page.QrmMulLinReg->A().Rows(), 0);  // a failure on Y leaves A unloaded
+  EXPECT_NE(page.Dialog->Form(), nullptr);
+  EXPECT_TRUE(reported.Messages.isEmpty()) << reported.Messages.join('\n').toStdString();
 }
 
 }  // namespace
