@@ -4,16 +4,21 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
+#include <fstream>
 #include <set>
 
 #include "demo/Application.h"
 #include "demo/Catalogue.h"
 #include "demo/FitDemoData.h"
+#include "demo/FunctionList.h"
 #include "demo/Main.h"
 #include "demo/PageRegistry.h"
 #include "demo/QCDemoData.h"
+#include "demo/StatDemoData.h"
 #include "support/TempSettings.h"
 
 namespace orb {
@@ -85,6 +90,75 @@ TEST(DemoSmokeTest, MainWindowShowsEveryRegisteredEntry) {
     // One page per entry; the first was built by the start-up selection.
     EXPECT_EQ(constructions, pageEntries);
   }
+  EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+  SetExceptionPresenter(previous);
+  QDir::setCurrent(old);
+}
+
+// The program as a user walks it: with every data file in its folder, Next
+// from the first entry to the last and Previous back, each page built when
+// its entry is reached and freed when the next page is, then Close. Nothing
+// is reported and no page outlives the window.
+TEST(DemoSmokeTest, NextAndPreviousWalkEveryPageAndCloseCleanly) {
+  QTemporaryDir folder;
+  const QString old = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  std::string error;
+  ASSERT_TRUE(WriteQCDataFiles(folder.path().toStdString(), error)) << error;
+  ASSERT_TRUE(WriteFitDataFiles(folder.path().toStdString(), error)) << error;
+  ASSERT_TRUE(WriteStatDataFiles(folder.path().toStdString(), error)) << error;
+  std::ofstream(kFunctionListFile) << "(Statistics) Mean\tMean of a sample\n";
+  QStringList reported;
+  TExceptionPresenter previous =
+      SetExceptionPresenter([&reported](const QString& m) { reported << m; });
+
+  TPageRegistry pages;
+  RegisterDemoPages(pages);
+  std::vector<QPointer<QWidget>> built;
+  {
+    TfrmMain w(pages);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    w.SelectIndex(0);
+    auto visit = [&](const char* direction) {
+      const int i = w.SelectedIndex();
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      int alive = 0;
+      for (const QPointer<QWidget>& p : built) alive += !p.isNull();
+      const TExampleInfo* info = w.ExampleInfo(i);
+      // A category keeps the page shown before it.
+      EXPECT_LE(alive, 1) << direction << " at " << i;
+      if (!info) return;
+      ASSERT_NE(w.CurrentExample(), nullptr) << info->FormClass;
+      EXPECT_TRUE(w.CurrentExample()->isVisible()) << info->FormClass;
+      EXPECT_EQ(w.CurrentExample()->metaObject()->className(), "orb::" + info->FormClass);
+      if (built.empty() || built.back() != w.CurrentExample())
+        built.emplace_back(w.CurrentExample());
+    };
+    visit("start");
+    int steps = 0;
+    while (w.btnNext->isEnabled() && steps < w.NodeCount()) {
+      w.btnNext->click();
+      ++steps;
+      visit("Next");
+    }
+    EXPECT_EQ(w.SelectedIndex(), w.NodeCount() - 1);
+    EXPECT_EQ(steps, w.NodeCount() - 1);
+    while (w.btnPrevious->isEnabled() && steps > 0) {
+      w.btnPrevious->click();
+      --steps;
+      visit("Previous");
+    }
+    EXPECT_EQ(w.SelectedIndex(), 0);
+    w.btnClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_GE(built.size(), 2 * pages.Names().size() - 2);
+  for (const QPointer<QWidget>& p : built) EXPECT_TRUE(p.isNull());
   EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
   SetExceptionPresenter(previous);
   QDir::setCurrent(old);
