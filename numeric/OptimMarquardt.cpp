@@ -48,6 +48,21 @@ void InvertSymmetric(TQrm& A) {
 // grows past 1000 on rejected steps instead of trying the same step for ever.
 constexpr double kLambdaFloor = 0x1p-53;
 
+// A trial whose line minimum lies short of a quarter of the Marquardt step
+// and that lowers the objective by less than a thousandth is no progress:
+// the damped model overreaches, and accepting such steps while lambda keeps
+// shrinking crawls along a poor Gauss-Newton direction for thousands of
+// iterations (MGH09 and MGH10 from their first NIST starts). Counted as
+// rejected, it raises lambda, which shortens the step and turns it toward
+// the scaled gradient, as a plain Levenberg-Marquardt step would. A short
+// step with a real decrease is still taken (BoxBOD from its first start
+// needs one).
+constexpr double kShortStep = 0.25;
+constexpr double kLittleDecrease = 1e-3;
+bool Stalled(double T, double FMin, double FNew) {
+  return T < kShortStep && FMin - FNew < kLittleDecrease * std::fabs(FMin);
+}
+
 }  // namespace
 
 int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
@@ -105,7 +120,7 @@ int Marquardt(const TOptFunction& Fun, const TOptGradHessProcedure& GradHess,
         StepPoint(*xold, t, *dx, *w);
         fnew = Fun(w->Values(), Consts, pc);
         x->Copy(*w);
-        accepted = FMin * Tol > fnew - FMin;
+        accepted = FMin * Tol > fnew - FMin && !Stalled(t, FMin, fnew);
         if (!accepted) lambda = 10 * std::fmax(lambda, kLambdaFloor);
         const double xnorm = norm2(*x), dxnorm = norm2(*dx);
         if (XConverged(xold->Values(), x->Values(), Tol)) {

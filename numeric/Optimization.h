@@ -128,7 +128,10 @@ int ConjGrad(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<d
 // TOptFunction*), the current point, the step and a work vector (TVec*); an
 // objective must not rely on the last entry of PConsts being the caller's. A
 // trial step is accepted unless it raises the objective by FMin·Tol or more
-// (FMin·Tol > fnew - FMin); a rejected step multiplies lambda by 10, and
+// (FMin·Tol > fnew - FMin), or its line minimum lies short of a quarter of
+// the step while it lowers the objective by less than |FMin|/1000 (no
+// progress, which would otherwise let lambda shrink while the steps crawl);
+// a rejected step multiplies lambda by 10, and
 // every outer iteration ends by dividing it by 10, never below 2^-53 (where
 // 1 + lambda is 1 already), so that rejections always end in srBigLambda. Stop tests after every
 // trial step, first that holds: XConverged(Tol), step negligible against |x|, |g|inf < GradTol

@@ -431,6 +431,42 @@ TEST(OptimMarquardt, ExtendsPConstsByFourEntries) {
   EXPECT_NEAR(x[0], 2, 1e-6);
 }
 
+// offset + (x - 1)^2 with a Hessian that is Scale times the true one: the
+// Marquardt step from 0 overshoots the minimum 1/Scale-fold, and the line
+// minimization finds it at t about Scale.
+Problem Overshooting(double offset, double scale) {
+  Problem p;
+  p.f = [offset](const Pt& x) { return offset + (x[0] - 1) * (x[0] - 1); };
+  p.grad = [](const Pt& x, double* g) { g[0] = 2 * (x[0] - 1); };
+  p.hess = [scale](const Pt&, double*, double* h) { h[0] = 2 * scale; };
+  return p;
+}
+
+std::string LambdaAfterFirstIteration(const std::vector<std::string>& log) {
+  // "0002      <f>  <lambda>": the line after the first iteration.
+  return log.at(3).substr(log.at(3).rfind(' ') + 1);
+}
+
+// A short step with a real decrease is taken, and lambda shrinks. A short
+// step that lowers the objective by less than a thousandth is no progress:
+// it counts as rejected, lambda grows tenfold per trial until the step's
+// line minimum lies beyond a quarter of it (lambda 1000 here), and the next
+// iteration starts from lambda 100.
+TEST(OptimMarquardt, AShortStepMustMakeProgress) {
+  std::vector<std::string> log;
+  Problem taken = Overshooting(0, 0.01);
+  Minimize(kMarquardt, taken, {0}, 1, 1e-3, 1e-12, &log);
+  EXPECT_EQ("0.001", LambdaAfterFirstIteration(log));
+  EXPECT_NEAR(1, taken.last[0], 0.1);
+
+  log.clear();
+  Problem stalled = Overshooting(1e4, 1e-3);
+  const Outcome o = Minimize(kMarquardt, stalled, {0}, 1, 1e-3, 1e-12, &log);
+  EXPECT_EQ("1E2", LambdaAfterFirstIteration(log));
+  EXPECT_NEAR(1, o.x[0], 0.01);
+  EXPECT_EQ(srMaxIterations, o.reason);
+}
+
 TEST(OptimMarquardt, NeverReturnsARejectedPoint) {
   // An uphill gradient: every trial step is rejected until lambda > 1000.
   Problem p = Uphill(Coupled());

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
                                            Case{"Thurber", 1, 6}, Case{"BoxBOD", 1, 6},
                                            Case{"Rat42", 1, 6}, Case{"Eckerle4", 1, 6},
                                            Case{"Rat43", 1, 6}, Case{"Bennett5", 1, 6},
-                                           Case{"Kirby2", 1, 6}, Case{"Hahn1", 1, 6}),
+                                           Case{"Kirby2", 1, 6}, Case{"Hahn1", 1, 6},
+                                           Case{"MGH09", 1, 6}, Case{"MGH10", 1, 6}),
                          CaseName);
 
 // The data as read: the model at the certified parameters gives the
