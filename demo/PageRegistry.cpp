@@ -1,6 +1,7 @@
 #include "demo/PageRegistry.h"
 
 #include "demo/ANOVA1_Box.h"
+#include "demo/Anova_Tests.h"
 #include "demo/EWMA_Demo.h"
 #include "demo/Fit_Model.h"
 #include "demo/Hypothesis_Test.h"
@@ -8,6 +9,7 @@
 #include "demo/LogReg_Demo.h"
 #include "demo/MLR_Editor.h"
 #include "demo/NIST_Introduction.h"
+#include "demo/NLin_Tests.h"
 #include "demo/NormalProbPlot.h"
 #include "demo/QC_Attr.h"
 #include "demo/QC_CP.h"
@@ -46,6 +48,8 @@ void RegisterDemoPages(TPageRegistry& registry) {
   ORB_REGISTER_PAGE(registry, TfrmShowPCAWizard);
   ORB_REGISTER_PAGE(registry, TfrmHypTest);
   ORB_REGISTER_PAGE(registry, TfrmMLREditor);
+  ORB_REGISTER_PAGE(registry, TfrmNonLinTest);
+  ORB_REGISTER_PAGE(registry, TfrmANOVATest);
 }
 
 }  // namespace orb

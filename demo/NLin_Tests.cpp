@@ -1,0 +1,353 @@
+#include "demo/NLin_Tests.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <chrono>
+#include <cmath>
+
+#include "components/OrbanumTee.h"
+#include "demo/Application.h"
+#include "demo/FormStyle.h"
+#include "demo/WaitCursor.h"
+#include "numeric/NumberText.h"
+#include "statcomponents/StatTools.h"
+
+namespace orb {
+
+// ---------------------------------------------------------------------------
+// Texts and settings
+
+namespace {
+
+constexpr std::string_view kIndent = "               ";  // 15 blanks
+// Thurber's second model line continues the first one.
+constexpr std::string_view kContinuation = "                   ";  // 19 blanks
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+std::vector<std::string> NonLinExplanationLines() {
+  const std::string rat42 =
+      "Rat42 : This model and data are an example of fitting sigmoidal growth curves taken from " +
+      std::string(kRatkowskyCitation) +
+      ". The response variable is pasture yield, and the predictor variable is growing time "
+      "(Average level of difficulty).";
+  const std::vector<std::string> intro = {
+      "Eckerle4 : These data are the result of a NIST study involving circular interference "
+      "transmittance.  The response variable is transmittance, and the predictor variable is "
+      "wavelength. (Higher level of difficulty)",
+      "Thurber : These data are the result of a NIST study involving semiconductor electron "
+      "mobility.  The response variable is a measure of electron mobility, and the predictor "
+      "variable is the natural log of the density (Higher level of diffuculty).",
+      rat42,
+      "Misra1C : These data are the result of a NIST study regarding dental research in "
+      "monomolecular adsorption. The response variable is volume, and the predictor variable is "
+      "pressure (Average level of difficulty).",
+      "MHG09 : This problem was found to be difficult for some very good algorithms. There is a "
+      "local minimum at (+inf,-14.07..., -inf, -inf) with final sum of squares 0.00102734... "
+      "(Higher level of difficulty).",
+      "Chiwrut2: These data are the result of a NIST study involving ultrasonic calibration. The "
+      "response variable is ultrasonic response, and the predictor variable is metal distance.",
+      "MHG10: This problem was found to be difficult for some very good algorithms.",
+      "Roszman1: These data are the result of a NIST study involving quantum defects in iodine "
+      "atoms.  The responsevariable is the number of quantum defects, and thepredictor variable "
+      "is the excited energy state. ",
+  };
+  std::vector<std::string> lines = {"NIST non-linear regression tests : ", "", ""};
+  for (std::size_t i = 0; i < intro.size(); ++i) {
+    lines.push_back(intro[i]);
+    if (i + 1 < intro.size()) lines.emplace_back();
+  }
+  return lines;
+}
+
+std::vector<std::string> NonLinDescriptionLines(const TNonLinProblem& Problem) {
+  std::vector<std::string> lines = {"Description :", Problem.Sentence, "", "Data :"};
+  const auto indented = [&](std::string_view indent, std::string_view line) {
+    lines.push_back(std::string(indent) + std::string(line));
+  };
+  for (std::string_view line : Problem.DataLines) indented(kIndent, line);
+  lines.emplace_back("Model:");
+  for (std::size_t i = 0; i < Problem.ModelLines.size(); ++i)
+    indented(Problem.Name == "Thurber" && i == 3 ? kContinuation : kIndent, Problem.ModelLines[i]);
+  lines.emplace_back();
+  lines.emplace_back("Certified values :");
+  for (std::size_t i = 0; i < Problem.Certified.size(); ++i)
+    indented(kIndent, "b[" + std::to_string(i) + "] = " + std::string(Problem.Certified[i]));
+  return lines;
+}
+
+std::vector<std::string> NonLinReportLines(const TNonLinProblem& Problem, TOptMethod Method,
+                                           int Iterations, double ElapsedSeconds,
+                                           TOptStopReason StopReason, std::span<const double> B) {
+  const auto text = [](const auto& table, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < table.size() ? std::string(table[i])
+                                                                : std::string();
+  };
+  std::vector<std::string> lines = {
+      "Problem : " + std::string(Problem.Name),
+      "Method : " + text(kNonLinMethodTexts, Method) + std::to_string(Iterations) + " iterations",
+      "Elapsed time : " + FormatFloat("0.000", ElapsedSeconds) + " s",
+      "Stop reason : " + text(kStopReasonTexts, StopReason),
+      "Calculated values:",
+  };
+  for (std::size_t i = 0; i < B.size(); ++i)
+    lines.push_back(std::string(kIndent) + "b[" + std::to_string(i) +
+                    "] = " + FormatFloat("0.0000000000", B[i]));
+  lines.emplace_back(27, '+');
+  return lines;
+}
+
+bool PositiveSetting(std::string_view Text, double& Value) {
+  double v;
+  if (!TryStrToFloat(Text, v) || !std::isfinite(v) || !(v > 0)) return false;
+  Value = v;
+  return true;
+}
+
+int IterationSetting(std::string_view Text) {
+  try {
+    return StrToInt(Text);
+  } catch (const Exception&) {
+    return 500;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The page
+
+TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
+  setObjectName("frmNonLinTest");
+  resize(646, 572);
+  Memo1->setFixedHeight(121);
+
+  // ---- settings on the left
+  Panel2 = new QWidget(Panel1);
+  Panel2->setObjectName("Panel2");
+  Label1 = new QLabel("Optimization method : ", Panel2);
+  ComboBox1 = new QComboBox(Panel2);
+  ComboBox1->setObjectName("ComboBox1");
+  for (std::string_view item : kNonLinMethodItems) ComboBox1->addItem(Q(item));
+  Label2 = new QLabel("Max. number of iterations : ", Panel2);
+  UpDown1 = new QSpinBox(Panel2);
+  UpDown1->setObjectName("UpDown1");
+  UpDown1->setRange(1, 20000);
+  UpDown1->setSingleStep(100);
+  UpDown1->setGroupSeparatorShown(false);
+  UpDown1->setValue(20000);
+  Edit1 = UpDown1->findChild<QLineEdit*>();
+  Edit1->setObjectName("Edit1");
+  Label3 = new QLabel("Regression test : ", Panel2);
+  ComboBox2 = new QComboBox(Panel2);
+  ComboBox2->setObjectName("ComboBox2");
+  for (const TNonLinProblem& p : NonLinProblems()) ComboBox2->addItem(Q(p.Item));
+  Label5 = new QLabel("||Grad||C Tolerance", Panel2);
+  Edit3 = new QLineEdit(Panel2);
+  Edit3->setObjectName("Edit3");
+  Label6 = new QLabel("Convergence Tolerance", Panel2);
+  Edit4 = new QLineEdit(Panel2);
+  Edit4->setObjectName("Edit4");
+  Label4 = new QLabel("Numerical grad step size", Panel2);
+  Edit2 = new QLineEdit(Panel2);
+  Edit2->setObjectName("Edit2");
+  SpeedButton1 = new QToolButton(Panel2);
+  SpeedButton1->setObjectName("SpeedButton1");
+  SpeedButton1->setText("Recalculate");
+  SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  SpeedButton1->setMinimumSize(92, 25);
+  CheckBox1 = new QCheckBox("Coefficients", Panel2);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setChecked(true);
+
+  Panel2->setFixedWidth(241);
+  auto* settings = new QVBoxLayout(Panel2);
+  settings->setContentsMargins(10, 10, 10, 10);
+  settings->setSpacing(3);
+  const auto row = [&](QLabel* label, QWidget* control) {
+    settings->addWidget(label);
+    settings->addWidget(control);
+    settings->addSpacing(6);
+  };
+  row(Label1, ComboBox1);
+  row(Label2, UpDown1);
+  row(Label3, ComboBox2);
+  row(Label5, Edit3);
+  row(Label6, Edit4);
+  row(Label4, Edit2);
+  settings->addSpacing(6);
+  settings->addWidget(SpeedButton1, 0, Qt::AlignLeft);
+  settings->addSpacing(6);
+  settings->addWidget(CheckBox1);
+  settings->addStretch(1);
+
+  // ---- description and chart
+  Panel3 = new QWidget(Panel1);
+  Panel3->setObjectName("Panel3");
+  Memo2 = new QPlainTextEdit(Panel3);
+  Memo2->setObjectName("Memo2");
+  Memo2->setFixedHeight(193);
+  Memo2->setReadOnly(true);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Chart1 = new TChart(Panel3);
+  Chart1->setObjectName("Chart1");
+  Chart1->SetColor(ColorFromBGR(clSilver));
+  Chart1->Title().SetVisible(false);
+  Chart1->Legend().SetAlignment(laTop);
+  Series1 = new TPointSeries(this);
+  Series1->setObjectName("Series1");
+  Series1->SetTitle("Data");
+  Series1->SetSeriesColor(ColorFromBGR(0xA00000));
+  Series1->Pointer().SetStyle(psDiagCross);
+  Series1->Pointer().SetSize(2);
+  Series1->Pointer().Pen().SetWidth(2);
+  Series1->SetParentChart(Chart1);
+  Series2 = new TLineSeries(this);
+  Series2->setObjectName("Series2");
+  Series2->SetTitle("Fitted values");
+  Series2->SetSeriesColor(ColorFromBGR(clRed));
+  Series2->LinePen().SetStyle(Qt::DotLine);
+  Series2->Pointer().SetVisible(false);
+  Series2->SetParentChart(Chart1);
+  auto* right = new QVBoxLayout(Panel3);
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(0);
+  right->addWidget(Memo2);
+  right->addWidget(Chart1, 1);
+
+  auto* layout = new QHBoxLayout(Panel1);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel2);
+  layout->addWidget(Panel3, 1);
+
+  // ---- FormCreate
+  nonLinReg_ = std::make_unique<TQrmNonLinReg>();
+  frmLogForm = new TfrmLogForm(this);
+
+  for (const std::string& line : NonLinExplanationLines())
+    Memo1->appendPlainText(QString::fromStdString(line));
+  Memo1->moveCursor(QTextCursor::Start);
+
+  connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
+  connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
+  connect(UpDown1, &QSpinBox::textChanged, this, Guarded([this] { Edit1Change(); }));
+  connect(Edit2, &QLineEdit::textChanged, this, Guarded([this] { Edit2Change(); }));
+  connect(Edit3, &QLineEdit::textChanged, this, Guarded([this] { Edit3Change(); }));
+  connect(Edit4, &QLineEdit::textChanged, this, Guarded([this] { Edit4Change(); }));
+  connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+  // Writing the texts runs their change handlers: the gradient step becomes
+  // 1e-5 for the program as soon as the page exists, and the component takes
+  // the tolerances as the texts show them.
+  Edit2->setText(QString::fromStdString(FormatFloat("0.00e+00", 1e-5)));
+  Edit3->setText(QString::fromStdString(FormatFloat("0.00e+00", std::ldexp(1.0, -26))));
+  Edit4->setText(QString::fromStdString(FormatFloat("0.00e+00", 1e-6)));
+}
+
+TfrmNonLinTest::~TfrmNonLinTest() = default;
+
+const TNonLinProblem& TfrmNonLinTest::Problem() const {
+  const int i = ComboBox2->currentIndex();
+  const std::vector<TNonLinProblem>& problems = NonLinProblems();
+  return problems[i >= 0 && static_cast<std::size_t>(i) < problems.size()
+                      ? static_cast<std::size_t>(i)
+                      : 0];
+}
+
+void TfrmNonLinTest::FormShow() {
+  ComboBox1->setCurrentIndex(optMarquardt);
+  ComboBox2->setCurrentIndex(0);
+  ComboBox2Change();
+}
+
+void TfrmNonLinTest::ComboBox1Change() {
+  nonLinReg_->SetOptMethod(TOptMethod(ComboBox1->currentIndex()));
+  SpeedButton1->setEnabled(true);
+}
+
+void TfrmNonLinTest::ComboBox2Change() {
+  const TNonLinProblem& p = Problem();
+  nonLinReg_->SetRegressFunction(p.Model);
+  SpeedButton1->setEnabled(true);
+  Memo2->clear();
+  for (const std::string& line : NonLinDescriptionLines(p))
+    Memo2->appendPlainText(QString::fromStdString(line));
+  Memo2->moveCursor(QTextCursor::Start);
+  TVec x, y;
+  x.SetIt(false, p.X);
+  y.SetIt(false, p.Y);
+  nonLinReg_->SetX(x);
+  nonLinReg_->SetY(y);
+  Series1->Clear();
+  Series2->Clear();
+  DrawValues(nonLinReg_->X(), nonLinReg_->Y(), *Series1, false);
+}
+
+void TfrmNonLinTest::Edit1Change() {
+  nonLinReg_->SetMaxIteration(IterationSetting(UpDown1->text().toStdString()));
+  SpeedButton1->setEnabled(true);
+}
+
+void TfrmNonLinTest::Edit2Change() {
+  double v;
+  if (!PositiveSetting(Text(Edit2), v)) return;
+  GradStepSize = v;
+  SpeedButton1->setEnabled(true);
+}
+
+void TfrmNonLinTest::Edit3Change() {
+  double v;
+  if (!PositiveSetting(Text(Edit3), v)) return;
+  nonLinReg_->SetGradTolerance(v);
+  SpeedButton1->setEnabled(true);
+}
+
+void TfrmNonLinTest::Edit4Change() {
+  double v;
+  if (!PositiveSetting(Text(Edit4), v)) return;
+  nonLinReg_->SetTolerance(v);
+  SpeedButton1->setEnabled(true);
+}
+
+void TfrmNonLinTest::CheckBox1Click() { frmLogForm->setVisible(CheckBox1->isChecked()); }
+
+void TfrmNonLinTest::SpeedButton1Click() {
+  // Disabled while the fit runs, and enabled again after it whatever its
+  // outcome, so that a fit can always be repeated.
+  SpeedButton1->setEnabled(false);
+  try {
+    TWaitCursor wait;
+    Recalculate();
+  } catch (...) {
+    SpeedButton1->setEnabled(true);
+    CheckBox1Click();
+    HandleException();
+    return;
+  }
+  SpeedButton1->setEnabled(true);
+  CheckBox1Click();
+}
+
+void TfrmNonLinTest::Recalculate() {
+  Edit1Change();
+  Edit3Change();
+  Edit4Change();
+  const TNonLinProblem& p = Problem();
+  TVec b;
+  b.SetIt(false, p.Start);
+  nonLinReg_->SetB(b);
+  const auto t0 = std::chrono::steady_clock::now();
+  nonLinReg_->Recalc();
+  const auto t1 = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(t1 - t0).count();
+  frmLogForm->AddLines(NonLinReportLines(p, nonLinReg_->OptMethod(), nonLinReg_->Iterations(),
+                                         seconds, nonLinReg_->StopReason(),
+                                         nonLinReg_->B().Values()));
+  DrawValues(nonLinReg_->X(), nonLinReg_->YCalc(), *Series2, false);
+}
+
+}  // namespace orb

@@ -1,0 +1,352 @@
+// The NIST non-linear regression page: its built-in problems against the
+// NIST StRD files (tests/data/nist/nls), the texts it shows and reports, its
+// settings, and the fits it runs from NIST's first starting values.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PageTestSupport.h"
+#include "demo/NLin_Tests.h"
+#include "numeric/NumberText.h"
+#include "statcomponents/StatTools.h"
+#include "tests/statistics/NistRegress.h"
+
+namespace orb {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The gradient step is global: the page sets it, so every test puts back
+// what it found.
+class NLinPage : public ::testing::Test {
+ protected:
+  void SetUp() override { step_ = GradStepSize; }
+  void TearDown() override { GradStepSize = step_; }
+
+ private:
+  double step_ = 0;
+};
+
+const nist::NlsProblem& File(std::size_t i) {
+  static const std::vector<nist::NlsProblem> files = [] {
+    std::vector<nist::NlsProblem> f;
+    for (const char* name : {"Eckerle4", "Thurber", "Rat42", "Misra1c", "MGH09", "Chwirut2",
+                             "MGH10", "Roszman1", "Rat43"})
+      f.push_back(nist::ReadNls(nist::FindNls(name)));
+    return f;
+  }();
+  return files.at(i);
+}
+
+std::vector<double> Certified(const TNonLinProblem& p) {
+  std::vector<double> b;
+  for (std::string_view s : p.Certified) b.push_back(StrToFloat(s, '.'));
+  return b;
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+
+TEST_F(NLinPage, BuiltInDataAreThoseOfTheNistFiles) {
+  const std::vector<TNonLinProblem>& problems = NonLinProblems();
+  ASSERT_EQ(9u, problems.size());
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    const TNonLinProblem& p = problems[i];
+    const nist::NlsProblem& f = File(i);
+    ASSERT_EQ(f.y.size(), p.Y.size()) << f.name;
+    ASSERT_EQ(f.y.size(), p.X.size()) << f.name;
+    for (std::size_t k = 0; k < p.Y.size(); ++k) {
+      EXPECT_EQ(f.y[k], p.Y[k]) << f.name << " y " << k;
+      EXPECT_EQ(f.x[k][0], p.X[k]) << f.name << " x " << k;
+    }
+    EXPECT_EQ(f.start1, p.Start) << f.name;
+    EXPECT_EQ(f.b, Certified(p)) << f.name;
+  }
+}
+
+// Independent of any minimizer: the model as the page computes it, at the
+// certified values as the page prints them, gives NIST's residual sum of
+// squares (from the files: e.g. Eckerle4 1.4635887487E-03, MGH09
+// 3.0750560385E-04, Rat43 8.7864049080E+03).
+TEST_F(NLinPage, ModelsAtTheCertifiedValuesGiveTheCertifiedResidualSum) {
+  const std::vector<TNonLinProblem>& problems = NonLinProblems();
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    const TNonLinProblem& p = problems[i];
+    const std::vector<double> b = Certified(p);
+    double rss = 0;
+    for (std::size_t k = 0; k < p.Y.size(); ++k) {
+      const double r = p.Y[k] - p.Model(b, p.X[k]);
+      rss += r * r;
+    }
+    EXPECT_NEAR(File(i).rss, rss, 1e-9 * File(i).rss) << p.Name;
+  }
+}
+
+TEST_F(NLinPage, ReportLines) {
+  const TNonLinProblem& eckerle4 = NonLinProblems()[0];
+  const double b[] = {1.5543827178, 4.08883217540001, -451.541218440049};
+  EXPECT_EQ((Lines{"Problem : Eckerle4", "Method : Marquardt - 12 iterations",
+                   "Elapsed time : 0.004 s", "Stop reason : Converged within given tolerance",
+                   "Calculated values:", "               b[0] = 1.5543827178",
+                   "               b[1] = 4.0888321754", "               b[2] = -451.5412184400",
+                   "+++++++++++++++++++++++++++"}),
+            NonLinReportLines(eckerle4, optMarquardt, 12, 0.0035, srConverged, b));
+  const Lines simplex = NonLinReportLines(eckerle4, optSimplex, 0, 12.3456, srMaxIterations, b);
+  EXPECT_EQ("Method : Simplex  - 0 iterations", simplex[1]);
+  EXPECT_EQ("Elapsed time : 12.346 s", simplex[2]);
+  EXPECT_EQ("Stop reason : Iterations > Max. iterations", simplex[3]);
+  const char* const methods[] = {"Simplex  - ",
+                                 "Marquardt - ",
+                                 "Quasi-Newton (BFGS) - ",
+                                 "Quasi-Newton (DFP) - ",
+                                 "Conjugate Gradient (Fletcher) - ",
+                                 "Conjugate Gradient (Polak) - "};
+  for (int m = optSimplex; m <= optConjGradPR; ++m)
+    EXPECT_EQ(std::string("Method : ") + methods[m] + "3 iterations",
+              NonLinReportLines(eckerle4, TOptMethod(m), 3, 0, srConverged, b)[1]);
+  const char* const reasons[] = {"Failed to converge",
+                                 "Too small gradient",
+                                 "Singular Hessian matrix",
+                                 "Too small x step",
+                                 "Zero x step",
+                                 "Marquardt : Big lambda",
+                                 "Iterations > Max. iterations",
+                                 "Converged within given tolerance"};
+  for (int r = srFailedToConverge; r <= srConverged; ++r)
+    EXPECT_EQ(std::string("Stop reason : ") + reasons[r],
+              NonLinReportLines(eckerle4, optMarquardt, 3, 0, TOptStopReason(r), b)[3]);
+  // Thurber's seven coefficients.
+  const double seven[] = {1, 2, 3, 4, 5, 6, 7};
+  const Lines thurber = NonLinReportLines(NonLinProblems()[1], optBFGS, 1, 0, srConverged, seven);
+  ASSERT_EQ(13u, thurber.size());
+  EXPECT_EQ("Problem : Thurber", thurber[0]);
+  EXPECT_EQ("               b[6] = 7.0000000000", thurber[11]);
+  EXPECT_EQ("Problem : Chiwrut2",
+            NonLinReportLines(NonLinProblems()[5], optBFGS, 1, 0, srConverged, seven)[0]);
+}
+
+TEST_F(NLinPage, DescriptionsAndExplanation) {
+  const Lines thurber = NonLinDescriptionLines(NonLinProblems()[1]);
+  EXPECT_EQ((Lines{"Description :",
+                   "These data are the result of a NIST study involving semiconductor electron "
+                   "mobility.  The response variable is a measure of electron mobility, and the "
+                   "predictor variable is the natural log of the density.",
+                   "",
+                   "Data :",
+                   "               1 Response Variable  (y = electron mobility)",
+                   "               1 Predictor Variable (x = ln[density])",
+                   "               37 Observations",
+                   "               Higher Level of Difficulty",
+                   "Model:",
+                   "               Rational Class (cubic/cubic)",
+                   "               7 Parameters (b[0] to b[6])",
+                   "               Y = (B[0] + B[1]*X + B[2]*Sqr(X) + B[3]*IntPower(X,3)) / ",
+                   "                   (1.0 + B[4]*X + B[5]*Sqr(X) + B[6]*IntPower(X,3))",
+                   "",
+                   "Certified values :",
+                   "               b[0] = 1288.1396800",
+                   "               b[1] = 1491.0792535",
+                   "               b[2] = 583.23836877",
+                   "               b[3] = 75.416644291",
+                   "               b[4] = 0.96629502864",
+                   "               b[5] = 0.39797285797",
+                   "               b[6] = 0.049727297349"}),
+            thurber);
+  const Lines roszman1 = NonLinDescriptionLines(NonLinProblems()[7]);
+  EXPECT_EQ("               b[1] = -6.1953516256E-06", roszman1[roszman1.size() - 3]);
+  const Lines chwirut2 = NonLinDescriptionLines(NonLinProblems()[5]);
+  EXPECT_EQ("               Y = Exp(-B[0]*X)/(B[1]) + X*B[2])", chwirut2[12]);
+  EXPECT_EQ("               b[3] = 0.13606233068",
+            NonLinDescriptionLines(NonLinProblems()[4]).back());
+  const Lines rat42 = NonLinDescriptionLines(NonLinProblems()[2]);
+  EXPECT_NE(std::string::npos, rat42[1].find("taken from Ratkowsky (1983).The response"));
+
+  const Lines intro = NonLinExplanationLines();
+  ASSERT_EQ(18u, intro.size());
+  EXPECT_EQ("NIST non-linear regression tests : ", intro[0]);
+  EXPECT_EQ("", intro[1]);
+  EXPECT_EQ("", intro[2]);
+  EXPECT_EQ(0u, intro[3].find("Eckerle4 : "));
+  EXPECT_EQ(0u, intro[9].find("Misra1C : "));
+  EXPECT_EQ(0u, intro[11].find("MHG09 : "));
+  EXPECT_EQ(0u, intro[13].find("Chiwrut2: "));
+  EXPECT_EQ("MHG10: This problem was found to be difficult for some very good algorithms.",
+            intro[15]);
+  EXPECT_EQ(' ', intro[17].back());
+  for (int i : {4, 6, 8, 10, 12, 14, 16}) EXPECT_EQ("", intro[static_cast<std::size_t>(i)]);
+}
+
+TEST_F(NLinPage, SettingsAcceptOnlyFinitePositiveNumbers) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    double value;
+  };
+  const Case cases[] = {{"1.00e-05", true, 1e-5}, {"2", true, 2},      {" 3e-7 ", true, 3e-7},
+                        {"0", false, 0},          {"-1e-5", false, 0}, {"0.00e+00", false, 0},
+                        {"1e-400", false, 0},     {"1e400", false, 0}, {"INF", false, 0},
+                        {"NAN", false, 0},        {"abc", false, 0},   {"", false, 0},
+                        {"1,5", false, 0}};
+  for (const Case& c : cases) {
+    double v = -7;
+    EXPECT_EQ(c.accepted, PositiveSetting(c.text, v)) << c.text;
+    EXPECT_EQ(c.accepted ? c.value : -7, v) << c.text;
+  }
+  EXPECT_EQ(20000, IterationSetting("20000"));
+  EXPECT_EQ(100, IterationSetting(" 100"));
+  EXPECT_EQ(500, IterationSetting(""));
+  EXPECT_EQ(500, IterationSetting("1.5"));
+  EXPECT_EQ(500, IterationSetting("99999999999"));
+}
+
+TEST_F(NLinPage, CreationSetsTheGradientStepAndTheTolerances) {
+  GradStepSize = 0.25;
+  TfrmNonLinTest page;
+  EXPECT_EQ(1e-5, GradStepSize);
+  EXPECT_EQ("1.00e-05", page.Edit2->text());
+  EXPECT_EQ("1.49e-08", page.Edit3->text());
+  EXPECT_EQ("1.00e-06", page.Edit4->text());
+  EXPECT_EQ(1.49e-8, page.NonLinReg().GradTolerance());
+  EXPECT_EQ(1e-6, page.NonLinReg().Tolerance());
+  EXPECT_EQ("20000", page.Edit1->text());
+  EXPECT_TRUE(page.CheckBox1->isChecked());
+  EXPECT_EQ(6, page.ComboBox1->count());
+  EXPECT_EQ(9, page.ComboBox2->count());
+  EXPECT_EQ("Roszman1(average difficulty)", page.ComboBox2->itemText(7));
+  EXPECT_EQ("NIST non-linear regression tests : ", MemoLines(page.Memo1)[0]);
+}
+
+// A step or tolerance of 0, below 0, infinite or no number is ignored; the
+// value before stays, on the page and for the program.
+TEST_F(NLinPage, BadSettingsAreIgnored) {
+  TfrmNonLinTest page;
+  for (const char* text : {"0", "-1e-5", "1e999", "x", ""}) {
+    page.Edit2->setText(text);
+    EXPECT_EQ(1e-5, GradStepSize) << text;
+    page.Edit3->setText(text);
+    EXPECT_EQ(1.49e-8, page.NonLinReg().GradTolerance()) << text;
+    page.Edit4->setText(text);
+    EXPECT_EQ(1e-6, page.NonLinReg().Tolerance()) << text;
+  }
+  page.Edit2->setText("2e-6");
+  EXPECT_EQ(2e-6, GradStepSize);
+  page.Edit1->setText("");
+  EXPECT_EQ(500, page.NonLinReg().MaxIteration());
+  page.Edit1->setText("300");
+  EXPECT_EQ(300, page.NonLinReg().MaxIteration());
+}
+
+TEST_F(NLinPage, ShowSelectsMarquardtAndEckerle4WithoutFitting) {
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  EXPECT_EQ("Marquardt", page.ComboBox1->currentText());
+  EXPECT_EQ(0, page.ComboBox2->currentIndex());
+  EXPECT_EQ(optMarquardt, page.NonLinReg().OptMethod());
+  const QStringList memo2 = MemoLines(page.Memo2);
+  EXPECT_EQ("Description :", memo2[0]);
+  EXPECT_EQ("               b[2] = 451.54121844", memo2.back());
+  EXPECT_EQ(35, page.Series1->Count());
+  EXPECT_EQ(0, page.Series2->Count());
+  EXPECT_EQ(35, page.NonLinReg().X().Length());
+  EXPECT_TRUE(page.frmLogForm->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(page.SpeedButton1->isEnabled());
+}
+
+TEST_F(NLinPage, RecalculateReportsAndDrawsTheFit) {
+  testing::TReported reported;
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  page.SpeedButton1->click();
+  const QStringList log = MemoLines(page.frmLogForm->Memo1);
+  ASSERT_EQ(9, log.size()) << log.join('\n').toStdString();
+  EXPECT_EQ("Problem : Eckerle4", log[0]);
+  EXPECT_TRUE(QRegularExpression("^Method : Marquardt - \\d+ iterations$").match(log[1]).hasMatch())
+      << log[1].toStdString();
+  EXPECT_TRUE(QRegularExpression("^Elapsed time : \\d+\\.\\d{3} s$").match(log[2]).hasMatch())
+      << log[2].toStdString();
+  EXPECT_TRUE(log[3].startsWith("Stop reason : "));
+  EXPECT_EQ("Calculated values:", log[4]);
+  EXPECT_EQ("               b[0] = 1.5543827", log[5].left(31).toStdString());
+  EXPECT_EQ("               b[2] = 451.54121", log[7].left(31).toStdString());
+  EXPECT_EQ(QString(27, '+'), log[8]);
+  EXPECT_EQ(35, page.Series2->Count());
+  EXPECT_TRUE(page.frmLogForm->isVisible());
+  EXPECT_TRUE(page.SpeedButton1->isEnabled());
+  EXPECT_TRUE(reported.Messages.isEmpty());
+  testing::SnapshotPage(*page.frmLogForm, "NLinLog");
+  // The next fit starts from the start values again and appends.
+  page.SpeedButton1->click();
+  const QStringList twice = MemoLines(page.frmLogForm->Memo1);
+  ASSERT_EQ(18, twice.size());
+  EXPECT_EQ(log[5], twice[14]);
+  page.frmLogForm->Button1->click();
+  EXPECT_TRUE(page.frmLogForm->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(NLinPage, HiddenReportWindowStillCollectsTheReports) {
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  page.CheckBox1->setChecked(false);
+  EXPECT_FALSE(page.frmLogForm->isVisible());
+  page.ComboBox2->setCurrentIndex(1);  // Thurber
+  page.ComboBox2Change();
+  page.ComboBox1->setCurrentIndex(optSimplex);
+  page.ComboBox1Change();
+  page.UpDown1->setValue(100);
+  page.SpeedButton1->click();
+  EXPECT_FALSE(page.frmLogForm->isVisible());
+  page.CheckBox1->setChecked(true);
+  EXPECT_TRUE(page.frmLogForm->isVisible());
+  const QStringList log = MemoLines(page.frmLogForm->Memo1);
+  ASSERT_EQ(13, log.size());
+  EXPECT_EQ("Problem : Thurber", log[0]);
+  EXPECT_TRUE(log[1].startsWith("Method : Simplex  - "));
+  EXPECT_EQ("Stop reason : Iterations > Max. iterations", log[3]);
+  EXPECT_TRUE(log[11].startsWith("               b[6] = "));
+}
+
+// A fit that raises writes nothing, leaves "Recalculate" enabled, still
+// applies the report window's visibility and reaches the program's handler.
+TEST_F(NLinPage, AFitThatRaisesWritesNoLines) {
+  testing::TReported reported;
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  page.frmLogForm->hide();
+  page.NonLinReg().SetRegressFunction(
+      [](std::span<const double>, double) -> double { ERaise("model out of order"); });
+  page.SpeedButton1->click();
+  EXPECT_TRUE(page.frmLogForm->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(page.SpeedButton1->isEnabled());
+  EXPECT_TRUE(page.frmLogForm->isVisible());
+  ASSERT_EQ(1, reported.Messages.size());
+  EXPECT_TRUE(reported.Messages[0].contains("model out of order"));
+  EXPECT_EQ(nullptr, QApplication::overrideCursor());
+}
+
+// Marquardt from NIST's first starting values with the page's settings
+// reaches at least 4 correct digits of every certified parameter.
+TEST_F(NLinPage, MarquardtReachesFourDigitsOnEveryProblem) {
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  for (int i = 0; i < 9; ++i) {
+    page.ComboBox2->setCurrentIndex(i);
+    page.ComboBox2Change();
+    page.SpeedButton1->click();
+    const TQrmNonLinReg& c = page.NonLinReg();
+    const nist::NlsProblem& f = File(static_cast<std::size_t>(i));
+    double lre = 11;
+    for (std::size_t k = 0; k < f.b.size(); ++k)
+      lre = std::fmin(lre, nist::LRE(c.B().Values()[k], f.b[k], 11));
+    EXPECT_GE(lre, 4) << f.name << " " << nist::StopReasonName(c.StopReason()) << " after "
+                      << c.Iterations();
+    EXPECT_TRUE(c.StopReason() == srConverged || c.StopReason() == srBigLambda)
+        << f.name << " " << nist::StopReasonName(c.StopReason());
+  }
+  testing::SnapshotPage(page, "NLinTests");
+}
+
+}  // namespace
+}  // namespace orb
