@@ -151,7 +151,16 @@ void SetDemoPath(const QString& Folder) {
 void DeleteDemoPath() { UserSettings(kDemoPathSection)->remove(QString()); }
 
 QString DemoSourceFile(const QString& Folder, const QString& Unit) {
-  return QDir(Folder).filePath(Unit + kDemoSourceExtension);
+  const QDir dir(Folder);
+  const QString name = Unit + kDemoSourceExtension;
+  if (dir.exists(name)) return dir.filePath(name);
+  // The catalogue's unit names were written for a file system that ignores
+  // case ("ANOVA_Tests" for Anova_Tests.cpp); where the exact name is not
+  // there, a file that differs from it in case only serves.
+  const QStringList files = dir.entryList({"*" + QString(kDemoSourceExtension)}, QDir::Files);
+  for (const QString& file : files)
+    if (file.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(file);
+  return dir.filePath(name);
 }
 
 QString LoadSourceText(const QString& FileName) {

@@ -40,7 +40,8 @@ void SetDemoPath(const QString& Folder);
 // Forgets the remembered folder (nothing remembered is no error).
 void DeleteDemoPath();
 
-// Folder/Unit plus the source extension.
+// Folder/Unit plus the source extension; where no file of that name is
+// there, one whose name differs from it in case only, if there is one.
 QString DemoSourceFile(const QString& Folder, const QString& Unit);
 // The file's text as UTF-8 (a byte-order mark dropped). Raises the file-open
 // error "Cannot open file "<name>". <reason>" when it cannot be read.

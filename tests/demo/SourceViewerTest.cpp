@@ -278,6 +278,24 @@ TEST_F(SourceTab, AMissingSourceFileIsReportedAndTriedAgainNextTime) {
   EXPECT_EQ(reported_.Messages.size(), 1);
 }
 
+// The catalogue names units as a file system that ignores case would find
+// them; the exact name comes first where both are there.
+TEST(DemoSourceFile, AFileDifferingInCaseOnlyServes) {
+  QTemporaryDir dir;
+  const auto write = [&](const char* name) {
+    QFile f(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  write("Anova_Tests.cpp");
+  write("Anova_Tests.h");
+  const QDir d(dir.path());
+  EXPECT_EQ(d.filePath("Anova_Tests.cpp"), DemoSourceFile(dir.path(), "ANOVA_Tests"));
+  EXPECT_EQ(d.filePath("Missing.cpp"), DemoSourceFile(dir.path(), "Missing"));
+  write("ANOVA_Tests.cpp");
+  EXPECT_EQ(d.filePath("ANOVA_Tests.cpp"), DemoSourceFile(dir.path(), "ANOVA_Tests"));
+  EXPECT_EQ(d.filePath("Anova_Tests.cpp"), DemoSourceFile(dir.path(), "Anova_Tests"));
+}
+
 TEST_F(SourceTab, TheSourceIsHighlighted) {
   MakeSources(builtIn_.path(), "int a; /* note */\r\nreturn a;");
   OpenRandomPageSource();
