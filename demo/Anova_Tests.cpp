@@ -130,6 +130,10 @@ TfrmANOVATest::TfrmANOVATest(QWidget* parent) : TfrmBasic(parent) {
   RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The certified tables' tab stops are set in points for the host's 8-point
+  // face; in the page's 14 pixels "Source of" and "Variation" overrun the
+  // first stop and the columns of the table no longer line up.
+  SetPixelFont(RichEdit1, 11);
 
   Panel2 = new QWidget(Panel1);
   Panel2->setObjectName("Panel2");

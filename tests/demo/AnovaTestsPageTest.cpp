@@ -190,6 +190,7 @@ TEST(AnovaTestsPage, ChoosingASetComputesNothing) {
   page.ComboBox1Change();
   EXPECT_EQ("2 Treatments", Paragraphs(page.RichEdit1)[5]);
   EXPECT_EQ(before, page.StringGrid1->Cells(1, 1));
+  testing::SnapshotPage(page, "AnovaAtmWtAg");
 }
 
 }  // namespace
