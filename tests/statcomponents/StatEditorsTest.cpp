@@ -304,6 +304,23 @@ TEST_F(HypEditor, ShowDialogIsModalAndOpensNothingWhileAnEditorIsOpen) {
   EXPECT_EQ(1, FormsAlive<THypothesisTestEditor>());
 }
 
+TEST_F(HypEditor, TheDialogsOptionsReachTheForm) {
+  dialog_.SetStayOnTop(true);
+  dialog_.SetDocking(false);
+  THypothesisTestEditor* f = Open();
+  EXPECT_TRUE(f->StayOnTopItem->isChecked());
+  EXPECT_EQ(fsStayOnTop, f->FormStyle());
+  EXPECT_TRUE(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(f->DockItem->isChecked());
+  EXPECT_EQ(dkDrag, f->DragKind());
+  EXPECT_FALSE(f->LiveItem->isChecked());
+  EXPECT_FALSE(f->ButtonRecalc->isHidden());
+  f->DockItem->trigger();
+  EXPECT_EQ(dkDock, f->DragKind());
+  f->StayOnTopItem->trigger();
+  EXPECT_EQ(fsNormal, f->FormStyle());
+}
+
 TEST_F(HypEditor, EmbeddedInAPage) {
   QWidget page;
   dialog_.Execute(false, &page);
