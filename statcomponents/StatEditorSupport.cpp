@@ -109,6 +109,15 @@ TQrmFloatEdit* NewFloatEdit(QWidget* Parent, const char* Name) {
   return edit;
 }
 
+TQrmFloatEdit* NewAlphaEdit(QWidget* Parent) {
+  TQrmFloatEdit* edit = NewFloatEdit(Parent, "EditAlpha");
+  // A significance level: the buttons step by hundredths within [0, 1].
+  edit->SetIncrement("0.01");
+  edit->SetMinValue("0");
+  edit->SetMaxValue("1");
+  return edit;
+}
+
 void SizeVectorGrid(TStringGrid& Grid, int Length) {
   const int rows = Length + 1;
   Grid.SetColCount(2);
@@ -182,7 +191,12 @@ std::string ConfidenceCaption(double ConfPercent) {
 }
 
 std::string IntervalText(double Lower, double Upper) {
-  return "[" + FormatFloat("0.0000", Lower) + " , " + FormatFloat("0.0000", Upper) + "]";
+  std::string text = "[";
+  text += FormatFloat("0.0000", Lower);
+  text += " , ";
+  text += FormatFloat("0.0000", Upper);
+  text += ']';
+  return text;
 }
 
 std::string HypothesisResultText(THypothesisResult Result) {

@@ -58,9 +58,11 @@ class TStatEditorForm : public TParametersEditForm {
   double confPercent_ = 95;
 };
 
-// A named label, and a float edit.
+// A named label and float edits.
 QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption);
 TQrmFloatEdit* NewFloatEdit(QWidget* Parent, const char* Name);
+// EditAlpha: steps of 0.01 within [0, 1].
+TQrmFloatEdit* NewAlphaEdit(QWidget* Parent);
 
 // One fixed row once the grid has a row below it.
 constexpr int FixedRowsFor(int RowCount) { return RowCount >= 2 ? 1 : 0; }

@@ -122,7 +122,7 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   auto* panel = new QWidget(ClientArea);
   panel->setObjectName("PanelRight");
   lblAlpha = NewLabel(panel, "lblAlpha", "Alpha : ");
-  EditAlpha = NewFloatEdit(panel, "EditAlpha");
+  EditAlpha = NewAlphaEdit(panel);
   GroupBoxResult = new QGroupBox(" Hypothesis test result : ", panel);
   GroupBoxResult->setObjectName("GroupBoxResult");
   lblConfInt = NewLabel(GroupBoxResult, "lblConfInt", "");

@@ -105,7 +105,7 @@ TMulLinRegressEditor::TMulLinRegressEditor(QWidget* Parent)
   lblSignif = NewLabel(panel, "lblSignif", "");
   lblResVar = NewLabel(panel, "lblResVar", "");
   lblAdjustedR2 = NewLabel(panel, "lblAdjustedR2", "");
-  EditAlpha = NewFloatEdit(panel, "EditAlpha");
+  EditAlpha = NewAlphaEdit(panel);
   chkUseWeights = new QCheckBox("Use weights :", panel);
   chkUseWeights->setObjectName("chkUseWeights");
   chkConstant = new QCheckBox("Constant term : ", panel);

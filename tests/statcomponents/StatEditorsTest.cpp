@@ -254,6 +254,15 @@ TEST_F(HypEditor, ARedisplayNeverWritesARoundedValueBack) {
   EXPECT_EQ(-0.5, comp_.Mean());
 }
 
+TEST_F(HypEditor, AlphaStepsByHundredthsWithinZeroAndOne) {
+  THypothesisTestEditor* f = Open();
+  f->EditAlpha->UpClick();
+  EXPECT_DOUBLE_EQ(0.06, comp_.Alpha());
+  f->EditAlpha->setText("0.995");
+  f->EditAlpha->UpClick();
+  EXPECT_EQ(1, comp_.Alpha());
+}
+
 TEST_F(HypEditor, LiveHidesRecalculate) {
   dialog_.SetShowLive(true);
   THypothesisTestEditor* f = Open();
