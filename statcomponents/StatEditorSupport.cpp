@@ -133,17 +133,55 @@ void SizeMatrixGrid(TStringGrid& Grid, int Rows, int Cols) {
   Grid.SetFixedCols(Cols + 1 >= 2 ? 1 : 0);
 }
 
-void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out) {
-  const int rows = std::max(Grid.RowCount() - 1, 0);
-  CheckCells(Grid, Complex ? 2 : 1, rows, false, What);
-  Out.GridToValues(Grid, Complex, true, true);
+void TShownCells::Take(const TCellGrid& Grid) {
+  cols_ = Grid.ColCount();
+  rows_ = Grid.RowCount();
+  cells_.clear();
+  cells_.reserve(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < cols_; ++c) cells_.push_back(Grid.Cells(c, r));
 }
 
-void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out) {
+bool TShownCells::Unchanged(const TCellGrid& Grid, int Col, int Row) const {
+  if (Grid.ColCount() != cols_ || Grid.RowCount() != rows_) return false;
+  if (Col < 0 || Row < 0 || Col >= cols_ || Row >= rows_) return false;
+  return cells_[static_cast<std::size_t>(Row) * static_cast<std::size_t>(cols_) +
+                static_cast<std::size_t>(Col)] == Grid.Cells(Col, Row);
+}
+
+void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out,
+                    const TVec& Source, const TShownCells& Shown) {
+  const int rows = std::max(Grid.RowCount() - 1, 0);
+  const int w = Complex ? 2 : 1;
+  CheckCells(Grid, w, rows, false, What);
+  Out.GridToValues(Grid, Complex, true, true);
+  if (Out.Length() != Source.Length() || Out.Complex() != Source.Complex()) return;
+  const std::span<double> out = Out.Doubles();
+  const std::span<const double> src = Source.Doubles();
+  for (int i = 0; i < Out.Length(); ++i)
+    for (int part = 0; part < w; ++part)
+      if (Shown.Unchanged(Grid, 1 + part, i + 1)) {
+        const auto m = static_cast<std::size_t>(i) * static_cast<std::size_t>(w) +
+                       static_cast<std::size_t>(part);
+        out[m] = src[m];
+      }
+}
+
+void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out,
+                    const TQrm& Source, const TShownCells& Shown) {
   const int rows = std::max(Grid.RowCount() - 1, 0);
   const int cols = std::max((Grid.ColCount() - 1) / (Complex ? 2 : 1), 0) * (Complex ? 2 : 1);
   CheckCells(Grid, cols, rows, true, What);
   Out.GridToValues(Grid, Complex, true);
+  if (Out.Rows() != Source.Rows() || Out.Cols() != Source.Cols() ||
+      Out.Complex() != Source.Complex())
+    return;
+  for (int r = 0; r < Out.Rows(); ++r) {
+    const std::span<double> out = Out.Row(r);
+    const std::span<const double> src = Source.Row(r);
+    for (std::size_t m = 0; m < out.size(); ++m)
+      if (Shown.Unchanged(Grid, static_cast<int>(m) + 1, r + 1)) out[m] = src[m];
+  }
 }
 
 std::optional<int> AskCount(const QString& Caption, const QString& Prompt, int Current) {

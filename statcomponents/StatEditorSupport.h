@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/QrmParametersEdit.h"
 #include "numeric/CellGrid.h"
@@ -73,12 +74,30 @@ void SizeVectorGrid(TStringGrid& Grid, int Length);
 // The shape of a grid showing a Rows x Cols matrix with its headers.
 void SizeMatrixGrid(TStringGrid& Grid, int Rows, int Cols);
 
-// Reads the grid (headers skipped) into Out as GridToValues does. A cell
+// The texts a grid showed after the editor wrote a vector or matrix into
+// it, so that reading the grid back keeps the exact value of every cell the
+// user left alone (the display rounds to its format).
+class TShownCells {
+ public:
+  void Take(const TCellGrid& Grid);
+  // Whether the cell still reads what was shown, in a grid of the same shape.
+  bool Unchanged(const TCellGrid& Grid, int Col, int Row) const;
+
+ private:
+  int cols_ = 0;
+  int rows_ = 0;
+  std::vector<std::string> cells_;
+};
+
+// Reads the grid (headers skipped) into Out as GridToValues does; cells that
+// still read what Shown showed of Source take Source's exact values. A cell
 // that is no number raises "<What> : the cell "<text>" in row <r>[, column
 // <c>] is not a number", with the row and column labels the grid shows, and
 // Out is left as it was.
-void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out);
-void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out);
+void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out,
+                    const TVec& Source, const TShownCells& Shown);
+void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out,
+                    const TQrm& Source, const TShownCells& Shown);
 
 // Asks for a count with the value editor's input box. nullopt when the
 // user cancels; a text that is no integer raises StrToInt's message and a

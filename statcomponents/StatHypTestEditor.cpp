@@ -169,8 +169,8 @@ void THypothesisTestEditor::GetValues() {
   TQrmHypothesisTest* c = HypTest();
   if (c == nullptr) return;
   TVec v1, v2;
-  ReadGridVector(*StringGridData1, c->DataVec1().Complex(), "Data (1)", v1);
-  ReadGridVector(*StringGridData2, c->DataVec2().Complex(), "Data (2)", v2);
+  ReadGridVector(*StringGridData1, c->DataVec1().Complex(), "Data (1)", v1, c->DataVec1(), shown1_);
+  ReadGridVector(*StringGridData2, c->DataVec2().Complex(), "Data (2)", v2, c->DataVec2(), shown2_);
   c->SetDataVec1(v1);
   c->SetDataVec2(v2);
 }
@@ -230,6 +230,8 @@ void THypothesisTestEditor::DisplayValues() {
   SizeVectorGrid(*StringGridData2, c->DataVec2().Length());
   c->DataVec1().ValuesToGrid(*StringGridData1, 0, 0, " 0.0000", true, true);
   c->DataVec2().ValuesToGrid(*StringGridData2, 0, 0, " 0.0000", true, true);
+  shown1_.Take(*StringGridData1);
+  shown2_.Take(*StringGridData2);
 
   ShowEditText(EditAlpha, FormatFloat("0.000", c->Alpha()));
   ComboBox1->setCurrentIndex(c->HypothesisMethod());

@@ -73,6 +73,9 @@ class THypothesisTestEditor : public TStatEditorForm {
   // A value typed into one of the float edits, into the component.
   template <class Setter>
   void EditChange(TQrmFloatEdit* Edit, Setter Set);
+
+  TShownCells shown1_;
+  TShownCells shown2_;
 };
 
 // Kept for callers that look for the form by this name; nothing assigns it.

@@ -154,9 +154,10 @@ void TMulLinRegressEditor::GetValues() {
   if (c == nullptr) return;
   TQrm a;
   TVec y, w;
-  ReadGridMatrix(*StringGridA, c->A().Complex(), "A", a);
-  ReadGridVector(*StringGridY, c->Y().Complex(), "Y", y);
-  if (c->UseWeights()) ReadGridVector(*StringGridW, c->Weights().Complex(), "Weights", w);
+  ReadGridMatrix(*StringGridA, c->A().Complex(), "A", a, c->A(), shownA_);
+  ReadGridVector(*StringGridY, c->Y().Complex(), "Y", y, c->Y(), shownY_);
+  if (c->UseWeights())
+    ReadGridVector(*StringGridW, c->Weights().Complex(), "Weights", w, c->Weights(), shownW_);
   c->SetA(a);
   c->SetY(y);
   if (c->UseWeights()) c->SetWeights(w);
@@ -269,6 +270,9 @@ void TMulLinRegressEditor::DisplayValues() {
   a.ValuesToGrid(*StringGridA, 0, 0, "0.0000", true);
   c->Y().ValuesToGrid(*StringGridY, 0, 0, "0.0000", true, true);
   c->Weights().ValuesToGrid(*StringGridW, 0, 0, "0.0000", true, true);
+  shownA_.Take(*StringGridA);
+  shownY_.Take(*StringGridY);
+  shownW_.Take(*StringGridW);
   res.B().ValuesToGrid(*StringGridCoeff, 1, 0, "0.0000", false, true);
   res.BStdDev().ValuesToGrid(*StringGridCoeff, 1, 1, "0.0000", false, true);
   res.ConfInt().ValuesToGrid(*StringGridCoeff, 1, 2, "0.0000", false);

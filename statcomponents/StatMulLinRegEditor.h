@@ -64,6 +64,9 @@ class TMulLinRegressEditor : public TStatEditorForm {
   void ShowDescriptiveRow(int Row, const std::string& Caption, const TVec& Values);
 
   TVec work_;  // one column of A at a time
+  TShownCells shownA_;
+  TShownCells shownY_;
+  TShownCells shownW_;
 };
 
 // Kept for callers that look for the form by this name; nothing assigns it.

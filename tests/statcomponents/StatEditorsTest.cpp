@@ -178,6 +178,19 @@ TEST_F(HypEditor, ACellThatIsNoNumberIsReportedAndNothingIsComputed) {
   EXPECT_EQ(hrNan, comp_.Result());
 }
 
+TEST_F(HypEditor, RecalculateKeepsTheExactValuesOfCellsLeftAlone) {
+  comp_.SetHypothesisMethod(hmTTest1);
+  comp_.DataVec1().SetIt(false, {1.0 / 3, 2.0 / 3, 0.123456789});
+  THypothesisTestEditor* f = Open();
+  EXPECT_EQ(" 0.3333", f->StringGridData1->Cells(1, 1));
+  f->StringGridData1->SetCells(1, 2, "5");
+  f->ButtonRecalc->click();
+  ASSERT_EQ(3, comp_.DataVec1().Length());
+  EXPECT_EQ(1.0 / 3, comp_.DataVec1()[0]);
+  EXPECT_EQ(5, comp_.DataVec1()[1]);
+  EXPECT_EQ(0.123456789, comp_.DataVec1()[2]);
+}
+
 TEST_F(HypEditor, DataSizeResizesBothVectorsAndCancelChangesNothing) {
   THypothesisTestEditor* f = Open();
   dialogs_->Inputs.push_back(QString("7"));
@@ -502,6 +515,17 @@ TEST_F(MLREditor, CancelRestoresDataAndNeverComputes) {
   ASSERT_EQ(2, comp_.Weights().Length());
   EXPECT_TRUE(comp_.Dirty());
   EXPECT_FALSE(comp_.EditorActive());
+}
+
+TEST_F(MLREditor, RecalculateKeepsTheExactValuesOfCellsLeftAlone) {
+  comp_.A().SetIt(4, 1, false, {1.0 / 3, 2, 3, 4});
+  comp_.Y().SetIt(false, {2.1, 3.9, 6.2, 7.80001});
+  TMulLinRegressEditor* f = Open();
+  f->StringGridA->SetCells(1, 2, "2.5");
+  f->ButtonRecalc->click();
+  EXPECT_EQ(1.0 / 3, comp_.A()(0, 0));
+  EXPECT_EQ(2.5, comp_.A()(1, 0));
+  EXPECT_EQ(7.80001, comp_.Y()[3]);
 }
 
 TEST_F(MLREditor, ACellThatIsNoNumberIsReported) {
