@@ -55,11 +55,10 @@ TfrmANOVA1Box::TfrmANOVA1Box(QWidget* parent) : TfrmBasic(parent) {
   StringGrid1->SetDefaultColWidth(60);
   StringGrid1->SetDefaultRowHeight(16);
   QrmAnova->SetResultDest(StringGrid1);
-  // The row captions and the degrees-of-freedom and mean-square headers are
-  // wider than the default cell.
+  // The row captions, the sums of squares of hundreds and more, and the
+  // degrees-of-freedom and mean-square headers are wider than the default.
   StringGrid1->SetColWidths(0, 84);
-  StringGrid1->SetColWidths(2, 72);
-  StringGrid1->SetColWidths(3, 72);
+  for (int col : {1, 2, 3}) StringGrid1->SetColWidths(col, 72);
 
   QVBoxLayout* settings = SettingsBeside(top, Panel2, 139, Chart1);
   settings->addWidget(Label1);

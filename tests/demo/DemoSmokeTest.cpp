@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "PageTestSupport.h"
 #include "demo/Application.h"
 #include "demo/Catalogue.h"
 #include "demo/FitDemoData.h"
@@ -134,8 +135,11 @@ TEST(DemoSmokeTest, NextAndPreviousWalkEveryPageAndCloseCleanly) {
       ASSERT_NE(w.CurrentExample(), nullptr) << info->FormClass;
       EXPECT_TRUE(w.CurrentExample()->isVisible()) << info->FormClass;
       EXPECT_EQ(w.CurrentExample()->metaObject()->className(), "orb::" + info->FormClass);
-      if (built.empty() || built.back() != w.CurrentExample())
+      if (built.empty() || built.back() != w.CurrentExample()) {
         built.emplace_back(w.CurrentExample());
+        if (direction[0] != 'P')
+          testing::SnapshotPage(w, ("Walk_" + std::to_string(i) + "_" + info->FormClass).c_str());
+      }
     };
     visit("start");
     int steps = 0;
