@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -34,6 +35,32 @@ TEST(DemoSmokeTest, EveryRegisteredNameIsInTheCatalogueAndInfoPagesAreThere) {
   for (const std::string& name : pages.Names()) EXPECT_TRUE(catalogue.count(name)) << name;
   for (const char* name : {"TfrmWelcome", "TfrmListFunc", "TfrmNISTIntro", "TfrmQuickStart"})
     EXPECT_TRUE(pages.Contains(name)) << name;
+}
+
+// Every entry of the catalogue that names a page has its page in the
+// program: the tree greys nothing and the status bar lists nothing.
+TEST(DemoSmokeTest, EveryCataloguePageIsRegistered) {
+  TPageRegistry pages;
+  RegisterDemoPages(pages);
+  const std::vector<TCatalogueEntry> entries = ParseCatalogue(CatalogueLines());
+  for (const TCatalogueEntry& e : entries) {
+    if (e.HasPage) {
+      EXPECT_TRUE(pages.Contains(e.FormClass)) << e.FormClass;
+    }
+  }
+  TfrmMain w(pages);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.UnregisteredClasses().empty());
+  const auto* unregistered = w.findChild<QLabel*>("UnregisteredPages");
+  ASSERT_NE(unregistered, nullptr);
+  EXPECT_FALSE(unregistered->isVisibleTo(&w));
+  ASSERT_EQ(w.NodeCount(), static_cast<int>(entries.size()));
+  for (int i = 0; i < w.NodeCount(); ++i) {
+    if (entries[static_cast<std::size_t>(i)].HasPage) {
+      EXPECT_NE(w.ExampleInfo(i), nullptr) << entries[static_cast<std::size_t>(i)].Caption;
+    }
+  }
 }
 
 // The real pages in the real window, headless, on the program's data files:
