@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "numeric/Rethrow.h"
-
 namespace orb {
 
 void ERaise(const std::string& Msg) { throw Exception(Msg); }
@@ -76,13 +74,6 @@ std::string VisibleText(std::string_view Text) {
     }
   }
   return out;
-}
-
-void RaisePrefixed(std::string_view Name, std::string_view Msg) {
-  std::string text;
-  text.reserve(Name.size() + 3 + Msg.size());
-  text.append(Name).append(" : ").append(Msg);
-  ERaise(text);
 }
 
 // The constants need no filling: NaN, INF, CNAN, CINF and FactorialTable are

@@ -1,4 +1,5 @@
-// The matrix pool: the object pool over TQrm, beside the vector pool.
+// The matrix pool: the object pool over TQrm, beside the vector pool
+// (VecPool.cpp).
 #include <mutex>
 
 #include "numeric/Orbanum.h"

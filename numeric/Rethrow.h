@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -13,7 +14,12 @@
 namespace orb {
 
 // Raises orb::Exception with Name + " : " + Msg.
-[[noreturn]] void RaisePrefixed(std::string_view Name, std::string_view Msg);
+[[noreturn]] inline void RaisePrefixed(std::string_view Name, std::string_view Msg) {
+  std::string text;
+  text.reserve(Name.size() + 3 + Msg.size());
+  text.append(Name).append(" : ").append(Msg);
+  ERaise(text);
+}
 
 // Runs Body and returns what it returns. Any exception leaving Body (an
 // orb::Exception, another std::exception, or anything else) is raised again as
