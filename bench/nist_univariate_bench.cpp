@@ -40,8 +40,10 @@ void LRETable(benchmark::State& state) {
       const double mean = v.Mean();
       const double sd = v.StdDev(mean);
       std::printf("%-9s %-8s %5zu %9.1f %9.1f %12.1f %12.1f\n", set.name, set.difficulty,
-                  data.size(), nist::LRE(mean, set.certMean), nist::LRE(sd, set.certSD),
-                  nist::LRE(sd, set.exactSD), nist::LRE(OnePassStdDev(data), set.certSD));
+                  data.size(), orb::testing::LogRelError(mean, set.certMean),
+                  orb::testing::LogRelError(sd, set.certSD),
+                  orb::testing::LogRelError(sd, set.exactSD),
+                  orb::testing::LogRelError(OnePassStdDev(data), set.certSD));
     }
     std::printf(
         "(NumAcc3 and NumAcc4: the data as doubles carry 9.5 and 8.3 digits of the\n"

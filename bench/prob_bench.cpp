@@ -23,8 +23,8 @@ void PrintTable(const char* title, const std::vector<Check>& checks) {
     std::vector<double> e;
     const orb::probref::Point* worst = nullptr;
     for (const auto& p : c.points) {
-      e.push_back(orb::probref::RelErr(p.ours, p.ref));
-      if (!worst || e.back() > orb::probref::RelErr(worst->ours, worst->ref)) worst = &p;
+      e.push_back(orb::testing::RelError(p.ours, p.ref));
+      if (!worst || e.back() > orb::testing::RelError(worst->ours, worst->ref)) worst = &p;
     }
     if (e.empty()) continue;
     std::vector<double> sorted = e;
@@ -47,9 +47,9 @@ void PrintBoostNormalAccuracy(const orb::probref::Grid& g, const char* title) {
   double cdfMax = 0, invMax = 0;
   for (double p : g.normalP) {
     const double x = static_cast<double>(bm::quantile(dl, static_cast<long double>(p)));
-    cdfMax =
-        std::max(cdfMax, orb::probref::RelErr(bm::cdf(d, x), static_cast<double>(bm::cdf(dl, x))));
-    invMax = std::max(invMax, orb::probref::RelErr(bm::quantile(d, p), x));
+    cdfMax = std::max(cdfMax,
+                      orb::testing::RelError(bm::cdf(d, x), static_cast<double>(bm::cdf(dl, x))));
+    invMax = std::max(invMax, orb::testing::RelError(bm::quantile(d, p), x));
   }
   std::printf("Boost.Math double, %s: cdf max rel err %.3g, quantile max rel err %.3g\n", title,
               cdfMax, invMax);

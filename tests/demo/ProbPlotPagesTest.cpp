@@ -17,6 +17,7 @@
 #include "demo/QQPlot.h"
 #include "demo/WeibullProbPlot.h"
 #include "numeric/Orbanum.h"
+#include "support/NumericChecks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"
 
@@ -28,7 +29,7 @@ using testing::SnapshotPage;
 using testing::TReported;
 using testing::WithModal;
 
-std::vector<double> Values(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 std::vector<double> Ys(const TChartSeries& s) {
   return {s.YValues().Values().begin(), s.YValues().Values().end()};
 }
@@ -111,9 +112,9 @@ TEST_F(ProbPages, NormalPlotPositionsOfAGeneratedSample) {
     EXPECT_NEAR(page.YPlot()[i], z[i], 1e-15);
     EXPECT_NEAR(page.Series1->YValues()[i], z[i], 1e-15);
   }
-  std::vector<double> sorted = Values(page.Data());
+  std::vector<double> sorted = Doubles(page.Data());
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(Values(page.XPlot()), sorted);
+  EXPECT_EQ(Doubles(page.XPlot()), sorted);
   EXPECT_EQ(page.Series1->X0, sorted.front());
   EXPECT_EQ(page.Series1->X1, sorted.back());
   EXPECT_EQ(page.Series1->Y0, page.Y0());
@@ -162,11 +163,11 @@ TEST_F(ProbPages, ASizeOfZeroIsRefusedByThePlotAndThePageKeepsItsPoints) {
   TfrmNormalProb page;
   ShowPage(page);
   Generate(page, "5", "3", "1");
-  const std::vector<double> data = Values(page.Data());
+  const std::vector<double> data = Doubles(page.Data());
   const std::vector<double> shown = Ys(*page.Series1);
   Generate(page, "0", "3", "1");
   EXPECT_EQ(reported_.Messages, QStringList{"StatNormalPlot: Data.Length < 1."});
-  EXPECT_EQ(Values(page.Data()), data);
+  EXPECT_EQ(Doubles(page.Data()), data);
   EXPECT_EQ(Ys(*page.Series1), shown);
   EXPECT_EQ(page.XPlot().Length(), 5);
 }
@@ -184,12 +185,12 @@ TEST_F(ProbPages, WeibullPlotPositionsAndAParameterTheGeneratorRefuses) {
   EXPECT_EQ(asked[1], std::make_pair(QString("a"), QString("a (average) : ")));
   EXPECT_EQ(asked[2], std::make_pair(QString("b"), QString("b (Std.dev.) : ")));
 
-  const std::vector<double> data = Values(page.Data());
+  const std::vector<double> data = Doubles(page.Data());
   const std::vector<double> shown = Ys(*page.Series1);
   Generate(page, "50", "3", "-1");
   EXPECT_EQ(reported_.Messages,
             QStringList{"RandomWeibull: (a<=0) or (b<=0)"});  // ")" gets no full stop
-  EXPECT_EQ(Values(page.Data()), data);
+  EXPECT_EQ(Doubles(page.Data()), data);
   EXPECT_EQ(Ys(*page.Series1), shown);
 }
 

@@ -14,6 +14,7 @@
 
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -55,12 +56,6 @@ TNistProblem Read(const std::string& name) {
   return p;
 }
 
-double Lre(double x, double c) {
-  const double e = c == 0 ? std::fabs(x) : std::fabs(x - c) / std::fabs(c);
-  if (e == 0) return 15.0;
-  return std::min(15.0, -std::log10(e));
-}
-
 // Least squares of y on the design matrix: a polynomial of the given degree
 // in the one predictor, or (degree < 0) a constant and every predictor.
 double Fit(const std::string& name, int degree) {
@@ -83,7 +78,7 @@ double Fit(const std::string& name, int degree) {
   EXPECT_EQ(x.Length(), cols) << name;
   double worst = 15.0;
   for (int j = 0; j < cols && j < x.Length(); ++j)
-    worst = std::min(worst, Lre(x[j], p.Certified[std::size_t(j)]));
+    worst = std::min(worst, testing::LogRelError(x[j], p.Certified[std::size_t(j)]));
   ::testing::Test::RecordProperty(name + "_LRE", std::to_string(worst));
   return worst;
 }

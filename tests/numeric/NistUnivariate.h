@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "numeric/Orbanum.h"
+#include "tests/support/NumericChecks.h"
 
 namespace orb::nist {
 
@@ -48,15 +49,6 @@ inline const UnivariateSet kUnivariateSets[] = {
     {"NumAcc3", "average", 1000000.2, 0.1, 1000000.2, 0.1000000000349246},
     {"NumAcc4", "higher", 10000000.2, 0.1, 10000000.199999999, 0.10000000055879354},
 };
-
-// Log relative error -log10(|x - c| / |c|) (-log10|x| for c = 0), capped at
-// the 15 digits that the certified values carry; 0 for a NaN.
-inline double LRE(double x, double c) {
-  if (std::isnan(x)) return 0.0;
-  const double err = c == 0.0 ? std::fabs(x) : std::fabs(x - c) / std::fabs(c);
-  if (err == 0.0) return 15.0;
-  return std::fmin(15.0, std::fmax(0.0, -std::log10(err)));
-}
 
 // The data of a set: every number after the last separator line (a row of
 // dashes in the original format, of hashes in the reformatted one).

@@ -19,14 +19,14 @@ TEST_P(NistUnivariate, MeanAndStdDevToThirteenDigits) {
   const double sd = v.StdDev(mean);
 
   // Against the exact values for the data as stored: the algorithm's own error.
-  EXPECT_GE(nist::LRE(mean, set.exactMean), 13.0) << set.name << " mean " << mean;
-  EXPECT_GE(nist::LRE(sd, set.exactSD), 13.0) << set.name << " sd " << sd;
+  EXPECT_GE(testing::LogRelError(mean, set.exactMean), 13.0) << set.name << " mean " << mean;
+  EXPECT_GE(testing::LogRelError(sd, set.exactSD), 13.0) << set.name << " sd " << sd;
 
   // Against the certified values: 13 digits wherever the data as doubles
   // carry them; NumAcc3 and NumAcc4 reach the limit of their representation.
-  const double sdLimit = std::fmin(13.0, nist::LRE(set.exactSD, set.certSD));
-  EXPECT_GE(nist::LRE(mean, set.certMean), 13.0) << set.name;
-  EXPECT_GE(nist::LRE(sd, set.certSD), sdLimit - 0.01) << set.name;
+  const double sdLimit = std::fmin(13.0, testing::LogRelError(set.exactSD, set.certSD));
+  EXPECT_GE(testing::LogRelError(mean, set.certMean), 13.0) << set.name;
+  EXPECT_GE(testing::LogRelError(sd, set.certSD), sdLimit - 0.01) << set.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(StRD, NistUnivariate, ::testing::ValuesIn(nist::kUnivariateSets),
@@ -37,7 +37,7 @@ TEST(NistUnivariateData, DataLimitsOfTheHardSets) {
   // NistUnivariate.h), so these sets cannot be held to 13 digits of the
   // certified value; every other set's data carry more than 13.
   for (const nist::UnivariateSet& set : nist::kUnivariateSets) {
-    const double limit = nist::LRE(set.exactSD, set.certSD);
+    const double limit = testing::LogRelError(set.exactSD, set.certSD);
     if (std::string(set.name) == "NumAcc3") {
       EXPECT_NEAR(limit, 9.46, 0.01);
     } else if (std::string(set.name) == "NumAcc4") {

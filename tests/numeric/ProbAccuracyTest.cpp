@@ -15,8 +15,8 @@ void ExpectWithinBounds(const std::vector<Check>& checks) {
   for (const Check& c : checks) {
     const probref::Point* worst = &c.points.front();
     for (const auto& p : c.points)
-      if (probref::RelErr(p.ours, p.ref) > probref::RelErr(worst->ours, worst->ref)) worst = &p;
-    EXPECT_LE(probref::RelErr(worst->ours, worst->ref), c.bound)
+      if (testing::RelError(p.ours, p.ref) > testing::RelError(worst->ours, worst->ref)) worst = &p;
+    EXPECT_LE(testing::RelError(worst->ours, worst->ref), c.bound)
         << c.name << ": " << c.points.size() << " points, worst " << probref::Describe(c, *worst);
   }
 }

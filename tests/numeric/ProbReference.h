@@ -30,6 +30,7 @@
 
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
+#include "tests/support/NumericChecks.h"
 
 namespace orb::probref {
 
@@ -54,15 +55,6 @@ struct Check {
   double bound;      // largest relative error allowed
   std::vector<Point> points;
 };
-
-// |ours - ref| / |ref|; the absolute difference where the reference is 0.
-// Equal infinities agree; a NaN on either side is an infinite error.
-inline double RelErr(double ours, double ref) {
-  if (ours == ref) return 0;
-  if (std::isnan(ours) || std::isnan(ref)) return INFINITY;
-  if (ref == 0) return std::fabs(ours);
-  return std::fabs(ours - ref) / std::fabs(ref);
-}
 
 inline std::string Describe(const Check& c, const Point& p) {
   std::string s = c.name + "(";

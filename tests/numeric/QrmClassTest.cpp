@@ -11,7 +11,7 @@
 namespace orb {
 namespace {
 
-using testing::DoublesOf;
+using testing::Doubles;
 using testing::ErrorMessage;
 using testing::Fill;
 using testing::Numbered;
@@ -82,12 +82,12 @@ TEST(Qrm, ComplexReinterpretsTheSameDoubles) {
   EXPECT_EQ(q.Rows(), 3);
   EXPECT_EQ(q.Cols(), 2);
   EXPECT_EQ(q.Capacity(), 512);
-  EXPECT_EQ(DoublesOf(q), twelve);
+  EXPECT_EQ(Doubles(q), twelve);
   EXPECT_EQ(q.CValue(1, 0).re, 5);  // np.array(twelve).view(complex).reshape(3, 2)[1, 0]
   EXPECT_EQ(q.CValue(1, 0).im, 6);
   q.SetComplex(false);
   EXPECT_EQ(q.Cols(), 4);
-  EXPECT_EQ(DoublesOf(q), twelve);
+  EXPECT_EQ(Doubles(q), twelve);
   EXPECT_EQ(fired, 2);
   q.SetComplex(false);
   EXPECT_EQ(fired, 2) << "an unchanged kind does nothing";
@@ -226,23 +226,23 @@ TEST(Qrm, SetItChecksTheCountBeforeAnythingChanges) {
   // Values from the matrix's own storage.
   Numbered(q, 2, 2, false);
   q.SetIt(1, 2, false, q.Values().subspan(2, 2));
-  EXPECT_EQ(DoublesOf(q), (V{100, 101}));
+  EXPECT_EQ(Doubles(q), (V{100, 101}));
 }
 
 TEST(Qrm, SetValSetZeroAndEye) {
   TQrm q;
   q.Size(2, 2, true);
   q.SetVal(3);
-  EXPECT_EQ(DoublesOf(q), (V{3, 0, 3, 0, 3, 0, 3, 0}));
+  EXPECT_EQ(Doubles(q), (V{3, 0, 3, 0, 3, 0, 3, 0}));
   q.SetZero();
-  EXPECT_EQ(DoublesOf(q), V(8, 0.0));
+  EXPECT_EQ(Doubles(q), V(8, 0.0));
   TQrm e;
   e.SetVal(1);  // empty: nothing
   e.Eye(2, 3, false);
-  EXPECT_EQ(DoublesOf(e), (V{1, 0, 0, 0, 1, 0}));  // np.eye(2, 3).ravel()
+  EXPECT_EQ(Doubles(e), (V{1, 0, 0, 0, 1, 0}));  // np.eye(2, 3).ravel()
   e.Eye(3, 2, true);
   // np.eye(3, 2, dtype=complex).view(float).ravel()
-  EXPECT_EQ(DoublesOf(e), (V{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Doubles(e), (V{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
   e.Eye(0, 0, false);
   EXPECT_EQ(e.Rows(), 0);
 }
@@ -278,14 +278,14 @@ TEST(Qrm, CopyTakesShapeKindAndValuesButNoSettings) {
   a.SetTriangleForm(tfLower);
   a.SetCaption("a");
   b.Copy(a);
-  EXPECT_EQ(DoublesOf(b), DoublesOf(a));
+  EXPECT_EQ(Doubles(b), Doubles(a));
   EXPECT_TRUE(b.Complex());
   EXPECT_EQ(b.TriangleForm(), tfUpper);
   EXPECT_EQ(b.Caption(), "");
   EXPECT_EQ(ErrorMessage([&] { b.Copy(b); }), "Qrm = Self");
   b.SetConditionCheck(false);
   b.Copy(b);  // harmless without the check
-  EXPECT_EQ(DoublesOf(b), DoublesOf(a));
+  EXPECT_EQ(Doubles(b), Doubles(a));
   TQrm empty;
   empty.Size(3, 0, false);
   b.Copy(empty);
@@ -313,7 +313,7 @@ TEST(Qrm, AssignCopiesValuesAndSettings) {
   a.SetErrorText("failed");
   a.SetConditionCheck(false);
   b.Assign(a);
-  EXPECT_EQ(DoublesOf(b), DoublesOf(a));
+  EXPECT_EQ(Doubles(b), Doubles(a));
   EXPECT_TRUE(b.Quadratic());
   EXPECT_TRUE(b.AutoQrmType());
   EXPECT_EQ(b.EigGenType(), etBAz);
@@ -350,12 +350,12 @@ TEST(Qrm, BlockCopyPlainAndTransposed) {
   d.SetVal(-1);
   d.Copy(s, 1, 0, 0, 1, 2, 2, false);
   // d[0:2, 1:3] = s[1:3, 0:2]
-  EXPECT_EQ(DoublesOf(d), (V{-1, 100, 101, -1, 200, 201, -1, -1, -1}));
+  EXPECT_EQ(Doubles(d), (V{-1, 100, 101, -1, 200, 201, -1, -1, -1}));
   // The transposed 2 x 3 block at (1, 0) into (0, 1): source (1 + r, c) goes
   // to (c, 1 + r), i.e. d[0:3, 1:3] = s[1:3, 0:3].T
   d.SetVal(-1);
   d.Copy(s, 1, 0, 0, 1, 2, 3, true);
-  EXPECT_EQ(DoublesOf(d), (V{-1, 100, 200, -1, 101, 201, -1, 102, 202}));
+  EXPECT_EQ(Doubles(d), (V{-1, 100, 200, -1, 101, 201, -1, 102, 202}));
   // Complex, transposed without conjugation.
   TQrm cs, cd;
   Numbered(cs, 2, 3, true);
@@ -480,12 +480,12 @@ TEST(Qrm, AdjungConjugatesTheDiagonal) {
   a.SetIt(2, 2, true, {1, 2, 3, 4, 5, 6, 1, 2});
   a.Adjung();
   // np.array([[1+2j, 3+4j], [5+6j, 1+2j]]).conj().T
-  EXPECT_EQ(DoublesOf(a), (V{1, -2, 5, -6, 3, -4, 1, -2}));
+  EXPECT_EQ(Doubles(a), (V{1, -2, 5, -6, 3, -4, 1, -2}));
   TQrm r;
   r.SetIt(1, 2, false, {1, 2});
   r.Adjung();  // a real matrix gives its transpose
   EXPECT_EQ(r.Rows(), 2);
-  EXPECT_EQ(DoublesOf(r), (V{1, 2}));
+  EXPECT_EQ(Doubles(r), (V{1, 2}));
 }
 
 TEST(Qrm, RowViewsAreComputedFromCols) {

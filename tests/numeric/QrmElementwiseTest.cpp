@@ -9,7 +9,7 @@
 namespace orb {
 namespace {
 
-using testing::DoublesOf;
+using testing::Doubles;
 using testing::ErrorMessage;
 using testing::Numbered;
 using V = std::vector<double>;
@@ -23,20 +23,20 @@ TEST(QrmComplexParts, RealImagMagAndRealToCplx) {
   z.SetIt(1, 2, true, {3, 4, -1, -1});  // [[3+4j, -1-1j]]
   r.RealPart(z);
   EXPECT_FALSE(r.Complex());
-  EXPECT_EQ(DoublesOf(r), (V{3, -1}));  // np.real
+  EXPECT_EQ(Doubles(r), (V{3, -1}));  // np.real
   r.ImagPart(z);
-  EXPECT_EQ(DoublesOf(r), (V{4, -1}));  // np.imag
+  EXPECT_EQ(Doubles(r), (V{4, -1}));  // np.imag
   r.Mag(z);
-  EXPECT_EQ(DoublesOf(r), (V{5, 1.4142135623730951}));  // np.abs
+  EXPECT_EQ(Doubles(r), (V{5, 1.4142135623730951}));  // np.abs
   TQrm re, im, c;
   re.SetIt(2, 1, false, {1, 2});
   im.SetIt(2, 1, false, {3, 4});
   c.RealToCplx(re, im);
   EXPECT_TRUE(c.Complex());
   EXPECT_EQ(c.Rows(), 2);
-  EXPECT_EQ(DoublesOf(c), (V{1, 3, 2, 4}));  // (re + 1j*im).view(float)
-  r.RealPart(re);                            // a real matrix is copied
-  EXPECT_EQ(DoublesOf(r), (V{1, 2}));
+  EXPECT_EQ(Doubles(c), (V{1, 3, 2, 4}));  // (re + 1j*im).view(float)
+  r.RealPart(re);                          // a real matrix is copied
+  EXPECT_EQ(Doubles(r), (V{1, 2}));
 }
 
 TEST(QrmComplexParts, Checks) {
@@ -80,7 +80,7 @@ TEST(QrmComplexParts, ExtendToComplexInPlaceAndIntoNewStorage) {
   TQrm c;
   c.SetIt(1, 1, true, {1, 2});
   c.ExtendToComplex(true);
-  EXPECT_EQ(DoublesOf(c), (V{1, 2})) << "a complex matrix is left alone";
+  EXPECT_EQ(Doubles(c), (V{1, 2})) << "a complex matrix is left alone";
 }
 
 TEST(QrmArithmetic, AddWithFactors) {
@@ -88,18 +88,18 @@ TEST(QrmArithmetic, AddWithFactors) {
   a.SetIt(1, 2, false, {1, 2});
   q.SetIt(1, 2, false, {1, 1});
   a.Add(q);
-  EXPECT_EQ(DoublesOf(a), (V{2, 3}));
+  EXPECT_EQ(Doubles(a), (V{2, 3}));
   a.Add(q, 2, 0);  // a + 2*q
-  EXPECT_EQ(DoublesOf(a), (V{4, 5}));
+  EXPECT_EQ(Doubles(a), (V{4, 5}));
   a.Add(q, 1, 5);  // a real matrix ignores Im: q is added once
-  EXPECT_EQ(DoublesOf(a), (V{5, 6}));
+  EXPECT_EQ(Doubles(a), (V{5, 6}));
   TQrm c, cq;
   c.SetIt(1, 1, true, {1, 1});
   cq.SetIt(1, 1, true, {2, 3});
   c.Add(cq, 1, 5);  // (1+1j) + (1+5j)*(2+3j) = (1+1j) + (-13+13j)
-  EXPECT_EQ(DoublesOf(c), (V{-12, 14}));
+  EXPECT_EQ(Doubles(c), (V{-12, 14}));
   c.Add(cq);
-  EXPECT_EQ(DoublesOf(c), (V{-10, 17}));
+  EXPECT_EQ(Doubles(c), (V{-10, 17}));
   TQrm e1, e2;
   e1.Add(e2, 3, 0);  // empty: nothing
   EXPECT_EQ(e1.Rows(), 0);
@@ -119,7 +119,7 @@ TEST(QrmArithmetic, AddChecks) {
   EXPECT_EQ(ErrorMessage([&] { a.Add(z); }), "Qrm.Complex <> Complex") << "guards memory";
   a.SetVal(1);
   a.Add(a, 2, 0);  // a + 2*a without the check
-  EXPECT_EQ(DoublesOf(a), V(4, 3.0));
+  EXPECT_EQ(Doubles(a), V(4, 3.0));
 }
 
 TEST(QrmArithmetic, SubForms) {
@@ -127,9 +127,9 @@ TEST(QrmArithmetic, SubForms) {
   a.SetIt(1, 2, false, {5, 7});
   b.SetIt(1, 2, false, {1, 2});
   d.Sub(a, b);
-  EXPECT_EQ(DoublesOf(d), (V{4, 5}));
+  EXPECT_EQ(Doubles(d), (V{4, 5}));
   d.Sub(b);
-  EXPECT_EQ(DoublesOf(d), (V{3, 3}));
+  EXPECT_EQ(Doubles(d), (V{3, 3}));
   TQrm e, z, r3;
   z.Size(1, 2, true);
   r3.Size(1, 3, false);
@@ -148,13 +148,13 @@ TEST(QrmArithmetic, MulElemNeedsEqualCountsOnly) {
   a.SetIt(2, 3, false, {1, 2, 3, 4, 5, 6});
   b.SetIt(3, 2, false, {2, 2, 2, 3, 3, 3});
   a.MulElem(b);  // np.multiply(a.ravel(), b.ravel()).reshape(2, 3)
-  EXPECT_EQ(DoublesOf(a), (V{2, 4, 6, 12, 15, 18}));
+  EXPECT_EQ(Doubles(a), (V{2, 4, 6, 12, 15, 18}));
   EXPECT_EQ(a.Rows(), 2);
   TQrm c, d;
   c.SetIt(1, 1, true, {1, 2});
   d.SetIt(1, 1, true, {3, 4});
   c.MulElem(d);  // (1+2j)*(3+4j)
-  EXPECT_EQ(DoublesOf(c), (V{-5, 10}));
+  EXPECT_EQ(Doubles(c), (V{-5, 10}));
   TQrm r;
   r.Size(2, 2, false);
   EXPECT_EQ(ErrorMessage([&] { c.MulElem(a); }), "Complex <> Vec.Complex");
@@ -166,16 +166,16 @@ TEST(QrmArithmetic, SquaresRootsAndScaling) {
   TQrm a, s;
   a.SetIt(1, 3, false, {-3, 4, 2});
   s.SqrElem(a);
-  EXPECT_EQ(DoublesOf(s), (V{9, 16, 4}));
+  EXPECT_EQ(Doubles(s), (V{9, 16, 4}));
   s.SqrtElem();
-  EXPECT_EQ(DoublesOf(s), (V{3, 4, 2}));
+  EXPECT_EQ(Doubles(s), (V{3, 4, 2}));
   a.SqrtElem();  // np.sqrt([-3., 4, 2])
   EXPECT_TRUE(std::isnan(a.Values()[0]));
   EXPECT_EQ(a.Values()[2], 1.4142135623730951);
   TQrm z, zs;
   z.SetIt(1, 2, true, {1, 2, -4, 0});
   zs.SqrElem(z);  // (1+2j)**2, (-4+0j)**2
-  EXPECT_EQ(DoublesOf(zs), (V{-3, 4, 16, 0}));
+  EXPECT_EQ(Doubles(zs), (V{-3, 4, 16, 0}));
   z.SqrtElem();  // np.sqrt(-4+0j) == 2j
   EXPECT_EQ(z.CValue(0, 1).re, 0);
   EXPECT_EQ(z.CValue(0, 1).im, 2);
@@ -187,17 +187,17 @@ TEST(QrmArithmetic, SquaresRootsAndScaling) {
   TQrm r;
   r.SetIt(1, 2, false, {1, -2});
   r.Scale(3.0);
-  EXPECT_EQ(DoublesOf(r), (V{3, -6}));
+  EXPECT_EQ(Doubles(r), (V{3, -6}));
   r.Scale(TCplx{2, 7});  // a real matrix takes the real part only
-  EXPECT_EQ(DoublesOf(r), (V{6, -12}));
+  EXPECT_EQ(Doubles(r), (V{6, -12}));
   r.Sign();
-  EXPECT_EQ(DoublesOf(r), (V{-6, 12}));
+  EXPECT_EQ(Doubles(r), (V{-6, 12}));
   TQrm c;
   c.SetIt(1, 1, true, {1, 1});
   c.Scale(TCplx{0, 1});  // (1+1j)*1j
-  EXPECT_EQ(DoublesOf(c), (V{-1, 1}));
+  EXPECT_EQ(Doubles(c), (V{-1, 1}));
   c.Scale(2.0);
-  EXPECT_EQ(DoublesOf(c), (V{-2, 2}));
+  EXPECT_EQ(Doubles(c), (V{-2, 2}));
 }
 
 TEST(QrmArithmetic, LnOffsetAndInvElem) {
@@ -223,7 +223,7 @@ TEST(QrmArithmetic, LnOffsetAndInvElem) {
   TQrm oc;
   oc.SetIt(1, 1, true, {1, 2});
   oc.Offset(3);
-  EXPECT_EQ(DoublesOf(oc), (V{4, 2})) << "the real parts only";
+  EXPECT_EQ(Doubles(oc), (V{4, 2})) << "the real parts only";
 
   TQrm s;
   s.SetIt(1, 3, false, {2, 0.5, 1e-320});
@@ -235,7 +235,7 @@ TEST(QrmArithmetic, LnOffsetAndInvElem) {
   TQrm sc;
   sc.SetIt(1, 1, true, {0, 2});
   sc.InvElem(kThreshold);  // 1/(2j) == -0.5j
-  EXPECT_EQ(DoublesOf(sc), (V{0, -0.5}));
+  EXPECT_EQ(Doubles(sc), (V{0, -0.5}));
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ TEST(QrmProducts, OuterProductMixesKinds) {
   x.SetIt(false, {1, 2, 3});
   y.SetIt(false, {4, 5});
   q.TensorProd(x, y, false, false);
-  EXPECT_EQ(testing::DoublesOf(q), (std::vector<double>{4, 5, 8, 10, 12, 15}));
+  EXPECT_EQ(testing::Doubles(q), (std::vector<double>{4, 5, 8, 10, 12, 15}));
 }
 
 TEST(QrmProducts, RankOneUpdates) {
@@ -352,7 +352,7 @@ TEST(QrmProducts, RankOneUpdates) {
   y.SetIt(false, {3, 4});
   q.SetAlpha({2, 0});
   q.TensorProd(x, y, true, false);
-  EXPECT_EQ(testing::DoublesOf(q), (std::vector<double>{7, 9, 13, 17}));
+  EXPECT_EQ(testing::Doubles(q), (std::vector<double>{7, 9, 13, 17}));
   EXPECT_EQ(q.Alpha().re, 1.0);
   // Complex: GERU plain, GERC with Vec2 conjugated.
   const std::vector<C> cx = {C(1, 1), C(0, 2)}, cy = {C(2, -1), C(1, 3), C(0, 1)};

@@ -9,7 +9,7 @@
 namespace orb {
 namespace {
 
-using testing::DoublesOf;
+using testing::Doubles;
 using testing::ErrorMessage;
 using testing::Numbered;
 using V = std::vector<double>;
@@ -20,13 +20,13 @@ TEST(QrmRows, SetColAndSetRow) {
   TVec c, r;
   c.SetIt(false, {7, 8});
   q.SetCol(c, 2);  // the last column
-  EXPECT_EQ(DoublesOf(q), (V{0, 0, 7, 0, 0, 8}));
+  EXPECT_EQ(Doubles(q), (V{0, 0, 7, 0, 0, 8}));
   EXPECT_EQ(ErrorMessage([&] { q.SetCol(c, 3); }), "Col > Cols");
   EXPECT_EQ(ErrorMessage([&] { q.SetCol(c, -1); }), "Col < 0");
   r.SetIt(false, {1, 2, 3});
   EXPECT_EQ(ErrorMessage([&] { q.SetCol(r, 0); }), "Vec.Length <> Vec.Rows");
   q.SetRow(r, 1);
-  EXPECT_EQ(DoublesOf(q), (V{0, 0, 7, 1, 2, 3}));
+  EXPECT_EQ(Doubles(q), (V{0, 0, 7, 1, 2, 3}));
   EXPECT_EQ(ErrorMessage([&] { q.SetRow(r, 2); }), "Row > Rows");
   EXPECT_EQ(ErrorMessage([&] { q.SetRow(r, -1); }), "Row < 0");
   EXPECT_EQ(ErrorMessage([&] { q.SetRow(c, 0); }), "Vec.Length <> Cols");
@@ -37,7 +37,7 @@ TEST(QrmRows, SetColAndSetRow) {
   // longer one is refused all the same.
   q.SetConditionCheck(false);
   q.SetRow(c, 0);
-  EXPECT_EQ(DoublesOf(q), (V{7, 8, 7, 1, 2, 3}));
+  EXPECT_EQ(Doubles(q), (V{7, 8, 7, 1, 2, 3}));
   TVec four;
   four.SetIt(false, {1, 2, 3, 4});
   EXPECT_EQ(ErrorMessage([&] { q.SetRow(four, 0); }), "Vec.Length <> Cols");
@@ -45,9 +45,9 @@ TEST(QrmRows, SetColAndSetRow) {
   TQrm zq;
   zq.Size(2, 2, true);
   zq.SetCol(z, 1);
-  EXPECT_EQ(DoublesOf(zq), (V{0, 0, 1, 2, 0, 0, 3, 4}));
+  EXPECT_EQ(Doubles(zq), (V{0, 0, 1, 2, 0, 0, 3, 4}));
   zq.SetRow(z, 0);
-  EXPECT_EQ(DoublesOf(zq), (V{1, 2, 3, 4, 0, 0, 3, 4}));
+  EXPECT_EQ(Doubles(zq), (V{1, 2, 3, 4, 0, 0, 3, 4}));
   TQrm empty;
   empty.SetCol(c, 5);  // an empty matrix is left unchanged
   EXPECT_EQ(empty.Rows(), 0);
@@ -57,7 +57,7 @@ TEST(QrmRows, SwapRows) {
   TQrm q;
   Numbered(q, 3, 2, false);
   q.SwapRows(0, 2);  // q[[0, 2]] = q[[2, 0]]
-  EXPECT_EQ(DoublesOf(q), (V{200, 201, 100, 101, 0, 1}));
+  EXPECT_EQ(Doubles(q), (V{200, 201, 100, 101, 0, 1}));
   q.SwapRows(1, 1);
   EXPECT_EQ(ErrorMessage([&] { q.SwapRows(3, 0); }), "i > FRows-1");
   EXPECT_EQ(ErrorMessage([&] { q.SwapRows(0, 3); }), "j > FRows-1");
@@ -67,7 +67,7 @@ TEST(QrmRows, SwapRows) {
   TQrm z;
   Numbered(z, 2, 1, true);
   z.SwapRows(0, 1);
-  EXPECT_EQ(DoublesOf(z), (V{100, 1, 0, 0}));
+  EXPECT_EQ(Doubles(z), (V{100, 1, 0, 0}));
   TQrm empty;
   empty.SwapRows(0, 5);
 }
@@ -79,7 +79,7 @@ TEST(QrmRows, ConcatHorz) {
   h.ConcatHorz({&a, &b});  // np.hstack([a, b])
   EXPECT_EQ(h.Rows(), 2);
   EXPECT_EQ(h.Cols(), 3);
-  EXPECT_EQ(DoublesOf(h), (V{1, 3, 4, 2, 5, 6}));
+  EXPECT_EQ(Doubles(h), (V{1, 3, 4, 2, 5, 6}));
   TQrm z, c, e;
   z.Size(2, 1, true);
   c.SetIt(3, 1, false, {1, 2, 3});
@@ -90,11 +90,11 @@ TEST(QrmRows, ConcatHorz) {
   EXPECT_EQ(ErrorMessage([&] { h.ConcatHorz({&a, nullptr}); }), "Src[1] = nil");
   EXPECT_EQ(ErrorMessage([&] { h.ConcatHorz({}); }), "ConcatHorz: Src is empty");
   h.ConcatHorz({&e, &a, &e});  // no columns: skipped
-  EXPECT_EQ(DoublesOf(h), (V{1, 2}));
+  EXPECT_EQ(Doubles(h), (V{1, 2}));
   TQrm zz, w;
   Numbered(zz, 1, 2, true);
   w.ConcatHorz({&zz, &zz});
-  EXPECT_EQ(DoublesOf(w), (V{0, 0, 1, -1, 0, 0, 1, -1}));
+  EXPECT_EQ(Doubles(w), (V{0, 0, 1, -1, 0, 0, 1, -1}));
 }
 
 TEST(QrmRows, ConcatHorzIntoPlace) {
@@ -103,9 +103,9 @@ TEST(QrmRows, ConcatHorzIntoPlace) {
   d.SetVal(-1);
   a.SetIt(2, 2, false, {1, 2, 3, 4});
   d.ConcatHorz(1, 1, {&a});  // d[1:3, 1:3] = a
-  EXPECT_EQ(DoublesOf(d), (V{-1, -1, -1, -1, -1, 1, 2, -1, -1, 3, 4, -1}));
+  EXPECT_EQ(Doubles(d), (V{-1, -1, -1, -1, -1, 1, 2, -1, -1, 3, 4, -1}));
   d.ConcatHorz(0, 0, {&a, &a});  // d[0:2, 0:4] = np.hstack([a, a])
-  EXPECT_EQ(DoublesOf(d), (V{1, 2, 1, 2, 3, 4, 3, 4, -1, 3, 4, -1}));
+  EXPECT_EQ(Doubles(d), (V{1, 2, 1, 2, 3, 4, 3, 4, -1, 3, 4, -1}));
   TQrm three, z;
   three.SetIt(3, 1, false, {1, 2, 3});
   z.Size(1, 1, true);
@@ -123,7 +123,7 @@ TEST(QrmRows, ConcatVert) {
   v.ConcatVert({&a, &b});  // np.vstack([a, b])
   EXPECT_EQ(v.Rows(), 3);
   EXPECT_EQ(v.Cols(), 2);
-  EXPECT_EQ(DoublesOf(v), (V{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Doubles(v), (V{1, 2, 3, 4, 5, 6}));
   TQrm c, z;
   c.Size(1, 3, false);
   z.Size(1, 2, true);
@@ -138,12 +138,12 @@ TEST(QrmRows, VanderMonde) {
   x.SetIt(false, {2, 3});
   TQrm q;
   q.VanderMonde(3, x);  // np.vander([2, 3], 3)
-  EXPECT_EQ(DoublesOf(q), (V{4, 2, 1, 9, 3, 1}));
+  EXPECT_EQ(Doubles(q), (V{4, 2, 1, 9, 3, 1}));
   TVec z;
   z.SetIt(true, {0, 1, 2, 0});
   q.VanderMonde(3, z);  // np.vander([1j, 2], 3) == [[-1, 1j, 1], [4, 2, 1]]
   EXPECT_TRUE(q.Complex());
-  EXPECT_EQ(DoublesOf(q), (V{-1, 0, 0, 1, 1, 0, 4, 0, 2, 0, 1, 0}));
+  EXPECT_EQ(Doubles(q), (V{-1, 0, 0, 1, 1, 0, 4, 0, 2, 0, 1, 0}));
   q.VanderMonde(0, x);
   EXPECT_EQ(q.Rows(), 2);
   EXPECT_EQ(q.Cols(), 0);
@@ -156,22 +156,22 @@ TEST(QrmReductions, SumsAndMeans) {
   EXPECT_EQ(q.Sum(), 21);  // q.sum()
   TVec d;
   q.SumCols(d);  // q.sum(axis=0)
-  EXPECT_EQ(DoublesOf(d), (V{5, 7, 9}));
+  EXPECT_EQ(Doubles(d), (V{5, 7, 9}));
   q.SumRows(d);  // q.sum(axis=1)
-  EXPECT_EQ(DoublesOf(d), (V{6, 15}));
+  EXPECT_EQ(Doubles(d), (V{6, 15}));
   q.MeanCols(d);  // q.mean(axis=0)
-  EXPECT_EQ(DoublesOf(d), (V{2.5, 3.5, 4.5}));
+  EXPECT_EQ(Doubles(d), (V{2.5, 3.5, 4.5}));
   q.MeanRows(d);  // q.mean(axis=1)
-  EXPECT_EQ(DoublesOf(d), (V{2, 5}));
+  EXPECT_EQ(Doubles(d), (V{2, 5}));
   TQrm z;
   z.SetIt(2, 1, true, {1, 2, 3, -4});
   z.SumCols(d);
   EXPECT_TRUE(d.Complex());
-  EXPECT_EQ(DoublesOf(d), (V{4, -2}));
+  EXPECT_EQ(Doubles(d), (V{4, -2}));
   z.SumRows(d);
-  EXPECT_EQ(DoublesOf(d), (V{1, 2, 3, -4}));
+  EXPECT_EQ(Doubles(d), (V{1, 2, 3, -4}));
   z.MeanCols(d);
-  EXPECT_EQ(DoublesOf(d), (V{2, -1}));
+  EXPECT_EQ(Doubles(d), (V{2, -1}));
   EXPECT_EQ(ErrorMessage([&] { z.Sum(); }), "Complex = True");
 }
 
@@ -181,7 +181,7 @@ TEST(QrmReductions, ColumnSumsAreCompensated) {
   q.SetIt(3, 2, false, {1e16, 1, 1, 1e100, -1e16, -1e100});
   TVec d;
   q.SumCols(d);
-  EXPECT_EQ(DoublesOf(d), (V{1, 1}));
+  EXPECT_EQ(Doubles(d), (V{1, 1}));
   q.SumRows(d);
   EXPECT_EQ(d.Values()[0], 1e16 + 1);
   // Infinities and NaN pass through: np.sum([1, inf]) == inf, np.sum([inf, -inf]) is nan.
@@ -204,7 +204,7 @@ TEST(QrmReductions, EmptyShapes) {
   noRows.Size(0, 3, false);
   TVec d;
   noRows.SumCols(d);
-  EXPECT_EQ(DoublesOf(d), V(3, 0.0));
+  EXPECT_EQ(Doubles(d), V(3, 0.0));
   noRows.MeanCols(d);
   ASSERT_EQ(d.Length(), 3);
   for (double x : d.Values()) EXPECT_TRUE(std::isnan(x));
@@ -214,7 +214,7 @@ TEST(QrmReductions, EmptyShapes) {
   TQrm noCols;
   noCols.Size(2, 0, false);
   noCols.SumRows(d);
-  EXPECT_EQ(DoublesOf(d), V(2, 0.0));
+  EXPECT_EQ(Doubles(d), V(2, 0.0));
   noCols.MeanRows(d);
   ASSERT_EQ(d.Length(), 2);
   for (double x : d.Values()) EXPECT_TRUE(std::isnan(x));

@@ -681,11 +681,11 @@ TEST(QrmSolve, InvOfUpperTriangleAndUnitDiagonal) {
   t.SetIt(2, 2, false, {2, 1, 0, 4});
   t.SetTriangleForm(tfUpper);
   t.Inv(mtTriangle);
-  EXPECT_EQ(testing::DoublesOf(t), (std::vector<double>{0.5, -0.125, 0, 0.25}));
+  EXPECT_EQ(testing::Doubles(t), (std::vector<double>{0.5, -0.125, 0, 0.25}));
   t.SetIt(2, 2, false, {7, 1, 0, 9});
   t.SetTriangleUnit(true);
   t.Inv(mtTriangle);
-  EXPECT_EQ(testing::DoublesOf(t), (std::vector<double>{7, -1, 0, 9}));
+  EXPECT_EQ(testing::Doubles(t), (std::vector<double>{7, -1, 0, 9}));
 }
 
 // ---------------------------------------------------------------------------

@@ -152,7 +152,7 @@ TEST(QrmSvd, ArgumentsAndAliases) {
   a.SVD(nullptr, s, &v, true);
   EXPECT_EQ(v.Rows(), 2);
   EXPECT_EQ(v.Cols(), 2);
-  EXPECT_EQ(testing::DoublesOf(v), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(testing::Doubles(v), (std::vector<double>{0, 0, 0, 0}));
   // An empty matrix does nothing.
   TQrm e;
   TVec s0;
@@ -238,7 +238,7 @@ TEST(QrmSvd, LeastSquaresChecksAndRankDeficiency) {
   b.SetIt(true, {1, 0, 2, 0, 3, 0, 4, 0});
   x.SetIt(false, {9});
   EXPECT_EQ(ErrorMessage([&] { a.LQRSolve(b, x, nullptr, opNone); }), "fComplex <> B.Complex");
-  EXPECT_EQ(testing::DoublesOf(x), (std::vector<double>{9}));  // untouched
+  EXPECT_EQ(testing::Doubles(x), (std::vector<double>{9}));  // untouched
   // Rank 1 (a regressor of zeros): GELS stops at the zero diagonal of R; X is
   // NaN, not garbage.
   a.SetIt(3, 2, false, {1, 0, 2, 0, 3, 0});

@@ -7,19 +7,9 @@
 
 #include "numeric/Orbanum.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb::testing {
-
-// All doubles of a matrix, row-major (pairs for complex elements).
-inline std::vector<double> DoublesOf(const TQrm& q) {
-  const auto d = q.Doubles();
-  return {d.begin(), d.end()};
-}
-
-inline std::vector<double> DoublesOf(const TVec& v) {
-  const auto d = v.Doubles();
-  return {d.begin(), d.end()};
-}
 
 // A rows x cols matrix of the given doubles.
 inline void Fill(TQrm& q, int rows, int cols, bool cplx, std::vector<double> values) {

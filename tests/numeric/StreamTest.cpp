@@ -20,6 +20,7 @@
 #include "numeric/Orbanum.h"
 #include "support/AddressSpace.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -73,7 +74,7 @@ Bytes Saved(const TVec& v, int Precision, int Rounding) {
   return m.Bytes();
 }
 
-std::vector<double> Doubles(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
+using testing::Doubles;
 
 // Everything a load may change.
 struct TVecState {

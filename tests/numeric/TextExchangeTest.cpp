@@ -14,6 +14,7 @@
 #include "numeric/Orbanum.h"
 #include "support/AddressSpace.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -23,7 +24,7 @@ using testing::AddressSpaceCapWorks;
 using testing::ErrorMessage;
 using testing::RunWithinAddressSpace;
 
-std::vector<double> Doubles(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
+using testing::Doubles;
 
 // The grid as rows of cells, for comparing whole layouts at once.
 std::vector<Lines> Cells(const TCellGrid& g) {
@@ -185,8 +186,6 @@ TEST(TextExchange, GridWritingChecksAndIgnoresCellsOutsideTheGrid) {
 }
 
 // ------------------------------------------------------------------ matrix lines
-
-std::vector<double> Doubles(const TQrm& q) { return {q.Doubles().begin(), q.Doubles().end()}; }
 
 // The host's string lists split a text at CR LF, LF and lone CR, and drop the
 // empty end after the last line end (Delphi TStrings.SetTextStr).

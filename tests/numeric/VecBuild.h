@@ -1,11 +1,13 @@
 // Vectors for tests, built in place from a list of values (TVec is neither
-// copyable nor movable), and their storage as a list of doubles.
+// copyable nor movable); their storage as a list of doubles is Doubles of
+// support/NumericChecks.h.
 #pragma once
 
 #include <initializer_list>
 #include <vector>
 
 #include "numeric/Orbanum.h"
+#include "support/NumericChecks.h"
 
 namespace orb::testing {
 
@@ -21,11 +23,5 @@ struct C : TVec {
   C(std::initializer_list<double> x) { SetIt(true, x); }
   explicit C(const std::vector<double>& x) { SetIt(true, x); }
 };
-
-// Every double of the vector's view (2·Length for a complex vector).
-inline std::vector<double> Doubles(const TVec& v) {
-  const auto d = v.Doubles();
-  return {d.begin(), d.end()};
-}
 
 }  // namespace orb::testing

@@ -43,19 +43,12 @@
 #include "numeric/MathCore.h"
 #include "statcomponents/StatTools.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::ErrorMessage;
-
-void ExpectRel(const std::vector<double>& Expected, const TVec& Actual, double Tol,
-               const char* What) {
-  ASSERT_EQ(static_cast<int>(Expected.size()), Actual.Length()) << What;
-  for (int i = 0; i < Actual.Length(); ++i)
-    EXPECT_NEAR(Expected[std::size_t(i)], Actual[i], Tol * std::fabs(Expected[std::size_t(i)]))
-        << What << " at " << i;
-}
 
 void ExpectInterval(const std::vector<double>& Lower, const std::vector<double>& Upper,
                     const TQrm& ConfInt, double Tol) {
@@ -83,12 +76,13 @@ TEST(StatMulLinReg, FourPointLineAgainstRLm) {
   m.Recalc();
   EXPECT_FALSE(m.Dirty());
   const TRegResultClass& r = m.RegressResult();
-  ExpectRel({0.15000000000000124, 1.93999999999999972}, r.B(), 1e-12, "B");
-  ExpectRel({0.24799193535274522, 0.09055385138137427}, r.BStdDev(), 1e-12, "BStdDev");
+  EXPECT_REL(r.B(), (std::vector<double>{0.15000000000000124, 1.93999999999999972}), 1e-12) << "B";
+  EXPECT_REL(r.BStdDev(), (std::vector<double>{0.24799193535274522, 0.09055385138137427}), 1e-12)
+      << "BStdDev";
   ExpectInterval({-0.9170231776013400, 1.5503782241646027},
                  {1.2170231776013425, 2.3296217758353968}, r.ConfInt(), 1e-12);
-  ExpectRel({2.09, 4.03, 5.97, 7.91}, r.YCalc(), 1e-13, "YCalc");
-  ExpectRel({0.01, -0.13, 0.23, -0.11}, r.Residuals(), 1e-11, "Residuals");
+  EXPECT_REL(r.YCalc(), (std::vector<double>{2.09, 4.03, 5.97, 7.91}), 1e-13) << "YCalc";
+  EXPECT_REL(r.Residuals(), (std::vector<double>{0.01, -0.13, 0.23, -0.11}), 1e-11) << "Residuals";
   const TRegStatsClass& s = m.RegressStatistics();
   EXPECT_NEAR(0.041000000000000099, s.ResidualVar, 1e-12);
   EXPECT_NEAR(0.99566137566137558, s.R2, 1e-14);
@@ -115,9 +109,12 @@ TEST(StatMulLinReg, WeightsAndNoConstantAgainstRLm) {
   m.SetWeights(w);
   m.SetUseWeights(true);
   m.Recalc();
-  ExpectRel({0.058823529411764337, 1.973529411764705976}, m.RegressResult().B(), 1e-12, "B");
-  ExpectRel({0.25845562086841423, 0.10752403770841711}, m.RegressResult().BStdDev(), 1e-12,
-            "BStdDev");
+  EXPECT_REL(m.RegressResult().B(),
+             (std::vector<double>{0.058823529411764337, 1.973529411764705976}), 1e-12)
+      << "B";
+  EXPECT_REL(m.RegressResult().BStdDev(),
+             (std::vector<double>{0.25845562086841423, 0.10752403770841711}), 1e-12)
+      << "BStdDev";
   EXPECT_NEAR(0.043676470588235282, m.RegressStatistics().ResidualVar, 1e-13);
   EXPECT_NEAR(0.99409821732161074, m.RegressStatistics().R2, 1e-14);
   EXPECT_NEAR(336.88065843621399, m.RegressStatistics().FStat, 1e-9);
@@ -125,8 +122,9 @@ TEST(StatMulLinReg, WeightsAndNoConstantAgainstRLm) {
   m.SetUseWeights(false);
   m.SetConstant(false);
   m.Recalc();
-  ExpectRel({1.9899999999999998}, m.RegressResult().B(), 1e-13, "B");
-  ExpectRel({0.032829526005986945}, m.RegressResult().BStdDev(), 1e-12, "BStdDev");
+  EXPECT_REL(m.RegressResult().B(), (std::vector<double>{1.9899999999999998}), 1e-13) << "B";
+  EXPECT_REL(m.RegressResult().BStdDev(), (std::vector<double>{0.032829526005986945}), 1e-12)
+      << "BStdDev";
   ExpectInterval({1.8855217962580313}, {2.0944782037419682}, m.RegressResult().ConfInt(), 1e-12);
   EXPECT_NEAR(0.99918418839360812, m.RegressStatistics().R2, 1e-14);
   EXPECT_NEAR(3674.319587628881, m.RegressStatistics().FStat, 1e-8);
@@ -181,8 +179,11 @@ TEST(StatMulLinReg, AFailedRecalcKeepsTheLastResults) {
   m.SetUseWeights(true);  // Weights empty
   EXPECT_EQ("MulLinRegress: Y.Length<>Weights.Length", ErrorMessage([&] { m.Recalc(); }));
   EXPECT_TRUE(m.Dirty());
-  ExpectRel({0.15000000000000124, 1.93999999999999972}, m.RegressResult().B(), 1e-12, "B");
-  ExpectRel({2.09, 4.03, 5.97, 7.91}, m.RegressResult().YCalc(), 1e-13, "YCalc");
+  EXPECT_REL(m.RegressResult().B(), (std::vector<double>{0.15000000000000124, 1.93999999999999972}),
+             1e-12)
+      << "B";
+  EXPECT_REL(m.RegressResult().YCalc(), (std::vector<double>{2.09, 4.03, 5.97, 7.91}), 1e-13)
+      << "YCalc";
   EXPECT_NEAR(0.041000000000000099, m.RegressStatistics().ResidualVar, 1e-12);
 }
 
@@ -226,7 +227,8 @@ TEST(StatRegResult, HoldersAsSpecified) {
   TRegResultClass other;
   other.YCalc().SetIt(false, {9});
   other.Assign(r);
-  ExpectRel({0.15000000000000124, 1.93999999999999972}, other.B(), 1e-12, "B");
+  EXPECT_REL(other.B(), (std::vector<double>{0.15000000000000124, 1.93999999999999972}), 1e-12)
+      << "B";
   EXPECT_EQ(1, other.YCalc().Length());
   EXPECT_EQ(0, other.ConfInt().Rows());
   EXPECT_EQ(0, other.BStdDev().Length());
@@ -247,7 +249,7 @@ TEST(StatNonLinReg, FitsTheModelFromTheStartValues) {
   n.SetTolerance(1e-12);
   n.SetAutoUpdate(true);  // recalculates at once
   EXPECT_FALSE(n.Dirty());
-  ExpectRel({1.98642291473016, 0.404318468323785}, n.B(), 1e-9, "B");
+  EXPECT_REL(n.B(), (std::vector<double>{1.98642291473016, 0.404318468323785}), 1e-9) << "B";
   EXPECT_GT(n.Iterations(), 0);
   EXPECT_NE(srFailedToConverge, n.StopReason());
   ASSERT_EQ(6, n.YCalc().Length());
@@ -263,7 +265,8 @@ TEST(StatNonLinReg, FitsTheModelFromTheStartValues) {
       });
   n.B().SetIt(false, {2, 0.4});
   n.SetOptMethod(optBFGS);
-  ExpectRel({1.98642291473016, 0.404318468323785}, n.B(), 1e-7, "B by BFGS");
+  EXPECT_REL(n.B(), (std::vector<double>{1.98642291473016, 0.404318468323785}), 1e-7)
+      << "B by BFGS";
 }
 
 TEST(StatNonLinReg, WithoutAModelOnlyClearsDirty) {
@@ -273,7 +276,7 @@ TEST(StatNonLinReg, WithoutAModelOnlyClearsDirty) {
   ASSERT_TRUE(n.Dirty());
   n.Recalc();
   EXPECT_FALSE(n.Dirty());
-  ExpectRel({2, 0.4}, n.B(), 0, "B");
+  EXPECT_REL(n.B(), (std::vector<double>{2, 0.4}), 0) << "B";
   EXPECT_EQ(0, n.YCalc().Length());
   EXPECT_EQ(0, n.Iterations());
   EXPECT_EQ(srFailedToConverge, n.StopReason());
@@ -296,7 +299,7 @@ TEST(StatNonLinReg, AFailedFitKeepsTheLastResults) {
   n.SetTolerance(1e-10);
   EXPECT_EQ("NLinRegress : model failure", ErrorMessage([&] { n.Recalc(); }));
   EXPECT_TRUE(n.Dirty());
-  ExpectRel(b, n.B(), 0, "B");
+  EXPECT_REL(n.B(), b, 0) << "B";
   EXPECT_EQ(iterations, n.Iterations());
 }
 
@@ -310,10 +313,14 @@ TEST(StatLogistReg, OrdinalFitAgainstNewton) {
   OrdinalData(l);
   l.SetTolerance(1e-12);
   l.Recalc();
-  ExpectRel({2.1341307753056049603, 5.4253100313549371914}, l.Theta(), 1e-8, "Theta");
-  ExpectRel({1.1468571277861660278}, l.B(), 1e-8, "B");
-  ExpectRel({1.4738431167272270484, 2.2750744794876633345, 0.49564710485607624702}, l.BStdDev(),
-            1e-6, "BStdDev");
+  EXPECT_REL(l.Theta(), (std::vector<double>{2.1341307753056049603, 5.4253100313549371914}), 1e-8)
+      << "Theta";
+  EXPECT_REL(l.B(), (std::vector<double>{1.1468571277861660278}), 1e-8) << "B";
+  EXPECT_REL(
+      l.BStdDev(),
+      (std::vector<double>{1.4738431167272270484, 2.2750744794876633345, 0.49564710485607624702}),
+      1e-6)
+      << "BStdDev";
   EXPECT_NEAR(17.24242232883085808, l.FMin(), 1e-10);
   EXPECT_GT(l.Iterations(), 0);
   EXPECT_EQ(srConverged, l.StopReason());
@@ -321,7 +328,7 @@ TEST(StatLogistReg, OrdinalFitAgainstNewton) {
   // Its own estimates as start values: the same fit.
   l.SetAutoInitEstimates(false);
   l.Recalc();
-  ExpectRel({1.1468571277861660278}, l.B(), 1e-8, "B from its own start");
+  EXPECT_REL(l.B(), (std::vector<double>{1.1468571277861660278}), 1e-8) << "B from its own start";
 }
 
 // Without AutoInitEstimates the start values must fit the model; the fit
@@ -337,7 +344,7 @@ TEST(StatLogistReg, StartValuesOfTheWrongLengthRaise) {
   l.Theta().SetIt(false, {2, 5});
   l.B().SetIt(false, {1, 0, 0});
   EXPECT_EQ("LogisticRegress: B.Length <> A.Cols", ErrorMessage([&] { l.Recalc(); }));
-  ExpectRel({1, 0, 0}, l.B(), 0, "B");
+  EXPECT_REL(l.B(), (std::vector<double>{1, 0, 0}), 0) << "B";
   EXPECT_EQ(0, l.BStdDev().Length());
   EXPECT_TRUE(l.Dirty());
 }

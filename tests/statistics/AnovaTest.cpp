@@ -12,15 +12,12 @@
 
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::ErrorMessage;
-
-void ExpectRel(double actual, double expected, double rel = 1e-13) {
-  EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << "expected " << expected;
-}
 
 // R's PlantGrowth: weight of plants under a control and two treatments.
 const std::vector<std::vector<double>> kPlantGrowth = {
@@ -33,17 +30,17 @@ const std::vector<std::vector<double>> kPlantGrowth = {
 // Exact: SSB = 3.76634, SSW = 10.49209, SST = 14.25843 (fractions); P and
 // qf(0.95, 2, 27) = 3.354130828529198 from the closed forms of F(2, d2).
 void ExpectPlantGrowth(const TAnova1Table& t, double p) {
-  ExpectRel(t.SSBetween, 3.76634);
-  ExpectRel(t.SSWithin, 10.49209);
-  ExpectRel(t.SSTotal, 14.25843);
+  EXPECT_REL(t.SSBetween, 3.76634, 1e-13);
+  EXPECT_REL(t.SSWithin, 10.49209, 1e-13);
+  EXPECT_REL(t.SSTotal, 14.25843, 1e-13);
   EXPECT_EQ(t.DFBetween, 2);
   EXPECT_EQ(t.DFWithin, 27);
   EXPECT_EQ(t.DFTotal, 29);
-  ExpectRel(t.MSBetween, 1.88317);
-  ExpectRel(t.MSWithin, 0.3885959259259259);
-  ExpectRel(t.F, 4.846087862380136);
-  ExpectRel(p, 0.01590995832562291, 1e-11);
-  ExpectRel(t.FCrit, 3.354130828529198, 1e-11);
+  EXPECT_REL(t.MSBetween, 1.88317, 1e-13);
+  EXPECT_REL(t.MSWithin, 0.3885959259259259, 1e-13);
+  EXPECT_REL(t.F, 4.846087862380136, 1e-13);
+  EXPECT_REL(p, 0.01590995832562291, 1e-11);
+  EXPECT_REL(t.FCrit, 3.354130828529198, 1e-11);
 }
 
 void LoadColumns(TQrm& m, const std::vector<std::vector<double>>& cols) {
@@ -89,8 +86,8 @@ TEST(ANOVA1, GroupedFormEqualsMatrixFormOnThreeGroupsOfTwo) {
   const TAnova1Table a = ANOVA1(*m, pm, 0.05), b = ANOVA1(*data, *groups, pg, 0.05);
   EXPECT_EQ(b.DFBetween, 2);
   EXPECT_EQ(b.DFWithin, 3);
-  for (int k = 0; k < 10; ++k) ExpectRel(b.Values()[k], a.Values()[k]);
-  ExpectRel(pg, pm);
+  for (int k = 0; k < 10; ++k) EXPECT_REL(b.Values()[k], a.Values()[k], 1e-13);
+  EXPECT_REL(pg, pm, 1e-13);
 }
 
 TEST(ANOVA1, ComplexSumsOfSquaresAreOfTheModuli) {
@@ -100,11 +97,11 @@ TEST(ANOVA1, ComplexSumsOfSquaresAreOfTheModuli) {
   m->SetIt(3, 3, true, {1, 2, 4, 1, -1, 0, 2, -1, 3, 3, 0, 1, 0, 0, 5, 2, 1, -1});
   double p = -1;
   const TAnova1Table t = ANOVA1(*m, p, 0.05);
-  ExpectRel(t.SSBetween, 32.888888888888886);
-  ExpectRel(t.SSWithin, 14.666666666666666);
-  ExpectRel(t.SSTotal, 47.55555555555556);
-  ExpectRel(t.F, 6.7272727272727275);
-  ExpectRel(p, 0.02933529680182655, 1e-11);
+  EXPECT_REL(t.SSBetween, 32.888888888888886, 1e-13);
+  EXPECT_REL(t.SSWithin, 14.666666666666666, 1e-13);
+  EXPECT_REL(t.SSTotal, 47.55555555555556, 1e-13);
+  EXPECT_REL(t.F, 6.7272727272727275, 1e-13);
+  EXPECT_REL(p, 0.02933529680182655, 1e-11);
 }
 
 TEST(ANOVA1, ComplexGroupedFormEqualsMatrixForm) {
@@ -116,8 +113,8 @@ TEST(ANOVA1, ComplexGroupedFormEqualsMatrixForm) {
   groups->SetIt(false, {1, 0, 2, 1, 0, 1, 2, 0, 2});
   double pm = -1, pg = -1;
   const TAnova1Table a = ANOVA1(*m, pm, 0.05), b = ANOVA1(*data, *groups, pg, 0.05);
-  for (int k = 0; k < 10; ++k) ExpectRel(b.Values()[k], a.Values()[k]);
-  ExpectRel(pg, pm);
+  for (int k = 0; k < 10; ++k) EXPECT_REL(b.Values()[k], a.Values()[k], 1e-13);
+  EXPECT_REL(pg, pm, 1e-13);
 }
 
 TEST(ANOVA1, IdenticalColumnsGiveZeroFAndPOne) {
@@ -223,28 +220,28 @@ TEST(ANOVA2, WithReplicationsMatchesR) {
       for (int j = 0; j < 2; ++j) (*data)(i * 9 + t, j) = levels[i][j][t];
   double pr = -1, pc = -1, pi = -1;
   const TAnova2Table t = ANOVA2(*data, pr, pc, pi, 9, 0.05);
-  ExpectRel(t.SSRows, 2034.2592592592594);
-  ExpectRel(t.SSCols, 450.6666666666667);
-  ExpectRel(t.SSInteraction, 1002.7777777777778);
-  ExpectRel(t.SSError, 5745.111111111111);
-  ExpectRel(t.SSTotal, 9232.814814814816);
+  EXPECT_REL(t.SSRows, 2034.2592592592594, 1e-13);
+  EXPECT_REL(t.SSCols, 450.6666666666667, 1e-13);
+  EXPECT_REL(t.SSInteraction, 1002.7777777777778, 1e-13);
+  EXPECT_REL(t.SSError, 5745.111111111111, 1e-13);
+  EXPECT_REL(t.SSTotal, 9232.814814814816, 1e-13);
   EXPECT_EQ(t.DFRows, 2);
   EXPECT_EQ(t.DFCols, 1);
   EXPECT_EQ(t.DFInteraction, 2);
   EXPECT_EQ(t.DFError, 48);
   EXPECT_EQ(t.DFTotal, 53);
-  ExpectRel(t.MSRows, 1017.1296296296297);
-  ExpectRel(t.MSCols, 450.6666666666667);
-  ExpectRel(t.MSInteraction, 501.3888888888889);
-  ExpectRel(t.MSError, 119.68981481481481);
-  ExpectRel(t.FRows, 8.498046648358024);
-  ExpectRel(t.FCols, 3.7652883611186323);
-  ExpectRel(t.FInteraction, 4.189068966851043);
-  ExpectRel(pr, 0.0006926209367134413, 1e-10);
-  ExpectRel(pc, 0.05821297595955983, 1e-10);
-  ExpectRel(pi, 0.02104419072786304, 1e-10);
-  ExpectRel(t.FCritRows, 3.190727335928500, 1e-10);
-  ExpectRel(t.FCritInteraction, 3.190727335928500, 1e-10);
+  EXPECT_REL(t.MSRows, 1017.1296296296297, 1e-13);
+  EXPECT_REL(t.MSCols, 450.6666666666667, 1e-13);
+  EXPECT_REL(t.MSInteraction, 501.3888888888889, 1e-13);
+  EXPECT_REL(t.MSError, 119.68981481481481, 1e-13);
+  EXPECT_REL(t.FRows, 8.498046648358024, 1e-13);
+  EXPECT_REL(t.FCols, 3.7652883611186323, 1e-13);
+  EXPECT_REL(t.FInteraction, 4.189068966851043, 1e-13);
+  EXPECT_REL(pr, 0.0006926209367134413, 1e-10);
+  EXPECT_REL(pc, 0.05821297595955983, 1e-10);
+  EXPECT_REL(pi, 0.02104419072786304, 1e-10);
+  EXPECT_REL(t.FCritRows, 3.190727335928500, 1e-10);
+  EXPECT_REL(t.FCritInteraction, 3.190727335928500, 1e-10);
 }
 
 TEST(ANOVA2, WithoutReplicationsTheInteractionIsTheError) {
@@ -253,18 +250,18 @@ TEST(ANOVA2, WithoutReplicationsTheInteractionIsTheError) {
   data->SetIt(3, 4, false, {7, 9, 8, 12, 5, 6, 6, 10, 4, 8, 3, 9});
   double pr = -1, pc = -1, pi = -7;
   const TAnova2Table t = ANOVA2(*data, pr, pc, pi, 1, 0.05);
-  ExpectRel(t.SSRows, 19.5);
-  ExpectRel(t.SSCols, 47.583333333333336);
-  ExpectRel(t.SSError, 7.166666666666667);
-  ExpectRel(t.SSTotal, 74.25);
+  EXPECT_REL(t.SSRows, 19.5, 1e-13);
+  EXPECT_REL(t.SSCols, 47.583333333333336, 1e-13);
+  EXPECT_REL(t.SSError, 7.166666666666667, 1e-13);
+  EXPECT_REL(t.SSTotal, 74.25, 1e-13);
   EXPECT_EQ(t.DFRows, 2);
   EXPECT_EQ(t.DFCols, 3);
   EXPECT_EQ(t.DFError, 6);
   EXPECT_EQ(t.DFTotal, 11);
-  ExpectRel(t.FRows, 8.162790697674419);
-  ExpectRel(t.FCols, 13.279069767441861);
-  ExpectRel(pr, 0.019410888671875, 1e-10);
-  ExpectRel(pc, 0.004658717708026669, 1e-10);
+  EXPECT_REL(t.FRows, 8.162790697674419, 1e-13);
+  EXPECT_REL(t.FCols, 13.279069767441861, 1e-13);
+  EXPECT_REL(pr, 0.019410888671875, 1e-10);
+  EXPECT_REL(pc, 0.004658717708026669, 1e-10);
   for (double v :
        {t.SSInteraction, t.DFInteraction, t.MSInteraction, t.FInteraction, t.FCritInteraction})
     EXPECT_TRUE(std::isnan(v));
@@ -282,15 +279,15 @@ TEST(ANOVA2, TwoReplicationsOnSixRows) {
   EXPECT_EQ(t.DFCols, 1);
   EXPECT_EQ(t.DFInteraction, 2);
   EXPECT_EQ(t.DFError, 6);
-  ExpectRel(t.SSRows, 12.666666666666666);
-  ExpectRel(t.SSCols, 30.083333333333332);
-  ExpectRel(t.SSInteraction, 18.666666666666668);
-  ExpectRel(t.SSError, 11.5);
-  ExpectRel(t.SSTotal, 72.91666666666667);
-  ExpectRel(t.FInteraction, 4.869565217391305);
-  ExpectRel(pr, 0.1077564475788265, 1e-10);
-  ExpectRel(pc, 0.007436635260254268, 1e-10);
-  ExpectRel(pi, 0.05540022742983210, 1e-10);
+  EXPECT_REL(t.SSRows, 12.666666666666666, 1e-13);
+  EXPECT_REL(t.SSCols, 30.083333333333332, 1e-13);
+  EXPECT_REL(t.SSInteraction, 18.666666666666668, 1e-13);
+  EXPECT_REL(t.SSError, 11.5, 1e-13);
+  EXPECT_REL(t.SSTotal, 72.91666666666667, 1e-13);
+  EXPECT_REL(t.FInteraction, 4.869565217391305, 1e-13);
+  EXPECT_REL(pr, 0.1077564475788265, 1e-10);
+  EXPECT_REL(pc, 0.007436635260254268, 1e-10);
+  EXPECT_REL(pi, 0.05540022742983210, 1e-10);
 }
 
 TEST(ANOVA2, IdenticalReplicatesGiveInfiniteF) {

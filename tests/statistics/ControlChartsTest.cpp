@@ -14,6 +14,7 @@
 #include "statistics/ControlCharts.h"
 #include "statistics/Descriptive.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -29,11 +30,7 @@ const std::vector<double> kRings = {74.030, 74.002, 74.019, 73.992, 74.008, 73.9
                                     74.014, 74.009, 73.994, 73.997, 73.985, 73.993, 73.995, 74.006,
                                     73.994, 74.000, 74.005, 73.985, 74.003, 73.993, 74.015, 73.988};
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
-
-void ExpectRel(double actual, double expected, double tol, const char* what = "") {
-  EXPECT_NEAR(actual, expected, tol * std::fabs(expected)) << what;
-}
+using testing::Doubles;
 
 // A Rows x Cols matrix of made-up values with some spread in every row.
 void Spread(TQrm& m, int rows, int cols) {
@@ -63,7 +60,7 @@ TEST(ControlCharts, C4AgainstTheTableAndMpmath) {
     if (c.table > 0) {
       EXPECT_NEAR(C4(c.n), c.table, 5e-5) << c.n;
     }
-    ExpectRel(C4(c.n), c.exact, 1e-15, "c4");
+    EXPECT_REL(C4(c.n), c.exact, 1e-15) << "c4";
   }
   EXPECT_TRUE(std::isnan(C4(1)));
   EXPECT_TRUE(std::isnan(C4(0)));
@@ -109,12 +106,12 @@ TEST_F(RingCharts, XChart) {
   XChart(data, *draw, cl, ucl, lcl, 0.9973);
   const std::vector<double> means = {74.0102, 74.0006, 74.008, 74.003,
                                      74.0034, 73.9956, 74.0,   73.9968};
-  const std::vector<double> got = ValuesOf(*draw);
+  const std::vector<double> got = Doubles(*draw);
   ASSERT_EQ(got.size(), means.size());
-  for (std::size_t i = 0; i < got.size(); ++i) ExpectRel(got[i], means[i], 1e-15, "mean");
-  ExpectRel(cl, 74.0022, 1e-15, "CL");
-  ExpectRel(ucl - cl, 0.01513089931174798, 1e-11, "UCL");
-  ExpectRel(cl - lcl, 0.01513089931174798, 1e-11, "LCL");
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_REL(got[i], means[i], 1e-15) << "mean";
+  EXPECT_REL(cl, 74.0022, 1e-15) << "CL";
+  EXPECT_REL(ucl - cl, 0.01513089931174798, 1e-11) << "UCL";
+  EXPECT_REL(cl - lcl, 0.01513089931174798, 1e-11) << "LCL";
   // The edge case of the routine's description: z2 and c4(5) are 2.99998 and
   // 0.93999 to five decimals.
   EXPECT_NEAR(NormalCDFInv(0.5 + 0.9973 / 2), 2.99998, 5e-6);
@@ -126,9 +123,9 @@ TEST_F(RingCharts, SChartClampsItsLowerLimitAtZero) {
   // sqrt(1 - c4^2)/c4 = 0.011544542327361017; CL - h is negative.
   SChart(data, *draw, cl, ucl, lcl, 0.9973);
   ASSERT_EQ(draw->Length(), 8);
-  ExpectRel((*draw)[0], 0.014771594362153967, 1e-13, "s of row 0");
-  ExpectRel(cl, 0.010601151018593912, 1e-13, "CL");
-  ExpectRel(ucl - cl, 0.011544542327361017, 1e-11, "UCL");
+  EXPECT_REL((*draw)[0], 0.014771594362153967, 1e-13) << "s of row 0";
+  EXPECT_REL(cl, 0.010601151018593912, 1e-13) << "CL";
+  EXPECT_REL(ucl - cl, 0.011544542327361017, 1e-11) << "UCL";
   EXPECT_EQ(lcl, 0.0);
 }
 
@@ -137,10 +134,10 @@ TEST_F(RingCharts, RChartKeepsANegativeLowerLimit) {
   // (ln 5 * 4)) = 0.028477306538082451: no clamping at 0.
   RChart(data, *draw, cl, ucl, lcl, 0.9973);
   ASSERT_EQ(draw->Length(), 8);
-  ExpectRel((*draw)[0], 74.030 - 73.992, 1e-15, "range of row 0");
-  ExpectRel(cl, 0.025874999999999204, 1e-13, "CL");
-  ExpectRel(ucl - cl, 0.028477306538082451, 1e-11, "UCL");
-  ExpectRel(cl - lcl, 0.028477306538082451, 1e-11, "LCL");
+  EXPECT_REL((*draw)[0], 74.030 - 73.992, 1e-15) << "range of row 0";
+  EXPECT_REL(cl, 0.025874999999999204, 1e-13) << "CL";
+  EXPECT_REL(ucl - cl, 0.028477306538082451, 1e-11) << "UCL";
+  EXPECT_REL(cl - lcl, 0.028477306538082451, 1e-11) << "LCL";
   EXPECT_LT(lcl, 0);
 }
 
@@ -150,7 +147,7 @@ TEST(ControlCharts, SubgroupsOfOneGiveNaNVariablesLimits) {
   CachedVec draw;
   double cl, ucl, lcl;
   XChart(data, *draw, cl, ucl, lcl, 0.99);
-  EXPECT_EQ(ValuesOf(*draw), (std::vector<double>{1, 2, 4}));
+  EXPECT_EQ(Doubles(*draw), (std::vector<double>{1, 2, 4}));
   EXPECT_DOUBLE_EQ(cl, 7.0 / 3);
   EXPECT_TRUE(std::isnan(ucl));
   EXPECT_TRUE(std::isnan(lcl));
@@ -168,7 +165,7 @@ TEST(ControlCharts, LargeSubgroupsKeepDistinctFiniteLimits) {
   double cl, ucl, lcl;
   XChart(data, *draw, cl, ucl, lcl, kThreeSigma);
   StdRows(data, *s);
-  ExpectRel(ucl - cl, 3 * s->Mean() / (20 * 0.99937363049123955), 1e-13, "h");
+  EXPECT_REL(ucl - cl, 3 * s->Mean() / (20 * 0.99937363049123955), 1e-13) << "h";
   EXPECT_GT(ucl, cl);
   EXPECT_LT(lcl, cl);
   SChart(data, *draw, cl, ucl, lcl, kThreeSigma);
@@ -200,7 +197,7 @@ TEST(ControlCharts, AttributeChartsUseTheOneSidedZ) {
     if (c.kind == 'N') NPChart(*counts, 100, *draw, cl, ucl, lcl, 0.99);
     if (c.kind == 'U') UChart(*counts, 100, *draw, cl, ucl, lcl, 0.99);
     if (c.kind == 'C') CChart(*counts, *draw, cl, ucl, lcl, 0.99);
-    EXPECT_EQ(ValuesOf(*draw), c.draw) << c.kind;
+    EXPECT_EQ(Doubles(*draw), c.draw) << c.kind;
     EXPECT_DOUBLE_EQ(cl, c.cl) << c.kind;
     EXPECT_NEAR(ucl - cl, c.h, 1e-14 * c.h) << c.kind;
     EXPECT_NEAR(cl - lcl, c.h, 1e-14 * c.h) << c.kind;
@@ -234,12 +231,12 @@ TEST_F(RingCharts, EwmaAsymptoticLimits) {
   EWMAChart(data, *draw, cl, ucl, lcl, 0.3, 0.9987);
   const std::vector<double> z = {74.0046,    74.003400000000001, 74.00478,     74.004245999999999,
                                  74.0039922, 74.00147454,        74.001032178, 73.9997625246};
-  const std::vector<double> got = ValuesOf(*draw);
+  const std::vector<double> got = Doubles(*draw);
   ASSERT_EQ(got.size(), z.size());
-  for (std::size_t i = 0; i < z.size(); ++i) ExpectRel(got[i], z[i], 1e-15, "z");
-  ExpectRel(cl, 74.0022, 1e-15, "CL");
-  ExpectRel(ucl - cl, 0.0063805656684302219, 1e-11, "UCL");
-  ExpectRel(cl - lcl, 0.0063805656684302219, 1e-11, "LCL");
+  for (std::size_t i = 0; i < z.size(); ++i) EXPECT_REL(got[i], z[i], 1e-15) << "z";
+  EXPECT_REL(cl, 74.0022, 1e-15) << "CL";
+  EXPECT_REL(ucl - cl, 0.0063805656684302219, 1e-11) << "UCL";
+  EXPECT_REL(cl - lcl, 0.0063805656684302219, 1e-11) << "LCL";
 }
 
 TEST_F(RingCharts, EwmaExactLimitsWidenTowardsTheAsymptote) {
@@ -250,13 +247,13 @@ TEST_F(RingCharts, EwmaExactLimitsWidenTowardsTheAsymptote) {
       0.0062898025246376562, 0.006336254181182005,  0.0063588916220403114, 0.0063699546003786709};
   CachedVec up, low;
   EWMAChart(data, *draw, cl, *up, *low, 0.3, 0.9987);
-  ExpectRel(cl, 74.0022, 1e-15, "CL");
+  EXPECT_REL(cl, 74.0022, 1e-15) << "CL";
   ASSERT_EQ(up->Length(), 8);
   ASSERT_EQ(low->Length(), 8);
   EXPECT_FALSE(up->Complex());
   for (int i = 0; i < 8; ++i) {
-    ExpectRel((*up)[i] - cl, h[i], 1e-10, "UCL");
-    ExpectRel(cl - (*low)[i], h[i], 1e-10, "LCL");
+    EXPECT_REL((*up)[i] - cl, h[i], 1e-10) << "UCL";
+    EXPECT_REL(cl - (*low)[i], h[i], 1e-10) << "LCL";
     if (i > 0) {
       EXPECT_GT((*up)[i], (*up)[i - 1]);
     }
@@ -264,7 +261,7 @@ TEST_F(RingCharts, EwmaExactLimitsWidenTowardsTheAsymptote) {
   double asymUcl, asymLcl, asymCl;
   CachedVec again;
   EWMAChart(data, *again, asymCl, asymUcl, asymLcl, 0.3, 0.9987);
-  EXPECT_EQ(ValuesOf(*again), ValuesOf(*draw));
+  EXPECT_EQ(Doubles(*again), Doubles(*draw));
   EXPECT_LT((*up)[7], asymUcl);
   EXPECT_NEAR((*up)[7], asymUcl, 2e-3 * (asymUcl - cl));
 }
@@ -280,14 +277,14 @@ TEST(ControlCharts, EwmaOfOneColumnHasInfiniteLimitsButItsPoints) {
   EXPECT_DOUBLE_EQ(cl, 7.0 / 3);
   // z = 0.5 x + 0.5 z_prev from 7/3.
   const double z0 = 0.5 + 7.0 / 6, z1 = 1 + z0 / 2, z2 = 2 + z1 / 2;
-  const std::vector<double> z = ValuesOf(*draw);
+  const std::vector<double> z = Doubles(*draw);
   ASSERT_EQ(z.size(), 3u);
   EXPECT_DOUBLE_EQ(z[0], z0);
   EXPECT_DOUBLE_EQ(z[1], z1);
   EXPECT_DOUBLE_EQ(z[2], z2);
   EWMAChart(data, *draw, cl, *up, *low, 0.5, 0.99);
-  EXPECT_EQ(ValuesOf(*up), (std::vector<double>{kInf, kInf, kInf}));
-  EXPECT_EQ(ValuesOf(*low), (std::vector<double>{-kInf, -kInf, -kInf}));
+  EXPECT_EQ(Doubles(*up), (std::vector<double>{kInf, kInf, kInf}));
+  EXPECT_EQ(Doubles(*low), (std::vector<double>{-kInf, -kInf, -kInf}));
 }
 
 TEST(ControlCharts, EwmaErrors) {
@@ -321,13 +318,13 @@ TEST(ProcessCapability, BothLimits) {
   double p, cp, cpk;
   std::array<double, 2> cpCI{}, cpkCI{};
   ProcessCapability(*data, p, cp, 73.98, 74.03, cpk, cpCI, cpkCI, 0.05);
-  ExpectRel(p, 0.029121195248537481, 1e-12, "P");
-  ExpectRel(cp, 0.74956537808448967, 1e-12, "Cp");
-  ExpectRel(cpk, 0.66561405573894076, 1e-12, "Cpk");
-  ExpectRel(cpCI[0], 0.58375752342561598, 1e-11, "Cp lower");
-  ExpectRel(cpCI[1], 0.91504034101743444, 1e-11, "Cp upper");
-  ExpectRel(cpkCI[0], 0.47341101100168401, 1e-12, "Cpk lower");
-  ExpectRel(cpkCI[1], 0.85781710047619751, 1e-12, "Cpk upper");
+  EXPECT_REL(p, 0.029121195248537481, 1e-12) << "P";
+  EXPECT_REL(cp, 0.74956537808448967, 1e-12) << "Cp";
+  EXPECT_REL(cpk, 0.66561405573894076, 1e-12) << "Cpk";
+  EXPECT_REL(cpCI[0], 0.58375752342561598, 1e-11) << "Cp lower";
+  EXPECT_REL(cpCI[1], 0.91504034101743444, 1e-11) << "Cp upper";
+  EXPECT_REL(cpkCI[0], 0.47341101100168401, 1e-12) << "Cpk lower";
+  EXPECT_REL(cpkCI[1], 0.85781710047619751, 1e-12) << "Cpk upper";
 
   // The textbook case USL 20, LSL 8, mean 16, sigma 2: Cp = 1, Cpk = 4/6.
   data->SetIt(false, {14, 16, 18});
@@ -347,13 +344,13 @@ TEST(ProcessCapability, OneSidedLimitsLeaveTheIntervals) {
   double p = -1, cp = 0, cpk = 0;
   std::array<double, 2> cpCI{7, 8}, cpkCI{9, 10};
   ProcessCapability(*data, p, cp, -kInf, 6, cpk, cpCI, cpkCI, 0.05);
-  ExpectRel(p, 9.8658764503769814e-10, 1e-13, "fraction above USL");
+  EXPECT_REL(p, 9.8658764503769814e-10, 1e-13) << "fraction above USL";
   EXPECT_TRUE(std::isnan(cp));
   EXPECT_TRUE(std::isnan(cpk));
   EXPECT_EQ(cpCI, (std::array<double, 2>{7, 8}));
   EXPECT_EQ(cpkCI, (std::array<double, 2>{9, 10}));
   ProcessCapability(*data, p, cp, -1.5, kInf, cpk, cpCI, cpkCI, 0.05);
-  ExpectRel(p, 0.066807201268858066, 1e-14, "fraction below LSL");
+  EXPECT_REL(p, 0.066807201268858066, 1e-14) << "fraction below LSL";
   EXPECT_TRUE(std::isnan(cp));
   EXPECT_EQ(cpCI, (std::array<double, 2>{7, 8}));
 }

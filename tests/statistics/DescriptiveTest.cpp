@@ -9,14 +9,14 @@
 
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::ErrorMessage;
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Doubles().begin(), v.Doubles().end()}; }
-std::vector<double> ValuesOf(const TQrm& m) { return {m.Doubles().begin(), m.Doubles().end()}; }
+using testing::Doubles;
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tol = 1e-14) {
@@ -81,9 +81,9 @@ TEST(Covariance, TwoVectors) {
   Covariance(*x, *y, *c, false);
   EXPECT_EQ(c->Rows(), 2);
   EXPECT_EQ(c->Cols(), 2);
-  ExpectNear(ValuesOf(*c), {2.5, 1.5, 1.5, 1.5});
+  ExpectNear(Doubles(*c), {2.5, 1.5, 1.5, 1.5});
   Covariance(*x, *y, *c, true);
-  ExpectNear(ValuesOf(*c), {2.0, 1.2, 1.2, 1.2});
+  ExpectNear(Doubles(*c), {2.0, 1.2, 1.2, 1.2});
 }
 
 TEST(Covariance, MatrixColumns) {
@@ -91,7 +91,7 @@ TEST(Covariance, MatrixColumns) {
   CachedQrm x, c;
   x->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
   Covariance(*x, *c, false);
-  ExpectNear(ValuesOf(*c), {5.0 / 3, 5.0 / 3, 1, 5.0 / 3, 10.0 / 3, 2.0 / 3, 1, 2.0 / 3, 2.0 / 3});
+  ExpectNear(Doubles(*c), {5.0 / 3, 5.0 / 3, 1, 5.0 / 3, 10.0 / 3, 2.0 / 3, 1, 2.0 / 3, 2.0 / 3});
 }
 
 TEST(Covariance, ComplexMatrixIsConjugateTransposedProduct) {
@@ -100,7 +100,7 @@ TEST(Covariance, ComplexMatrixIsConjugateTransposedProduct) {
   x->SetIt(3, 2, true, {1, 1, 2, 0, 0, -1, 1, 1, 2, 3, 0, 2});
   Covariance(*x, *c, false);
   ASSERT_TRUE(c->Complex());
-  ExpectNear(ValuesOf(*c), {5, 0, 0.5, 1.5, 0.5, -1.5, 2, 0});
+  ExpectNear(Doubles(*c), {5, 0, 0.5, 1.5, 0.5, -1.5, 2, 0});
 }
 
 TEST(Covariance, TwoMatricesPairInColumnMajorOrder) {
@@ -114,8 +114,8 @@ TEST(Covariance, TwoMatricesPairInColumnMajorOrder) {
   a->SetIt(false, {1, 4, 2, 5, 3, 6});
   b->SetIt(false, {2, 4, 5, 4, 5, 7});
   Covariance(*a, *b, *ref, false);
-  ExpectNear(ValuesOf(*c), ValuesOf(*ref));
-  ExpectNear(ValuesOf(*c), {3.5, 2.1, 2.1, 2.7});
+  ExpectNear(Doubles(*c), Doubles(*ref));
+  ExpectNear(Doubles(*c), {3.5, 2.1, 2.1, 2.7});
 }
 
 TEST(Covariance, Checks) {
@@ -146,14 +146,14 @@ TEST(CorrCoef, MatchesR) {
   y->SetIt(false, {2, 4, 5, 4, 5});
   CachedQrm r;
   CorrCoef(*x, *y, *r);
-  ExpectNear(ValuesOf(*r), {1, std::sqrt(0.6), std::sqrt(0.6), 1});
+  ExpectNear(Doubles(*r), {1, std::sqrt(0.6), std::sqrt(0.6), 1});
 
   // R: cor(matrix(c(1,2,3,4, 2,1,5,4, 0,1,1,2), 4)).
   CachedQrm m;
   m->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
   CorrCoef(*m, *r);
-  ExpectNear(ValuesOf(*r), {1, 0.7071067811865476, 0.9486832980505138, 0.7071067811865476, 1,
-                            0.4472135954999579, 0.9486832980505138, 0.4472135954999579, 1});
+  ExpectNear(Doubles(*r), {1, 0.7071067811865476, 0.9486832980505138, 0.7071067811865476, 1,
+                           0.4472135954999579, 0.9486832980505138, 0.4472135954999579, 1});
 }
 
 TEST(CorrCoef, DataOfAnyScale) {
@@ -164,7 +164,7 @@ TEST(CorrCoef, DataOfAnyScale) {
     x->SetIt(false, {1 * s, 2 * s, 4 * s});
     y->SetIt(false, {-2 * s, -4 * s, -8 * s});
     CorrCoef(*x, *y, *r);
-    ExpectNear(ValuesOf(*r), {1, -1, -1, 1}, 1e-15);
+    ExpectNear(Doubles(*r), {1, -1, -1, 1}, 1e-15);
   }
 }
 
@@ -195,26 +195,26 @@ TEST(Histogram, EqualBins) {
   auto [data, res, bins] = TakeVecs<3>();
   data->SetIt(false, {0, 1, 2, 3});
   Histogram(*data, 3, *res, *bins, true);
-  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{0.5, 1.5, 2.5}));
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 2}));  // the maximum joins the last bin
+  EXPECT_EQ(Doubles(*bins), (std::vector<double>{0.5, 1.5, 2.5}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{1, 1, 2}));  // the maximum joins the last bin
   Histogram(*data, 3, *res, *bins, false);
-  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{0, 1, 2, 3}));
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 2}));
+  EXPECT_EQ(Doubles(*bins), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{1, 1, 2}));
 }
 
 TEST(Histogram, EqualValuesWidenTheBins) {
   auto [data, res, bins] = TakeVecs<3>();
   data->SetIt(false, {7, 7, 7, 7, 7});
   Histogram(*data, 4, *res, *bins, false);
-  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{4.5, 5.75, 7, 8.25, 9.5}));
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{0, 0, 5, 0}));
+  EXPECT_EQ(Doubles(*bins), (std::vector<double>{4.5, 5.75, 7, 8.25, 9.5}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{0, 0, 5, 0}));
 }
 
 TEST(Histogram, NoDataGivesZeroCountsAndNaNBins) {
   auto [data, res, bins] = TakeVecs<3>();
   Histogram(*data, 3, *res, *bins, true);
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{0, 0, 0}));
-  for (double b : ValuesOf(*bins)) EXPECT_TRUE(std::isnan(b));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{0, 0, 0}));
+  for (double b : Doubles(*bins)) EXPECT_TRUE(std::isnan(b));
 }
 
 TEST(Histogram, CountsSumToTheDataLength) {
@@ -234,26 +234,26 @@ TEST(Histogram, CentresPutMidpointsInTheLowerBin) {
   data->SetIt(false, {1.5, 2.5});
   bins->SetIt(false, {1, 2, 3});
   Histogram(*data, *bins, *res);
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 1, 0}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{1, 1, 0}));
   // Beyond the outer centres, infinities included, values go to the outer bins.
   data->SetIt(false, {-INF, -5, 0.9, 2.2, 3.4, 1e300, INF});
   Histogram(*data, *bins, *res);
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{3, 1, 3}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{3, 1, 3}));
   // One centre takes every value.
   bins->SetIt(false, {42});
   Histogram(*data, *bins, *res);
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{7}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{7}));
 }
 
 TEST(Histogram, ResultsMayBeTheData) {
   auto [data, bins] = TakeVecs<2>();
   data->SetIt(false, {0, 1, 2, 3});
   Histogram(*data, 3, *data, *bins, true);
-  EXPECT_EQ(ValuesOf(*data), (std::vector<double>{1, 1, 2}));
+  EXPECT_EQ(Doubles(*data), (std::vector<double>{1, 1, 2}));
   data->SetIt(false, {0.9, 1.1, 2.6});
   bins->SetIt(false, {1, 2, 3});
   Histogram(*data, *bins, *data);
-  EXPECT_EQ(ValuesOf(*data), (std::vector<double>{2, 0, 1}));
+  EXPECT_EQ(Doubles(*data), (std::vector<double>{2, 0, 1}));
 }
 
 TEST(Histogram, DataWithoutABinRaiseBeforeAnythingIsWritten) {
@@ -268,15 +268,15 @@ TEST(Histogram, DataWithoutABinRaiseBeforeAnythingIsWritten) {
   data->SetIt(false, {1, 2, -INF});
   EXPECT_EQ(ErrorMessage([&] { Histogram(*data, 3, *res, *bins, true); }),
             "Histogram : Data[2] = -INF has no bin");
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{9}));
-  EXPECT_EQ(ValuesOf(*bins), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{9}));
+  EXPECT_EQ(Doubles(*bins), (std::vector<double>{1, 2}));
 }
 
 TEST(Histogram, HugeRangeStaysInTheBins) {
   auto [data, res, bins] = TakeVecs<3>();
   data->SetIt(false, {-1.5e308, 0, 1.5e308});
   Histogram(*data, 2, *res, *bins, false);
-  EXPECT_EQ(ValuesOf(*res), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Doubles(*res), (std::vector<double>{1, 2}));
   // Edges and centres stay finite where k * w alone would overflow: from
   // -1e308 to 1e308 in 10 bins of 2e307, centres (k - 4.5) 2e307.
   data->SetIt(false, {-1e308, 1e308});
@@ -310,16 +310,16 @@ TEST(CumulativeHist, EndsAtExactlyOne) {
   CumulativeHist(*data, 5, *res, *bins, true);
   EXPECT_EQ(bins->Length(), 6);  // always the edges
   EXPECT_EQ(res->Values()[4], 1.0);
-  ExpectNear(ValuesOf(*res), {10.0 / 49, 20.0 / 49, 29.0 / 49, 39.0 / 49, 1});
+  ExpectNear(Doubles(*res), {10.0 / 49, 20.0 / 49, 29.0 / 49, 39.0 / 49, 1});
 
   bins->SetIt(false, {1, 2, 3});
   data->SetIt(false, {1, 1, 3});
   CumulativeHist(*data, *bins, *res);
-  ExpectNear(ValuesOf(*res), {2.0 / 3, 2.0 / 3, 1});
+  ExpectNear(Doubles(*res), {2.0 / 3, 2.0 / 3, 1});
 
   data->Size(0, false);
   CumulativeHist(*data, 3, *res, *bins, false);
-  for (double v : ValuesOf(*res)) EXPECT_TRUE(std::isnan(v));
+  for (double v : Doubles(*res)) EXPECT_TRUE(std::isnan(v));
 }
 
 // =================================================================== running sums
@@ -328,13 +328,13 @@ TEST(CumulativeSum, VectorsRealAndComplex) {
   auto [x, r] = TakeVecs<2>();
   x->SetIt(false, {1, 2, 3, 4});
   CumulativeSum(*x, *r);
-  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 3, 6, 10}));
+  EXPECT_EQ(Doubles(*r), (std::vector<double>{1, 3, 6, 10}));
   CumulativeSum(*x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, 3, 6, 10}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{1, 3, 6, 10}));
   x->SetIt(true, {1, -1, 2, 5, -3, 0.5});
   CumulativeSum(*x, *r);
   EXPECT_TRUE(r->Complex());
-  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, -1, 3, 4, 0, 4.5}));
+  EXPECT_EQ(Doubles(*r), (std::vector<double>{1, -1, 3, 4, 0, 4.5}));
   x->Size(0, false);
   CumulativeSum(*x, *r);
   EXPECT_EQ(r->Length(), 0);
@@ -347,25 +347,25 @@ TEST(CumulativeSum, Compensated) {
   auto [x, r] = TakeVecs<2>();
   x->SetIt(false, {1e16, 1, -1e16});
   CumulativeSum(*x, *r);
-  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1e16, 1e16, 1}));
+  EXPECT_EQ(Doubles(*r), (std::vector<double>{1e16, 1e16, 1}));
   x->SetIt(false, {1, 1e-16, 1e-16});
   CumulativeSum(*x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, 1, 1.0000000000000002}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{1, 1, 1.0000000000000002}));
   x->SetIt(false, {1, INF, 1, -2});
   CumulativeSum(*x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1, INF, INF, INF}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{1, INF, INF, INF}));
 }
 
 TEST(CumulativeSum, MatrixColumnsKeepTheFirstRow) {
   CachedQrm x, r;
   x->SetIt(3, 2, false, {1, 10, 2, 20, 3, 30});
   CumulativeSum(*x, *r);
-  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 10, 3, 30, 6, 60}));
+  EXPECT_EQ(Doubles(*r), (std::vector<double>{1, 10, 3, 30, 6, 60}));
   CumulativeSum(*x);
-  EXPECT_EQ(ValuesOf(*x), ValuesOf(*r));
+  EXPECT_EQ(Doubles(*x), Doubles(*r));
   x->SetIt(2, 1, true, {1, 2, 3, 4});
   CumulativeSum(*x, *r);
-  EXPECT_EQ(ValuesOf(*r), (std::vector<double>{1, 2, 4, 6}));
+  EXPECT_EQ(Doubles(*r), (std::vector<double>{1, 2, 4, 6}));
 }
 
 // =================================================================== order statistics
@@ -482,16 +482,16 @@ TEST(Range, VectorsAndEveryRowOrColumn) {
   CachedQrm m;
   m->SetIt(2, 3, false, {1, 5, -2, 4, 0, 7});
   RangeCols(*m, *x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{3, 5, 9}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{3, 5, 9}));
   RangeRows(*m, *x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{7, 7}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{7, 7}));
 
   // Complex: extremes by magnitude: in (1+i, -3, 2i) the largest is -3, the
   // smallest 1+i.
   m->SetIt(1, 3, true, {1, 1, -3, 0, 0, 2});
   RangeRows(*m, *x);
   ASSERT_TRUE(x->Complex());
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{-4, -1}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{-4, -1}));
 }
 
 TEST(StdRowsCols, DeviationsOfEveryRowOrColumn) {
@@ -499,15 +499,15 @@ TEST(StdRowsCols, DeviationsOfEveryRowOrColumn) {
   CachedVec r;
   m->SetIt(2, 3, false, {2, 4, 4, 4, 5, 5});
   StdRows(*m, *r);
-  ExpectNear(ValuesOf(*r), {std::sqrt(4.0 / 3), std::sqrt(1.0 / 3)});
+  ExpectNear(Doubles(*r), {std::sqrt(4.0 / 3), std::sqrt(1.0 / 3)});
   StdCols(*m, *r);
-  ExpectNear(ValuesOf(*r), {std::sqrt(2.0), std::sqrt(0.5), std::sqrt(0.5)});
+  ExpectNear(Doubles(*r), {std::sqrt(2.0), std::sqrt(0.5), std::sqrt(0.5)});
   // Complex: real results, the root of the summed deviations of both parts
   // (1+2i, 3-i, -2, 4i: sqrt(9.25)).
   m->SetIt(1, 4, true, {1, 2, 3, -1, -2, 0, 0, 4});
   StdRows(*m, *r);
   EXPECT_FALSE(r->Complex());
-  ExpectNear(ValuesOf(*r), {std::sqrt(9.25)});
+  ExpectNear(Doubles(*r), {std::sqrt(9.25)});
 }
 
 }  // namespace

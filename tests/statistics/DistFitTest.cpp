@@ -23,6 +23,7 @@
 
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -30,10 +31,6 @@ namespace {
 using orb::testing::ErrorMessage;
 
 void Set(TVec& v, const std::vector<double>& x) { v.SetIt(false, x); }
-
-void ExpectRel(double actual, double expected, double tol, const std::string& what = "") {
-  EXPECT_NEAR(actual, expected, tol * std::fmax(std::fabs(expected), 1e-300)) << what;
-}
 
 // =================================================================== messages
 
@@ -110,9 +107,9 @@ TEST(ExponentFit, EstimateAndExactInterval) {
   double mu;
   TConfInt ci;
   ExponentFit(*x, mu, ci, 0.05);
-  ExpectRel(mu, 1.66, 1e-15);
-  ExpectRel(ci[0], 0.810421142955425, 1e-12);
-  ExpectRel(ci[1], 5.112454314689128, 1e-12);
+  EXPECT_REL(mu, 1.66, 1e-15);
+  EXPECT_REL(ci[0], 0.810421142955425, 1e-12);
+  EXPECT_REL(ci[1], 5.112454314689128, 1e-12);
 }
 
 TEST(RayleighFit, EstimateAndInterval) {
@@ -123,9 +120,9 @@ TEST(RayleighFit, EstimateAndInterval) {
   RayleighFit(*x, b2);
   RayleighFit(*x, b, ci, 0.05);
   EXPECT_EQ(b, b2);
-  ExpectRel(b, 1.089954127475097, 1e-15);
-  ExpectRel(ci[0], 0.7615695262231241, 1e-12);
-  ExpectRel(ci[1], 1.9127970634477005, 1e-12);
+  EXPECT_REL(b, 1.089954127475097, 1e-15);
+  EXPECT_REL(ci[0], 0.7615695262231241, 1e-12);
+  EXPECT_REL(ci[1], 1.9127970634477005, 1e-12);
 }
 
 TEST(NormalFit, EstimatesAndIntervals) {
@@ -134,13 +131,13 @@ TEST(NormalFit, EstimatesAndIntervals) {
   double mu, sigma;
   TConfInt cm, cs;
   NormalFit(*x, mu, sigma, cm, cs, 0.05);
-  ExpectRel(mu, 4.909090909090909, 1e-15);
-  ExpectRel(sigma, 0.80802790230851, 1e-14);
-  ExpectRel(cm[0], 4.366250378000977, 1e-12);
-  ExpectRel(cm[1], 5.451931440180841, 1e-12);
+  EXPECT_REL(mu, 4.909090909090909, 1e-15);
+  EXPECT_REL(sigma, 0.80802790230851, 1e-14);
+  EXPECT_REL(cm[0], 4.366250378000977, 1e-12);
+  EXPECT_REL(cm[1], 5.451931440180841, 1e-12);
   // The larger chi-square quantile gives the lower bound.
-  ExpectRel(cs[0], 0.5645828675025745, 1e-12);
-  ExpectRel(cs[1], 1.4180352730072456, 1e-12);
+  EXPECT_REL(cs[0], 0.5645828675025745, 1e-12);
+  EXPECT_REL(cs[1], 1.4180352730072456, 1e-12);
 }
 
 TEST(PoissonFit, PoissonQuantilesBelowAHundredNormalFromAHundred) {
@@ -156,8 +153,8 @@ TEST(PoissonFit, PoissonQuantilesBelowAHundredNormalFromAHundred) {
   std::vector<double> v(20, 5.0);
   Set(*x, v);
   PoissonFit(*x, lambda, ci, 0.05);
-  ExpectRel(ci[0], 4.020018007729973, 1e-14);
-  ExpectRel(ci[1], 5.979981992270027, 1e-14);
+  EXPECT_REL(ci[0], 4.020018007729973, 1e-14);
+  EXPECT_REL(ci[1], 5.979981992270027, 1e-14);
   // n·Lambda = 99: still the Poisson quantiles, which are whole counts.
   v.back() = 4;
   Set(*x, v);
@@ -174,10 +171,10 @@ TEST(GeometricFit, EstimateAndIntervalOfTheMeanCount) {
   GeometricFit(*x, p2);
   GeometricFit(*x, p, ci, 0.05);
   EXPECT_EQ(p, p2);
-  ExpectRel(p, 6.0 / 13, 1e-15);
+  EXPECT_REL(p, 6.0 / 13, 1e-15);
   // Negative binomial (6, 6/13) quantiles 1 and 16, divided by 6.
-  ExpectRel(ci[0], 1.0 / 6, 1e-15);
-  ExpectRel(ci[1], 16.0 / 6, 1e-15);
+  EXPECT_REL(ci[0], 1.0 / 6, 1e-15);
+  EXPECT_REL(ci[1], 16.0 / 6, 1e-15);
   // Counts with mean 1: P = 1/2, and the interval brackets the mean count.
   Set(*x, {0, 1, 2, 1, 0, 2});
   GeometricFit(*x, p, ci, 0.05);
@@ -195,10 +192,10 @@ TEST(BinomFit, ProportionsAndClopperPearsonLimits) {
   ASSERT_EQ(hi->Length(), 3);
   EXPECT_EQ((*p)[1], 0.3);
   EXPECT_EQ((*lo)[0], 0);
-  ExpectRel((*hi)[0], 0.3084971078187607, 1e-12);
-  ExpectRel((*lo)[1], 0.06673951117773441, 1e-12);
-  ExpectRel((*hi)[1], 0.6524528500599973, 1e-12);
-  ExpectRel((*lo)[2], 0.6915028921812392, 1e-12);
+  EXPECT_REL((*hi)[0], 0.3084971078187607, 1e-12);
+  EXPECT_REL((*lo)[1], 0.06673951117773441, 1e-12);
+  EXPECT_REL((*hi)[1], 0.6524528500599973, 1e-12);
+  EXPECT_REL((*lo)[2], 0.6915028921812392, 1e-12);
   EXPECT_EQ((*hi)[2], 1);
 }
 
@@ -213,9 +210,9 @@ TEST(BinomFit, ResultsInPlaceOfTheCounts) {
     TVec& out2 = k == 2 ? *x : *hi;
     BinomFit(*x, 10, out0, out1, out2, 0.05);
     // R binom.test(3, 10)$conf.int.
-    ExpectRel(out0[1], 0.3, 1e-15);
-    ExpectRel(out1[1], 0.06673951117773441, 1e-12);
-    ExpectRel(out2[1], 0.6524528500599973, 1e-12);
+    EXPECT_REL(out0[1], 0.3, 1e-15);
+    EXPECT_REL(out1[1], 0.06673951117773441, 1e-12);
+    EXPECT_REL(out2[1], 0.6524528500599973, 1e-12);
     EXPECT_EQ(out1[0], 0);
     EXPECT_EQ(out2[2], 1);
   }
@@ -252,7 +249,7 @@ TEST(UniformDFit, EstimateAndExactInterval) {
   Set(*x, {2e9});
   UniformDFit(*x, n, ci, 1e-12);
   EXPECT_EQ(n, 2000000000);
-  ExpectRel(ci[1], 2e21, 1e-12);
+  EXPECT_REL(ci[1], 2e21, 1e-12);
 }
 
 TEST(UniformFit, EstimatesAndExactIntervals) {
@@ -263,10 +260,10 @@ TEST(UniformFit, EstimatesAndExactIntervals) {
   UniformFit(*x, a, b, ca, cb, 0.05);
   EXPECT_EQ(a, 2.5);
   EXPECT_EQ(b, 4.8);
-  ExpectRel(ca[0], -0.06390781182659477, 1e-13);
+  EXPECT_REL(ca[0], -0.06390781182659477, 1e-13);
   EXPECT_EQ(ca[1], 2.5);
   EXPECT_EQ(cb[0], 4.8);
-  ExpectRel(cb[1], 7.363907811826595, 1e-14);
+  EXPECT_REL(cb[1], 7.363907811826595, 1e-14);
   UniformFit(*x, a, b, ca, cb, 0);
   EXPECT_EQ(ca[0], -INF);
   EXPECT_EQ(cb[1], INF);
@@ -414,8 +411,8 @@ void OpgStdErrors(const std::vector<std::array<long double, 2>>& scores, double 
 
 void ExpectWald(const TConfInt& ci, double estimate, double se, const std::string& what) {
   const double z = 1.9599639845400536;  // statistics.NormalDist().inv_cdf(0.975)
-  ExpectRel((ci[1] - ci[0]) / (2 * z), se, 1e-5, what + " standard error");
-  ExpectRel((ci[0] + ci[1]) / 2, estimate, 1e-12, what + " centre");
+  EXPECT_REL((ci[1] - ci[0]) / (2 * z), se, 1e-5) << what + " standard error";
+  EXPECT_REL((ci[0] + ci[1]) / 2, estimate, 1e-12) << what + " centre";
 }
 
 void ExpectWaldIntervals(const std::vector<std::array<long double, 2>>& scores, const TConfInt& ca,
@@ -446,8 +443,8 @@ TEST(GammaFit, MaximumLikelihoodAndWaldIntervals) {
   double a, b;
   TConfInt ca, cb;
   GammaFit(*v, a, b, ca, cb, 5000, 1e-12, 0.05);
-  ExpectRel(a, aRef, 1e-7, "A");
-  ExpectRel(b, bRef, 1e-7, "B");
+  EXPECT_REL(a, aRef, 1e-7) << "A";
+  EXPECT_REL(b, bRef, 1e-7) << "B";
   std::vector<std::array<long double, 2>> scores;
   for (const double xi : x)
     scores.push_back(
@@ -479,8 +476,8 @@ TEST(BetaFit, MaximumLikelihoodAndWaldIntervals) {
   double fa, fb;
   TConfInt ca, cb;
   BetaFit(*v, fa, fb, ca, cb, 5000, 1e-12, 0.05);
-  ExpectRel(fa, static_cast<double>(a), 1e-7, "A");
-  ExpectRel(fb, static_cast<double>(b), 1e-7, "B");
+  EXPECT_REL(fa, static_cast<double>(a), 1e-7) << "A";
+  EXPECT_REL(fb, static_cast<double>(b), 1e-7) << "B";
   std::vector<std::array<long double, 2>> scores;
   const long double d = Digamma((long double)fa + fb);
   for (const double xi : x)
@@ -518,8 +515,8 @@ TEST(WeibullFit, MaximumLikelihoodAndWaldIntervals) {
   WeibullFit(*v, a, b, ca, cb, 5000, 1e-12, 0.05);
   EXPECT_EQ(a, a2);
   EXPECT_EQ(b, b2);
-  ExpectRel(a, aRef, 1e-7, "A");
-  ExpectRel(b, bRef, 1e-7, "B");
+  EXPECT_REL(a, aRef, 1e-7) << "A";
+  EXPECT_REL(b, bRef, 1e-7) << "B";
   std::vector<std::array<long double, 2>> scores;
   for (const double xi : x) {
     const long double lx = std::log((long double)xi), p = std::exp(b * lx);
@@ -604,9 +601,10 @@ TEST(DistFitLikelihood, ObjectivesRejectParametersOutsideTheDomain) {
   for (const double v : x->Values()) mean += v, meanLog += std::log((long double)v);
   mean /= 10;
   meanLog /= 10;
-  ExpectRel(static_cast<double>(std::log((long double)a) - Digamma(a)),
-            static_cast<double>(std::log(mean) - meanLog), 1e-6, "gamma A");
-  ExpectRel(b, static_cast<double>(mean / a), 1e-6, "gamma B");
+  EXPECT_REL(static_cast<double>(std::log((long double)a) - Digamma(a)),
+             static_cast<double>(std::log(mean) - meanLog), 1e-6)
+      << "gamma A";
+  EXPECT_REL(b, static_cast<double>(mean / a), 1e-6) << "gamma B";
 }
 
 }  // namespace

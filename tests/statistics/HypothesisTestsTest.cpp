@@ -19,6 +19,7 @@
 #include "numeric/Orbanum.h"
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -26,14 +27,6 @@ namespace {
 using orb::testing::ErrorMessage;
 
 void Fill(TVec& V, std::initializer_list<double> X) { V.SetIt(false, X); }
-
-void ExpectRel(double expected, double actual, double tol, const std::string& what = "") {
-  if (std::isinf(expected)) {
-    EXPECT_EQ(expected, actual) << what;
-    return;
-  }
-  EXPECT_NEAR(expected, actual, tol * std::fabs(expected)) << what;
-}
 
 struct Outcome {
   THypothesisResult Result = hrNotReject;
@@ -56,9 +49,9 @@ void ExpectTable(const Expected (&Rows)[N], double SignifTol, double IntervalTol
     Outcome o;
     Test(e.type, o);
     const std::string what = "type " + std::to_string(e.type);
-    ExpectRel(e.signif, o.Signif, SignifTol, what);
-    ExpectRel(e.lower, o.ConfInt[0], IntervalTol, what);
-    ExpectRel(e.upper, o.ConfInt[1], IntervalTol, what);
+    EXPECT_REL(o.Signif, e.signif, SignifTol) << what;
+    EXPECT_REL(o.ConfInt[0], e.lower, IntervalTol) << what;
+    EXPECT_REL(o.ConfInt[1], e.upper, IntervalTol) << what;
     EXPECT_EQ(e.signif <= 0.05 ? hrReject : hrNotReject, o.Result) << what;
   }
 }
@@ -107,12 +100,12 @@ TEST_F(SleepData, PooledTTestMatchesR) {
 TEST_F(SleepData, OneSampleTTest) {
   Outcome o;
   tTest(g1, 1.0, o.Result, o.Signif, o.ConfInt, htTwoTailed, 0.1);
-  ExpectRel(0.6689866236146748091, o.Signif, 1e-12);
-  ExpectRel(-0.2870552787292595884, o.ConfInt[0], 1e-11);
-  ExpectRel(1.787055278729259588, o.ConfInt[1], 1e-11);
+  EXPECT_REL(o.Signif, 0.6689866236146748091, 1e-12);
+  EXPECT_REL(o.ConfInt[0], -0.2870552787292595884, 1e-11);
+  EXPECT_REL(o.ConfInt[1], 1.787055278729259588, 1e-11);
   EXPECT_EQ(hrNotReject, o.Result);
   tTest(g1, 1.0, o.Result, o.Signif, o.ConfInt, htRightTailed, 0.1);
-  ExpectRel(0.6655066881926625955, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.6655066881926625955, 1e-12);
 }
 
 TEST(TTest, DegenerateSamplesGiveNaNOrTheLimits) {
@@ -158,7 +151,7 @@ TEST(TTest, PooledWithOneValueSample) {
   tTest(a, b, o.Result, o.Signif, o.ConfInt, false, htTwoTailed, 0.05);
   // d = -7.5, s² = 5/3 on 3 df, se = sqrt(5/3·(1/4 + 1)); two-sided
   // 2·P(T_3 < -5.196152...) (mpmath betainc).
-  ExpectRel(0.01384683298885904873, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.01384683298885904873, 1e-12);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,7 +294,7 @@ TEST(SignTest, ExactBinomialTails) {
   for (const Case& c : cases) {
     Outcome o;
     SignTest(x, 5.0, o.Signif, o.ConfInt, o.Result, c.type, 0.05);
-    ExpectRel(c.signif, o.Signif, 1e-14, "type " + std::to_string(c.type));
+    EXPECT_REL(o.Signif, c.signif, 1e-14) << "type " + std::to_string(c.type);
     EXPECT_EQ(-7.0, o.ConfInt[0]);  // not written
   }
   // At Alpha equal to the significance the hypothesis is rejected.
@@ -322,14 +315,14 @@ TEST(SignTest, NormalApproximationFromTwentyDifferences) {
   Outcome o;
   SignTest(x19, 0.0, o.Signif, o.ConfInt, o.Result, htTwoTailed, 0.05);
   // 2·P(E <= 5), E ~ Bin(19, 1/2) = 2·(1 + 19 + 171 + 969 + 3876 + 11628)/2^19.
-  ExpectRel(2.0 * 16664 / 524288, o.Signif, 1e-14);
+  EXPECT_REL(o.Signif, 2.0 * 16664 / 524288, 1e-14);
   SignTest(x20, 0.0, o.Signif, o.ConfInt, o.Result, htTwoTailed, 0.05);
-  ExpectRel(0.04417134490844261492, o.Signif, 1e-13);
+  EXPECT_REL(o.Signif, 0.04417134490844261492, 1e-13);
   EXPECT_EQ(hrReject, o.Result);
   SignTest(x20, 0.0, o.Signif, o.ConfInt, o.Result, htRightTailed, 0.05);
-  ExpectRel(0.01267365933873413197, o.Signif, 1e-13);
+  EXPECT_REL(o.Signif, 0.01267365933873413197, 1e-13);
   SignTest(x20, 0.0, o.Signif, o.ConfInt, o.Result, htLeftTailed, 0.05);
-  ExpectRel(0.9873263406612658680, o.Signif, 1e-14);
+  EXPECT_REL(o.Signif, 0.9873263406612658680, 1e-14);
   // 2e = n: two-tailed significance 1.
   for (int i = 0; i < 20; ++i) x20[i] = i < 10 ? 1.0 : -1.0;
   SignTest(x20, 0.0, o.Signif, o.ConfInt, o.Result, htTwoTailed, 0.05);
@@ -436,7 +429,7 @@ TEST(WilcoxonSign, ExactUpToFourteenThenNormal) {
                {htLeftTailed, 0.9955351508152245938}};
   for (const Case& c : cases) {
     WilcoxonSign(d15, 0.0, o.Result, o.Signif, o.ConfInt, c.type, 0.05);
-    ExpectRel(c.signif, o.Signif, 1e-13, "type " + std::to_string(c.type));
+    EXPECT_REL(o.Signif, c.signif, 1e-13) << "type " + std::to_string(c.type);
     EXPECT_EQ(25.0, o.ConfInt[0]);  // 24.991 and 95.009 (mpmath)
     EXPECT_EQ(95.0, o.ConfInt[1]);
   }
@@ -473,7 +466,7 @@ TEST_F(SleepData, ChiSquareTestOfTheDeviation) {
   // A far upper tail keeps its digits: chi = 720.125, P = 3.2565e-149.
   Outcome o;
   ChiSquareTest(g1, 0.2, o.Result, o.Signif, o.ConfInt, htRightTailed, 0.05);
-  ExpectRel(3.256505521452902116e-149, o.Signif, 1e-10);
+  EXPECT_REL(o.Signif, 3.256505521452902116e-149, 1e-10);
 }
 
 TEST(ChiSquareTest, DegenerateArguments) {
@@ -542,12 +535,12 @@ TEST(Kolmogorov, ExactAgainstATable) {
   Fill(ty, {1.0, 0.0});
   Outcome o;
   Kolmogorov(x, o.Result, o.Signif, &tx, &ty, htTwoTailed, 0.05);
-  ExpectRel(997.0 / 1125, o.Signif, 1e-13);
+  EXPECT_REL(o.Signif, 997.0 / 1125, 1e-13);
   EXPECT_EQ(hrNotReject, o.Result);
   Kolmogorov(x, o.Result, o.Signif, &tx, &ty, htRightTailed, 0.05);
-  ExpectRel(0.493, o.Signif, 1e-13);
+  EXPECT_REL(o.Signif, 0.493, 1e-13);
   Kolmogorov(x, o.Result, o.Signif, &tx, &ty, htLeftTailed, 0.05);
-  ExpectRel(0.879, o.Signif, 1e-13);
+  EXPECT_REL(o.Signif, 0.879, 1e-13);
 }
 
 // Ten values against the standard normal law (no table given): D+ = 0.08493,
@@ -564,13 +557,13 @@ TEST_F(SleepData, ExactAgainstTheNormalLaw) {
   for (const Case& c : cases) {
     Outcome o;
     Kolmogorov(g1, o.Result, o.Signif, nullptr, nullptr, c.type, 0.05);
-    ExpectRel(c.signif, o.Signif, 1e-11, "type " + std::to_string(c.type));
+    EXPECT_REL(o.Signif, c.signif, 1e-11) << "type " + std::to_string(c.type);
     EXPECT_EQ(hrNotReject, o.Result);
   }
   TVec only;
   Outcome o;
   Kolmogorov(g1, o.Result, o.Signif, &only, nullptr, htTwoTailed, 0.05);  // half a table
-  ExpectRel(0.3576642301562043188, o.Signif, 1e-11);
+  EXPECT_REL(o.Signif, 0.3576642301562043188, 1e-11);
 }
 
 // From 100 values the limiting laws: 2 sum (-1)^(k-1) exp(-2k² nD²) and
@@ -581,12 +574,12 @@ TEST(Kolmogorov, AsymptoticFromOneHundredValues) {
   for (int i = 0; i < 100; ++i) x[i] = i / 50.0 - 1;
   Outcome o;
   Kolmogorov(x, o.Result, o.Signif, nullptr, nullptr, htTwoTailed, 0.05);
-  ExpectRel(0.009503269539103746595, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.009503269539103746595, 1e-12);
   EXPECT_EQ(hrReject, o.Result);
   Kolmogorov(x, o.Result, o.Signif, nullptr, nullptr, htRightTailed, 0.05);
-  ExpectRel(0.004751635279319665444, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.004751635279319665444, 1e-12);
   Kolmogorov(x, o.Result, o.Signif, nullptr, nullptr, htLeftTailed, 0.05);
-  ExpectRel(0.006510767592156361495, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.006510767592156361495, 1e-12);
 }
 
 TEST(Kolmogorov, DegenerateInput) {
@@ -609,7 +602,7 @@ TEST(Kolmogorov, DegenerateInput) {
   Fill(ty, {0.0, 1.0});
   Kolmogorov(tied, o.Result, o.Signif, &tx, &ty, htTwoTailed, 0.05);
   // 1 - sqrt(2 pi)/x sum_{k odd} exp(-k² pi²/(8x²)) at x = 1/sqrt(2) (mpmath).
-  ExpectRel(0.6993741991310156270, o.Signif, 1e-12);
+  EXPECT_REL(o.Signif, 0.6993741991310156270, 1e-12);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 #include "tests/statistics/NistRegress.h"
 #include "tests/statistics/ReplicatedPoints.h"
 
@@ -17,8 +18,7 @@ namespace {
 
 using orb::testing::ErrorMessage;
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
-std::vector<double> ValuesOf(const TQrm& m) { return {m.Values().begin(), m.Values().end()}; }
+using testing::Doubles;
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tol = 1e-14) {
@@ -35,11 +35,11 @@ TEST(LinRegress, ThreePointsOnALine) {
   x->SetIt(false, {0, 1, 2});
   y->SetIt(false, {1, 3, 5});
   LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
-  ExpectNear(ValuesOf(*b), {1, 2});
-  ExpectNear(ValuesOf(*yc), {1, 3, 5});
+  ExpectNear(Doubles(*b), {1, 2});
+  ExpectNear(Doubles(*yc), {1, 3, 5});
   ASSERT_EQ(v->Rows(), 2);
   ASSERT_EQ(v->Cols(), 2);
-  ExpectNear(ValuesOf(*v), {5.0 / 6, -0.5, -0.5, 0.5});
+  ExpectNear(Doubles(*v), {5.0 / 6, -0.5, -0.5, 0.5});
 }
 
 // An integer weight counts like that many copies of its point: B and
@@ -51,8 +51,8 @@ TEST(LinRegress, IntegerWeightsActLikeReplicatedPoints) {
   orb::testing::ReplicatedPoints(xs, ys, ws, *x, *y, *w, *xr, *yr);
   LinRegress(*x, *y, *b, w.get(), nullptr, v.get());
   LinRegress(*xr, *yr, *br, nullptr, nullptr, vr.get());
-  ExpectNear(ValuesOf(*b), ValuesOf(*br), 1e-14);
-  ExpectNear(ValuesOf(*v), ValuesOf(*vr), 1e-14);
+  ExpectNear(Doubles(*b), Doubles(*br), 1e-14);
+  ExpectNear(Doubles(*v), Doubles(*vr), 1e-14);
 }
 
 // Far from the origin the raw sums S·Sxx - Sx² cancel to nothing; the fit
@@ -118,8 +118,8 @@ TEST(RegressTest, StatisticsOfALine) {
   EXPECT_NEAR(s.AdjustedR2, 179.0 / 245, 1e-15);
   EXPECT_NEAR(s.F, 961.0 / 66, 1e-13);
   EXPECT_NEAR(s.Significance, 0.01884548104956268221574344, 1e-15);
-  ExpectNear(ValuesOf(*sd), {0.7027642214999339, 0.2321153829895989});
-  ExpectNear(ValuesOf(*res),
+  ExpectNear(Doubles(*sd), {0.7027642214999339, 0.2321153829895989});
+  ExpectNear(Doubles(*res),
              {1 - 9.0 / 7, 3 - (9.0 / 7 + 31.0 / 35), 2 - (9.0 / 7 + 62.0 / 35),
               5 - (9.0 / 7 + 93.0 / 35), 4 - (9.0 / 7 + 124.0 / 35), 6 - (9.0 / 7 + 155.0 / 35)});
 }
@@ -136,7 +136,7 @@ TEST(RegressTest, PerfectFitHasInfiniteF) {
   EXPECT_EQ(s.R2, 1.0);
   EXPECT_EQ(s.F, INF);
   EXPECT_EQ(s.Significance, 0.0);
-  ExpectNear(ValuesOf(*v), {0, 0, 0, 0});
+  ExpectNear(Doubles(*v), {0, 0, 0, 0});
 }
 
 TEST(RegressTest, AsManyParametersAsObservations) {
@@ -152,7 +152,7 @@ TEST(RegressTest, AsManyParametersAsObservations) {
   EXPECT_EQ(s.AdjustedR2, 0.0);
   EXPECT_EQ(s.F, 0.0);
   EXPECT_EQ(s.Significance, 1.0);
-  ExpectNear(ValuesOf(*v), {0, 0, 0, 0});
+  ExpectNear(Doubles(*v), {0, 0, 0, 0});
 }
 
 // Weighted: the sums are about the weighted mean, which the weighted fit
@@ -218,9 +218,9 @@ TEST(MulLinRegress, OneColumnWithConstantIsTheLine) {
   MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
   LinRegress(*x, *y, *bl, nullptr, ycl.get(), vl.get());
   ASSERT_EQ(b->Length(), 2);
-  ExpectNear(ValuesOf(*b), ValuesOf(*bl));
-  ExpectNear(ValuesOf(*yc), ValuesOf(*ycl));
-  ExpectNear(ValuesOf(*v), ValuesOf(*vl));
+  ExpectNear(Doubles(*b), Doubles(*bl));
+  ExpectNear(Doubles(*yc), Doubles(*ycl));
+  ExpectNear(Doubles(*v), Doubles(*vl));
 }
 
 // V = (X'X)⁻¹: its product with X'X (formed here directly) is the identity.
@@ -256,13 +256,13 @@ TEST(MulLinRegress, EqualWeightsGiveTheUnweightedFit) {
   w->SetVal(2.5);
   MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
   MulLinRegress(*y, *a, *bw, w.get(), true, ycw.get(), vw.get());
-  ExpectNear(ValuesOf(*bw), ValuesOf(*b), 1e-13);
-  ExpectNear(ValuesOf(*ycw), ValuesOf(*yc), 1e-13);
+  ExpectNear(Doubles(*bw), Doubles(*b), 1e-13);
+  ExpectNear(Doubles(*ycw), Doubles(*yc), 1e-13);
   v->Scale(1 / 2.5);
-  ExpectNear(ValuesOf(*vw), ValuesOf(*v), 1e-13);
+  ExpectNear(Doubles(*vw), Doubles(*v), 1e-13);
   // Null weights: the unweighted fit.
   MulLinRegress(*y, *a, *bw, nullptr, true);
-  ExpectNear(ValuesOf(*bw), ValuesOf(*b), 1e-15);
+  ExpectNear(Doubles(*bw), Doubles(*b), 1e-15);
 }
 
 // Integer weights act like replicated rows; a zero weight removes its row,
@@ -285,8 +285,8 @@ TEST(MulLinRegress, IntegerWeightsActLikeReplicatedRows) {
   for (const bool constant : {true, false}) {
     MulLinRegress(*y, *a, *b, w.get(), constant, yc.get(), v.get());
     MulLinRegress(*yr, *ar, *br, constant, nullptr, vr.get());
-    ExpectNear(ValuesOf(*b), ValuesOf(*br), 1e-13);
-    ExpectNear(ValuesOf(*v), ValuesOf(*vr), 1e-13);
+    ExpectNear(Doubles(*b), Doubles(*br), 1e-13);
+    ExpectNear(Doubles(*v), Doubles(*vr), 1e-13);
     const int c = constant ? 1 : 0;
     const double fit2 = (constant ? (*b)[0] : 0) + (*b)[c] * 3 + (*b)[c + 1] * 0;
     EXPECT_NEAR((*yc)[2], fit2, 1e-13);
@@ -406,7 +406,7 @@ TEST(RidgeRegress, NoRowsSolvesTheSquarePenalty) {
   CachedQrm a;
   a->Size(0, 3, false);
   RidgeRegress(*y, *a, 2.0, *b);
-  ExpectNear(ValuesOf(*b), {0, 0, 0});
+  ExpectNear(Doubles(*b), {0, 0, 0});
 }
 
 TEST(RidgeRegress, Errors) {
@@ -439,12 +439,12 @@ TEST(LinRegress, NistNorris) {
   TRegStats s;
   RegressTest(*y, *yc, v.get(), s, *res, *sd, true);
   for (int j = 0; j < 2; ++j) {
-    EXPECT_GE(nist::LRE((*b)[j], p.b[std::size_t(j)]), 12) << "B" << j;
-    EXPECT_GE(nist::LRE((*sd)[j], p.sd[std::size_t(j)]), 12) << "SD" << j;
+    EXPECT_GE(testing::LogRelError((*b)[j], p.b[std::size_t(j)]), 12) << "B" << j;
+    EXPECT_GE(testing::LogRelError((*sd)[j], p.sd[std::size_t(j)]), 12) << "SD" << j;
   }
-  EXPECT_GE(nist::LRE(std::sqrt(s.ResidualVar), p.residualSD), 12);
-  EXPECT_GE(nist::LRE(s.R2, p.r2), 12);
-  EXPECT_GE(nist::LRE(s.F, p.f), 11);
+  EXPECT_GE(testing::LogRelError(std::sqrt(s.ResidualVar), p.residualSD), 12);
+  EXPECT_GE(testing::LogRelError(s.R2, p.r2), 12);
+  EXPECT_GE(testing::LogRelError(s.F, p.f), 11);
 }
 
 }  // namespace

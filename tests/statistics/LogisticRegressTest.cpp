@@ -17,6 +17,7 @@
 
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -24,13 +25,6 @@ namespace {
 using orb::testing::ErrorMessage;
 
 double Logit(double p) { return std::log(p / (1 - p)); }
-
-void ExpectRel(const TVec& actual, const std::vector<double>& expected, double tol) {
-  ASSERT_EQ(actual.Length(), static_cast<int>(expected.size()));
-  for (int i = 0; i < actual.Length(); ++i)
-    EXPECT_NEAR(actual[i], expected[std::size_t(i)], tol * std::fabs(expected[std::size_t(i)]))
-        << "at " << i;
-}
 
 // =================================================================== binomial
 
@@ -48,12 +42,14 @@ TEST(LogisticBinomial, BudwormAgainstNewtonAndMass) {
   a->SetIt(12, 4, false, rows);
   EXPECT_EQ(LogisticRegress(*y, *n, *b, a.get(), 0, yc.get(), se.get(), 1e-10), srConverged);
   // mpmath Newton at 40 digits.
-  ExpectRel(*b,
-            {-2.9935417551710286, 0.17498678785550619, 0.90603643546745744, 0.35291298873649754},
-            1e-9);
-  ExpectRel(*se,
-            {0.55269976105460995, 0.7783100816083164, 0.16710166040079875, 0.26999025879703888},
-            1e-7);
+  EXPECT_REL(*b,
+             (std::vector<double>{-2.9935417551710286, 0.17498678785550619, 0.90603643546745744,
+                                  0.35291298873649754}),
+             1e-9);
+  EXPECT_REL(*se,
+             (std::vector<double>{0.55269976105460995, 0.7783100816083164, 0.16710166040079875,
+                                  0.26999025879703888}),
+             1e-7);
   // MASS's four printed digits.
   const double mass[] = {-2.9935, 0.1750, 0.9060, 0.3529},
                massSe[] = {0.5527, 0.7783, 0.1671, 0.2700};
@@ -74,18 +70,18 @@ TEST(LogisticBinomial, SaturatedAndInterceptOnly) {
   n->SetIt(false, {10, 8});
   a->SetIt(2, 2, false, {1, 0, 1, 1});
   LogisticRegress(*y, *n, *b, a.get(), 0, yc.get(), se.get(), 1e-12);
-  ExpectRel(*b, {Logit(0.3), Logit(0.75) - Logit(0.3)}, 1e-10);
-  ExpectRel(*se, {std::sqrt(1 / 2.1), std::sqrt(1 / 2.1 + 1 / 1.5)}, 1e-8);
-  ExpectRel(*yc, {3, 6}, 1e-9);
+  EXPECT_REL(*b, (std::vector<double>{Logit(0.3), Logit(0.75) - Logit(0.3)}), 1e-10);
+  EXPECT_REL(*se, (std::vector<double>{std::sqrt(1 / 2.1), std::sqrt(1 / 2.1 + 1 / 1.5)}), 1e-8);
+  EXPECT_REL(*yc, (std::vector<double>{3, 6}), 1e-9);
 
   // Intercept only, with y = 0 and y = n groups and an offset.
   y->SetIt(false, {0, 5, 7, 4});
   n->SetIt(false, {6, 5, 12, 9});
   const double p = 16.0 / 32, off = 0.25;
   EXPECT_EQ(LogisticRegress(*y, *n, *b, nullptr, off, nullptr, se.get(), 1e-12), srConverged);
-  ExpectRel(*b, {Logit(p) - off}, 1e-10);
+  EXPECT_REL(*b, (std::vector<double>{Logit(p) - off}), 1e-10);
   EXPECT_NEAR((*b)[0], -off, 1e-10);
-  ExpectRel(*se, {1 / std::sqrt(32 * p * (1 - p))}, 1e-8);
+  EXPECT_REL(*se, (std::vector<double>{1 / std::sqrt(32 * p * (1 - p))}), 1e-8);
 }
 
 // Tolerance >= 1 ends the loop at once: B keeps its values, YCalc is not
@@ -98,15 +94,15 @@ TEST(LogisticBinomial, LoopThatNeverRunsAndLoopThatNeverSettles) {
   b->SetIt(false, {7, 8, 9});
   yc->SetIt(false, {-1, -2});
   EXPECT_EQ(LogisticRegress(*y, *n, *b, nullptr, 0, yc.get(), se.get(), 1), srConverged);
-  ExpectRel(*b, {7, 8, 9}, 0);
-  ExpectRel(*yc, {-1, -2}, 0);
+  EXPECT_REL(*b, (std::vector<double>{7, 8, 9}), 0);
+  EXPECT_REL(*yc, (std::vector<double>{-1, -2}), 0);
   ASSERT_EQ(se->Length(), 1);
   EXPECT_TRUE(std::isnan((*se)[0]));
 
   y->SetIt(false, {3, 5});
   EXPECT_EQ(LogisticRegress(*y, *n, *b, nullptr, 0, yc.get(), se.get(), -1), srMaxIterations);
-  ExpectRel(*b, {Logit(8.0 / 18)}, 1e-12);
-  ExpectRel(*se, {1 / std::sqrt(80.0 / 18)}, 1e-12);
+  EXPECT_REL(*b, (std::vector<double>{Logit(8.0 / 18)}), 1e-12);
+  EXPECT_REL(*se, (std::vector<double>{1 / std::sqrt(80.0 / 18)}), 1e-12);
 }
 
 // A group of no trials carries no information: its weight n·p·(1 - p) is 0
@@ -116,8 +112,8 @@ TEST(LogisticBinomial, GroupWithoutTrials) {
   y->SetIt(false, {0, 3, 5});
   n->SetIt(false, {0, 10, 10});
   EXPECT_EQ(LogisticRegress(*y, *n, *b, nullptr, 0, nullptr, se.get(), 1e-12), srConverged);
-  ExpectRel(*b, {Logit(0.4)}, 1e-10);
-  ExpectRel(*se, {1 / std::sqrt(20 * 0.4 * 0.6)}, 1e-8);
+  EXPECT_REL(*b, (std::vector<double>{Logit(0.4)}), 1e-10);
+  EXPECT_REL(*se, (std::vector<double>{1 / std::sqrt(20 * 0.4 * 0.6)}), 1e-8);
 
   // No covariate column at all: the offset alone is the linear predictor.
   CachedQrm none;
@@ -168,11 +164,12 @@ TEST(LogisticOrdinal, TwoCovariatesAgainstNewton) {
   f.Run(*y, *a);
   EXPECT_NE(f.stop, srSingularHessian);
   EXPECT_NE(f.stop, srMaxIterations);
-  ExpectRel(*f.theta, {1.7284763531986899, 4.7654904458722391}, 1e-9);
-  ExpectRel(*f.b, {3.6382889160776351, -0.00022125620369295752}, 1e-5);
-  ExpectRel(*f.se,
-            {1.920335204943943, 2.4029146681667294, 1.2842554296492043, 0.0015496113247393994},
-            1e-5);
+  EXPECT_REL(*f.theta, (std::vector<double>{1.7284763531986899, 4.7654904458722391}), 1e-9);
+  EXPECT_REL(*f.b, (std::vector<double>{3.6382889160776351, -0.00022125620369295752}), 1e-5);
+  EXPECT_REL(*f.se,
+             (std::vector<double>{1.920335204943943, 2.4029146681667294, 1.2842554296492043,
+                                  0.0015496113247393994}),
+             1e-5);
   EXPECT_NEAR(f.fmin, 22.864534158605391, 1e-9);
 
   // Started at the answer (in the units of A), the fit stays there.
@@ -180,8 +177,8 @@ TEST(LogisticOrdinal, TwoCovariatesAgainstNewton) {
   g.theta->Copy(*f.theta);
   g.b->Copy(*f.b);
   g.Run(*y, *a, false);
-  ExpectRel(*g.theta, {1.7284763531986899, 4.7654904458722391}, 1e-6);
-  ExpectRel(*g.b, {3.6382889160776351, -0.00022125620369295752}, 1e-5);
+  EXPECT_REL(*g.theta, (std::vector<double>{1.7284763531986899, 4.7654904458722391}), 1e-6);
+  EXPECT_REL(*g.b, (std::vector<double>{3.6382889160776351, -0.00022125620369295752}), 1e-5);
 }
 
 // Thresholds only, code 3 missing between 1 and 4: two thresholds, the
@@ -194,8 +191,10 @@ TEST(LogisticOrdinal, ThresholdsOnlyWithAMissingCode) {
   OrdinalFit f;
   f.Run(*y, *a);
   EXPECT_EQ(f.b->Length(), 0);
-  ExpectRel(*f.theta, {Logit(0.3), Logit(0.6)}, 1e-9);
-  ExpectRel(*f.se, {1 / std::sqrt(10 * 0.3 * 0.7), 1 / std::sqrt(10 * 0.6 * 0.4)}, 1e-12);
+  EXPECT_REL(*f.theta, (std::vector<double>{Logit(0.3), Logit(0.6)}), 1e-9);
+  EXPECT_REL(*f.se,
+             (std::vector<double>{1 / std::sqrt(10 * 0.3 * 0.7), 1 / std::sqrt(10 * 0.6 * 0.4)}),
+             1e-12);
   EXPECT_NEAR(f.fmin, -2 * (6 * std::log(0.3) + 4 * std::log(0.4)), 1e-10);
 }
 
@@ -219,9 +218,9 @@ TEST(LogisticOrdinal, BinaryOutcomeIsTheBinomialModel) {
   OrdinalFit f;
   f.Run(*y, *a);
   const double v0 = 1 / (10 * 0.3 * 0.7), v1 = 1 / (8 * 0.75 * 0.25);
-  ExpectRel(*f.theta, {Logit(0.3)}, 1e-7);
-  ExpectRel(*f.b, {Logit(0.3) - Logit(0.75)}, 1e-7);
-  ExpectRel(*f.se, {std::sqrt(v0), std::sqrt(v0 + v1)}, 1e-9);
+  EXPECT_REL(*f.theta, (std::vector<double>{Logit(0.3)}), 1e-7);
+  EXPECT_REL(*f.b, (std::vector<double>{Logit(0.3) - Logit(0.75)}), 1e-7);
+  EXPECT_REL(*f.se, (std::vector<double>{std::sqrt(v0), std::sqrt(v0 + v1)}), 1e-9);
 }
 
 // A zero covariate column gives a Hessian with a zero row: Marquardt stops

@@ -10,6 +10,7 @@
 #include "statistics/RegModels.h"
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 #include "tests/statistics/ReplicatedPoints.h"
 
 namespace orb {
@@ -17,7 +18,7 @@ namespace {
 
 using orb::testing::ErrorMessage;
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 
 // GradStepSize is a program-wide setting: each test that changes it puts it
 // back.
@@ -192,7 +193,7 @@ TEST(NLinRegress, WeightsActLikeReplicatedPoints) {
                              1000, 1e-10, 1e-12);
   EXPECT_EQ(i1, i2);
   EXPECT_EQ(s1, s2);
-  EXPECT_EQ(ValuesOf(*b), ValuesOf(*br));
+  EXPECT_EQ(Doubles(*b), Doubles(*br));
 }
 
 // A model that carries state in its lambda, and a method value outside the
@@ -212,7 +213,7 @@ TEST(NLinRegress, StatefulModelAndUnknownMethod) {
             0);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(stop, srFailedToConverge);
-  EXPECT_EQ(ValuesOf(*b), (std::vector<double>{1, -0.2}));
+  EXPECT_EQ(Doubles(*b), (std::vector<double>{1, -0.2}));
   NLinRegress(*x, *y, f, nullptr, *b, optMarquardt, stop, nullptr, nullptr, false, 100, 1e-8,
               1e-10);
   EXPECT_GT(calls, 0);

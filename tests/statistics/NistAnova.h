@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "numeric/Orbanum.h"
+#include "tests/support/NumericChecks.h"
 
 namespace orb::nist {
 
@@ -129,21 +130,13 @@ inline const AnovaSet kAnovaSets[] = {
       2001.1349262209505}},
 };
 
-// Log relative error -log10(|x - c| / |c|) (-log10|x| for c = 0), capped at
-// the 15 digits that the certified values carry; 0 for a NaN.
-inline double LRE(double x, double c) {
-  if (std::isnan(x)) return 0.0;
-  const double err = c == 0.0 ? std::fabs(x) : std::fabs(x - c) / std::fabs(c);
-  if (err == 0.0) return 15.0;
-  return std::fmin(15.0, std::fmax(0.0, -std::log10(err)));
-}
-
-// The smallest LRE of the five values against a reference.
+// The smallest log relative error of the five values against a reference.
 inline double MinLRE(const AnovaValues& x, const AnovaValues& ref) {
-  return std::fmin(
-      std::fmin(std::fmin(LRE(x.ssBetween, ref.ssBetween), LRE(x.ssWithin, ref.ssWithin)),
-                std::fmin(LRE(x.msBetween, ref.msBetween), LRE(x.msWithin, ref.msWithin))),
-      LRE(x.f, ref.f));
+  return std::fmin(std::fmin(std::fmin(testing::LogRelError(x.ssBetween, ref.ssBetween),
+                                       testing::LogRelError(x.ssWithin, ref.ssWithin)),
+                             std::fmin(testing::LogRelError(x.msBetween, ref.msBetween),
+                                       testing::LogRelError(x.msWithin, ref.msWithin))),
+                   testing::LogRelError(x.f, ref.f));
 }
 
 // The observations of a set: (treatment, response) pairs after the last line

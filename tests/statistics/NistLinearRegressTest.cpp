@@ -47,7 +47,7 @@ TEST_P(NistLinear, CertifiedValues) {
   ASSERT_EQ(b->Length(), static_cast<int>(p.b.size()));
   double worst = 15;
   auto check = [&](double x, double cert, const char* what, int index = -1) {
-    const double lre = nist::LRE(x, cert);
+    const double lre = testing::LogRelError(x, cert);
     worst = std::fmin(worst, lre);
     EXPECT_GE(lre, c.digits) << what << (index >= 0 ? std::to_string(index) : "") << " = " << x
                              << ", certified " << cert;

@@ -235,9 +235,6 @@ inline NlsProblem ReadNls(const NlsEntry& e) {
   return p;
 }
 
-// LRE capped at the Digits that the certified values carry (NaN gives 0).
-inline double LRE(double x, double c, double Digits) { return std::fmin(Digits, LRE(x, c)); }
-
 // The settings of the NIST page of the demo.
 struct NlsSettings {
   int maxIter = 20000;
@@ -281,7 +278,7 @@ inline NlsRun FitNls(const NlsProblem& p, int start, TOptMethod method,
   r.b.assign(b.Values().begin(), b.Values().end());
   r.minLRE = 11;
   for (std::size_t j = 0; j < p.b.size(); ++j)
-    r.minLRE = std::fmin(r.minLRE, LRE(r.b[j], p.b[j], 11));
+    r.minLRE = std::fmin(r.minLRE, testing::LogRelError(r.b[j], p.b[j], 11));
   return r;
 }
 

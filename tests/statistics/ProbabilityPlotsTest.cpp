@@ -10,6 +10,7 @@
 
 #include "statistics/ProbabilityPlots.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -19,7 +20,7 @@ using orb::testing::ErrorMessage;
 const std::vector<double> kSample = {2.3, 1.1, 3.7, 0.4, 2.9, 1.8, 4.2, 2.2, 3.1, 1.5};
 const std::vector<double> kSorted = {0.4, 1.1, 1.5, 1.8, 2.2, 2.3, 2.9, 3.1, 3.7, 4.2};
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tol) {
@@ -39,8 +40,8 @@ TEST_F(Plot, NormalPositionsAndLine) {
   // 0.6745); the line's values at 0.4 and 4.2.
   data->SetIt(false, kSample);
   StatNormalPlot(*data, *x, *y, x0, x1, y0, y1);
-  EXPECT_EQ(ValuesOf(*x), kSorted);
-  ExpectNear(ValuesOf(*y),
+  EXPECT_EQ(Doubles(*x), kSorted);
+  ExpectNear(Doubles(*y),
              {-1.6448536269514729, -1.0364333894937898, -0.67448975019608171, -0.38532046640756773,
               -0.12566134685507402, 0.12566134685507416, 0.38532046640756773, 0.67448975019608171,
               1.0364333894937898, 1.6448536269514722},
@@ -49,23 +50,23 @@ TEST_F(Plot, NormalPositionsAndLine) {
   EXPECT_EQ(x1, 4.2);
   EXPECT_NEAR(y0, -1.6019131567156939, 1e-14);
   EXPECT_NEAR(y1, 1.6019131567156943, 1e-14);
-  EXPECT_EQ(ValuesOf(*data), kSample);  // the data stay as they were
+  EXPECT_EQ(Doubles(*data), kSample);  // the data stay as they were
 }
 
 TEST_F(Plot, NormalOfFourValuesAndOfPresortedData) {
   // scipy: norm.ppf([0.125, 0.375, 0.625, 0.875]).
   data->SetIt(false, {4, 3, 2, 1});
   StatNormalPlot(*data, *x, *y, x0, x1, y0, y1, true);  // taken as it is
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{4, 3, 2, 1}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{4, 3, 2, 1}));
   EXPECT_EQ(x0, 4);
   EXPECT_EQ(x1, 1);
-  ExpectNear(ValuesOf(*y),
+  ExpectNear(Doubles(*y),
              {-1.1503493803760079, -0.31863936396437514, 0.31863936396437514, 1.1503493803760079},
              1e-15);
   // One value: equal quartiles, a slope of 0/0.
   data->SetIt(false, {5});
   StatNormalPlot(*data, *x, *y, x0, x1, y0, y1);
-  EXPECT_EQ(ValuesOf(*y), std::vector<double>{0});
+  EXPECT_EQ(Doubles(*y), std::vector<double>{0});
   EXPECT_TRUE(std::isnan(y0));
 }
 
@@ -74,8 +75,8 @@ TEST_F(Plot, WeibullPositionsAndLine) {
   // (ln 3.1, q3y) at ln 0.4 and ln 4.2.
   data->SetIt(false, kSample);
   StatWeibullPlot(*data, *x, *y, x0, x1, y0, y1);
-  EXPECT_EQ(ValuesOf(*x), kSorted);
-  ExpectNear(ValuesOf(*y),
+  EXPECT_EQ(Doubles(*x), kSorted);
+  ExpectNear(Doubles(*y),
              {-2.9701952490421646, -1.8169607947796105, -1.2458993237072382, -0.84215099072473287,
               -0.51443713617380316, -0.22501067302940861, 0.048620744579389266, 0.32663425997828088,
               0.64033693876074771, 1.0971887003649483},
@@ -100,8 +101,8 @@ TEST_F(Plot, QuantileQuantile) {
   data->SetIt(false, kSample);
   other->SetIt(false, {1.9, 2.8, 0.7, 3.3, 2.1, 1.2, 2.6, 3.9, 1.6, 2.4});
   StatQQPlot(*data, *other, *x, *y, x0, x1, y0, y1);
-  EXPECT_EQ(ValuesOf(*x), kSorted);
-  EXPECT_EQ(ValuesOf(*y), (std::vector<double>{0.7, 1.2, 1.6, 1.9, 2.1, 2.4, 2.6, 2.8, 3.3, 3.9}));
+  EXPECT_EQ(Doubles(*x), kSorted);
+  EXPECT_EQ(Doubles(*y), (std::vector<double>{0.7, 1.2, 1.6, 1.9, 2.1, 2.4, 2.6, 2.8, 3.3, 3.9}));
   EXPECT_NEAR(y0, 0.775, 1e-14);
   EXPECT_NEAR(y1, 3.625, 1e-14);
   // Two equal samples: y = x through the extremes.

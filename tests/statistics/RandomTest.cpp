@@ -20,6 +20,7 @@
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
 #include "support/HangGuard.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using orb::testing::ErrorMessage;
 using orb::testing::ReturnsWithin;
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 
 std::vector<double> Draw(int n, const std::function<void(TVec&)>& fill, std::uint64_t seed = 12) {
   SeedHostRandomForTesting(seed);
@@ -35,7 +36,7 @@ std::vector<double> Draw(int n, const std::function<void(TVec&)>& fill, std::uin
   v->Size(n, false);
   fill(*v);
   EXPECT_EQ(v->Length(), n);
-  return ValuesOf(*v);
+  return Doubles(*v);
 }
 
 // ================================================================ messages
@@ -154,7 +155,7 @@ TEST(RandomHypGeometric, ZeroesResultsBeforeItsChecksFail) {
   r->Size(4, false);
   r->SetVal(7);
   EXPECT_NE(ErrorMessage([&] { RandomHypGeometric(10, 3, 14, *r); }), "(no exception)");
-  EXPECT_EQ(ValuesOf(*r), std::vector<double>(4, 0.0));
+  EXPECT_EQ(Doubles(*r), std::vector<double>(4, 0.0));
 }
 
 // ================================================================ edge cases
@@ -215,7 +216,7 @@ TEST(RandomEdges, SameSeedSameSampleNextCallAnotherOne) {
   v->Size(100, false);
   RandomGamma(2.5, 1, *v);
   RandomGamma(2.5, 1, *v);  // a fresh stream: not the first sample again
-  EXPECT_NE(ValuesOf(*v), a);
+  EXPECT_NE(Doubles(*v), a);
 }
 
 TEST(RandomEdges, BinomialAtTheEndsOfP) {

@@ -8,13 +8,14 @@
 #include "statistics/RegModels.h"
 #include "statistics/Regress.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
 
 using orb::testing::ErrorMessage;
 
-std::vector<double> ValuesOf(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 
 TEST(RegModels, ScalarValues) {
   const double b1[] = {1, 2}, b2[] = {2, 3}, b3[] = {1, 0}, b4[] = {2, 0.5};
@@ -42,7 +43,7 @@ TEST(RegModels, VectorValuesMatchTheScalarForms) {
   }
   // In place.
   LineEval(b, *x, *x);
-  EXPECT_EQ(ValuesOf(*x), (std::vector<double>{1.3125, 0.75, -0.375, -1.5, -6}));
+  EXPECT_EQ(Doubles(*x), (std::vector<double>{1.3125, 0.75, -0.375, -1.5, -6}));
 }
 
 // Each gradient equals a central difference of its model, computed with the
@@ -70,7 +71,7 @@ TEST(RegModels, GradientsMatchDifferences) {
   }
   // The line's gradient does not depend on B or Y.
   LineDeriv(LineEval, 4, 123, std::vector<double>{9, 9}, *g);
-  EXPECT_EQ(ValuesOf(*g), (std::vector<double>{1, 4}));
+  EXPECT_EQ(Doubles(*g), (std::vector<double>{1, 4}));
 }
 
 TEST(RegModels, ShortParameterArraysRaise) {
@@ -134,11 +135,11 @@ TEST(RegModels, FitsWithoutUsablePairsLeaveB) {
   y->SetIt(false, {0, -1, -2});
   PowerFit(*b, *x, *y);
   ExpFit(*b, *x, *y);
-  EXPECT_EQ(ValuesOf(*b), (std::vector<double>{7, 8}));
+  EXPECT_EQ(Doubles(*b), (std::vector<double>{7, 8}));
   x->SetIt(false, {-1, 0});
   y->SetIt(false, {1, 2});
   PowerFit(*b, *x, *y);
-  EXPECT_EQ(ValuesOf(*b), (std::vector<double>{7, 8}));
+  EXPECT_EQ(Doubles(*b), (std::vector<double>{7, 8}));
 }
 
 TEST(RegModels, FitErrors) {
@@ -199,10 +200,10 @@ TEST(RegModels, MulLinFitIsMulLinRegress) {
   for (const bool constant : {true, false}) {
     MulLinRegress(*y, *a, *b, constant);
     MulLinFit(*bf, *a, *y, constant);
-    EXPECT_EQ(ValuesOf(*bf), ValuesOf(*b));
+    EXPECT_EQ(Doubles(*bf), Doubles(*b));
     MulLinRegress(*y, *a, *b, w.get(), constant);
     MulLinFit(*bf, *a, *y, constant, w.get());
-    EXPECT_EQ(ValuesOf(*bf), ValuesOf(*b));
+    EXPECT_EQ(Doubles(*bf), Doubles(*b));
   }
 }
 

@@ -1,0 +1,117 @@
+// How the tests measure numbers against references: the relative error, the
+// log relative error (digits of agreement), relative-error expectations, and
+// the values of vectors and matrices as plain lists.
+//
+// Every routine takes the value under test first and the reference second:
+//   EXPECT_REL(t.SSBetween, 3.76634, 1e-13) << "between groups";
+//   EXPECT_GE(LogRelError(b[j], certified[j]), 12) << "B" << j;
+// A NaN or an infinity against a finite reference never agrees, so a routine
+// that returns NaN fails every check of its value.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numeric/Orbanum.h"
+
+namespace orb::testing {
+
+// |Actual - Expected| / |Expected|, or |Actual| where Expected is 0. Equal
+// values (equal infinities included) agree exactly; a NaN on either side, or
+// an infinity against another value, is an infinite error.
+inline double RelError(double Actual, double Expected) {
+  if (Actual == Expected) return 0.0;
+  if (!std::isfinite(Actual) || !std::isfinite(Expected)) return INFINITY;
+  if (Expected == 0.0) return std::fabs(Actual);
+  return std::fabs(Actual - Expected) / std::fabs(Expected);
+}
+
+// Log relative error -log10(RelError), the number of significant digits in
+// which Actual agrees with Expected (McCullough (1998), "Assessing the
+// reliability of statistical software", Am. Statistician 52), between 0 and
+// Cap, the digits the reference carries (15 for a certified NIST value). A
+// NaN or an infinity against a finite reference scores 0 digits.
+inline double LogRelError(double Actual, double Expected, double Cap = 15.0) {
+  const double e = RelError(Actual, Expected);
+  if (e == 0.0) return Cap;
+  if (!(e < INFINITY)) return 0.0;
+  return std::clamp(-std::log10(e), 0.0, Cap);
+}
+
+// Predicate formatters for EXPECT_REL and ASSERT_REL: Actual within Tol
+// relative error of Expected (exactly equal where Expected is 0).
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, double Actual, double Expected,
+                                          double Tol) {
+  const double e = RelError(Actual, Expected);
+  if (Expected == 0.0 ? Actual == 0.0 : e <= Tol) return ::testing::AssertionSuccess();
+  std::ostringstream s;
+  s.precision(17);
+  s << ActualText << " = " << Actual << " differs from " << ExpectedText << " = " << Expected
+    << " by the relative error " << e << ", more than " << TolText << " = " << Tol;
+  return ::testing::AssertionFailure() << s.str();
+}
+
+// Every element of Actual within Tol relative error of Expected, same length.
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, const std::vector<double>& Actual,
+                                          const std::vector<double>& Expected, double Tol) {
+  std::ostringstream s;
+  s.precision(17);
+  if (Actual.size() != Expected.size()) {
+    s << ActualText << " has " << Actual.size() << " values, " << ExpectedText << " "
+      << Expected.size();
+    return ::testing::AssertionFailure() << s.str();
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < Actual.size(); ++i) {
+    const double e = RelError(Actual[i], Expected[i]);
+    if (Expected[i] == 0.0 ? Actual[i] == 0.0 : e <= Tol) continue;
+    ok = false;
+    s << "\n  [" << i << "] " << Actual[i] << " against " << Expected[i] << ": relative error "
+      << e;
+  }
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ActualText << " differs from " << ExpectedText
+                                       << " by more than " << TolText << " = " << Tol << s.str();
+}
+
+// Every double of the vector's view: its values, (re, im) pairs for a
+// complex vector.
+inline std::vector<double> Doubles(const TVec& V) {
+  const auto d = V.Doubles();
+  return {d.begin(), d.end()};
+}
+
+// Every double of the matrix, row-major ((re, im) pairs for complex elements).
+inline std::vector<double> Doubles(const TQrm& Q) {
+  const auto d = Q.Doubles();
+  return {d.begin(), d.end()};
+}
+
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, const TVec& Actual,
+                                          const std::vector<double>& Expected, double Tol) {
+  return RelNear(ActualText, ExpectedText, TolText, Doubles(Actual), Expected, Tol);
+}
+
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, const TQrm& Actual,
+                                          const std::vector<double>& Expected, double Tol) {
+  return RelNear(ActualText, ExpectedText, TolText, Doubles(Actual), Expected, Tol);
+}
+
+}  // namespace orb::testing
+
+// Actual within the relative error Tol of Expected; for a vector or matrix
+// against a list, every double of it. Further text streams in with <<.
+#define EXPECT_REL(Actual, Expected, Tol) \
+  EXPECT_PRED_FORMAT3(::orb::testing::RelNear, Actual, Expected, Tol)
+#define ASSERT_REL(Actual, Expected, Tol) \
+  ASSERT_PRED_FORMAT3(::orb::testing::RelNear, Actual, Expected, Tol)
