@@ -145,7 +145,7 @@ TEST(AnovaTestsPage, RecalculateWritesTheTableOfTheChosenSet) {
       if (std::string(s.name) == kSets[e.set]) ref = &s;
     ASSERT_NE(nullptr, ref);
     const auto near = [&](double reference, int col, int row, double tol) {
-      EXPECT_NEAR(reference, Cell(g, col, row), tol * std::fabs(reference))
+      EXPECT_REL(Cell(g, col, row), reference, tol)
           << kSets[e.set] << " (" << col << ", " << row << ") " << g.Cells(col, row);
     };
     near(ref->cert.ssBetween, 1, 1, e.tolerance);

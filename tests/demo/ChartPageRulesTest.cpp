@@ -14,6 +14,7 @@
 #include "numeric/Qrm.h"
 #include "statistics/ControlCharts.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -111,10 +112,9 @@ TEST(Pareto, BarsDescendAndTheCumulativeMarksEndAt100) {
   TVec data, bars, cumulative;
   data.SetIt(false, {18, 4, 57, 9, 31, 2, 12, 6});
   ParetoBars(data, bars);
-  EXPECT_EQ(std::vector<double>(bars.Values().begin(), bars.Values().end()),
-            (std::vector<double>{57, 31, 18, 12, 9, 6, 4, 2}));
+  EXPECT_EQ(testing::Doubles(bars), (std::vector<double>{57, 31, 18, 12, 9, 6, 4, 2}));
   const double scale = ParetoCumulative(bars, cumulative);
-  EXPECT_EQ(std::vector<double>(cumulative.Values().begin(), cumulative.Values().end()),
+  EXPECT_EQ(testing::Doubles(cumulative),
             (std::vector<double>{57, 88, 106, 118, 127, 133, 137, 139}));
   // 5700/139 = 41.0072, 8800/139 = 63.3094, 13700/139 = 98.5612.
   EXPECT_EQ(ParetoPercentMark(cumulative[0], scale), "41.01");

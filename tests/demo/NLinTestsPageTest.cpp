@@ -339,7 +339,7 @@ TEST_F(NLinPage, MarquardtReachesFourDigitsOnEveryProblem) {
     const nist::NlsProblem& f = File(static_cast<std::size_t>(i));
     double lre = 11;
     for (std::size_t k = 0; k < f.b.size(); ++k)
-      lre = std::fmin(lre, nist::LRE(c.B().Values()[k], f.b[k], 11));
+      lre = std::fmin(lre, testing::LogRelError(c.B().Values()[k], f.b[k], 11));
     EXPECT_GE(lre, 4) << f.name << " " << nist::StopReasonName(c.StopReason()) << " after "
                       << c.Iterations();
     EXPECT_TRUE(c.StopReason() == srConverged || c.StopReason() == srBigLambda)

@@ -19,6 +19,7 @@
 #include "demo/Random_Generator.h"
 #include "demo/WaitCursor.h"
 #include "numeric/Orbanum.h"
+#include "support/NumericChecks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"
 
@@ -31,7 +32,7 @@ using testing::TCurrentFolder;
 using testing::TReported;
 using testing::WithModal;
 
-std::vector<double> Values(const TVec& v) { return {v.Values().begin(), v.Values().end()}; }
+using testing::Doubles;
 std::vector<double> Ys(const TChartSeries& s) {
   return {s.YValues().Values().begin(), s.YValues().Values().end()};
 }
@@ -93,7 +94,7 @@ TEST_F(RandomFitPages, OpensWithAGammaSampleItsHistogramAndEstimate) {
   EXPECT_FALSE(page.Edit3->isVisible());
   ASSERT_EQ(page.Data().Length(), 1000);
   EXPECT_EQ(page.Series1->Count(), 70);
-  EXPECT_EQ(Ys(*page.Series1), Values(page.Counts()));
+  EXPECT_EQ(Ys(*page.Series1), Doubles(page.Counts()));
   double total = 0;
   for (double c : Ys(*page.Series1)) total += c;
   EXPECT_EQ(total, 1000);
@@ -117,7 +118,7 @@ TEST_F(RandomFitPages, OpensWithAGammaSampleItsHistogramAndEstimate) {
 TEST_F(RandomFitPages, ChoosingADistributionWritesItsLabelsAndDefaultsOnly) {
   TfrmRandomGen page;
   ShowPage(page);
-  const std::vector<double> sample = Values(page.Data());
+  const std::vector<double> sample = Doubles(page.Data());
   Choose(page, 7);  // Hypergeometric: three rows
   EXPECT_EQ(page.lblPar1->text(), "M");
   EXPECT_EQ(page.lblPar2->text(), "K");
@@ -132,9 +133,9 @@ TEST_F(RandomFitPages, ChoosingADistributionWritesItsLabelsAndDefaultsOnly) {
   EXPECT_FALSE(page.Edit2->isVisible());
   EXPECT_FALSE(page.lblPar2->isVisible());
   EXPECT_FALSE(page.Edit3->isVisible());
-  EXPECT_EQ(Values(page.Data()), sample);  // the sample stays until "Generate"
+  EXPECT_EQ(Doubles(page.Data()), sample);  // the sample stays until "Generate"
   Generate(page);
-  for (double v : Values(page.Data())) EXPECT_EQ(v, std::floor(v));
+  for (double v : Doubles(page.Data())) EXPECT_EQ(v, std::floor(v));
   EXPECT_TRUE(page.EstimateText().startsWith("Estimate (MLE) : lambda = "));
 }
 
@@ -174,7 +175,7 @@ TEST_F(RandomFitPages, EstimatesOfTheDiscreteUniformAndOfALawWithoutOne) {
 TEST_F(RandomFitPages, ARefusedParameterIsReportedAndThePageKeepsItsSample) {
   TfrmRandomGen page;
   ShowPage(page);
-  const std::vector<double> sample = Values(page.Data());
+  const std::vector<double> sample = Doubles(page.Data());
   const std::vector<double> shown = Ys(*page.Series1);
   const QStringList subtitle = page.Chart1->SubTitle().Text();
   struct Case {
@@ -194,7 +195,7 @@ TEST_F(RandomFitPages, ARefusedParameterIsReportedAndThePageKeepsItsSample) {
     reported_.Messages.clear();
     Generate(page);
     EXPECT_EQ(reported_.Messages, QStringList{c.message});
-    EXPECT_EQ(Values(page.Data()), sample) << c.message;
+    EXPECT_EQ(Doubles(page.Data()), sample) << c.message;
     EXPECT_EQ(Ys(*page.Series1), shown) << c.message;
     EXPECT_EQ(page.Chart1->SubTitle().Text(), subtitle) << c.message;
   }
@@ -251,7 +252,7 @@ TEST_F(RandomFitPages, ExtremeParametersGiveASampleOrAMessageNeverAFrozenPage) {
     page.Edit1->setText(c.a);
     page.Edit2->setText(c.b);
     page.Edit3->setText(c.c);
-    const std::vector<double> before = Values(page.Data());
+    const std::vector<double> before = Doubles(page.Data());
     reported_.Messages.clear();
     Generate(page);
     const std::string what = std::string(c.a) + " " + c.b + " " + c.c;
@@ -262,7 +263,7 @@ TEST_F(RandomFitPages, ExtremeParametersGiveASampleOrAMessageNeverAFrozenPage) {
     } else {
       ASSERT_EQ(reported_.Messages.size(), 1) << what;
       EXPECT_TRUE(reported_.Messages[0].startsWith("Histogram : Data[")) << what;
-      EXPECT_EQ(Values(page.Data()), before) << what;
+      EXPECT_EQ(Doubles(page.Data()), before) << what;
     }
   }
 }
@@ -285,7 +286,7 @@ TEST_F(RandomFitPages, ModelsPageOpensWithTheExponentialFitOfTheDataFiles) {
   EXPECT_TRUE(re.match(page.FitText()).hasMatch()) << page.FitText().toStdString();
   EXPECT_EQ(page.Chart1->SubTitle().Text(), QStringList{page.FitText()});
   EXPECT_EQ(page.Series2->Count(), 47);
-  EXPECT_EQ(Ys(*page.Series2), Values(page.Fitted()));
+  EXPECT_EQ(Ys(*page.Series2), Doubles(page.Fitted()));
   EXPECT_EQ(page.Chart1->Title().Text(), QStringList{"Fitting models"});
   EXPECT_EQ(page.Series1->Title(), "Data");
   EXPECT_EQ(page.Series2->Title(), "Fitted");
@@ -309,7 +310,7 @@ TEST_F(RandomFitPages, EachModelOnExactData) {
   dialogs_->Inputs = {QString("2")};
   Choose(page, 3);
   EXPECT_EQ(page.FitText(), "Y=1.00X^2+2.00X^1+3.00");
-  EXPECT_EQ(Ys(*page.Series1), Values(page.FitY()));
+  EXPECT_EQ(Ys(*page.Series1), Doubles(page.FitY()));
   ASSERT_EQ(dialogs_->InputsAsked.size(), 1u);
   EXPECT_EQ(dialogs_->InputsAsked[0],
             std::make_pair(QString("Polynomial degree"), QString("Enter poly degree : ")));

@@ -14,6 +14,7 @@
 #include "demo/RandomFitRules.h"
 #include "numeric/Orbanum.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -197,7 +198,7 @@ TEST(FitModelRules, FitTextOfEachModelOnExactData) {
     for (int i = 0; i < x.V.Length(); ++i) y[i] = f(x.V[i]);
     FitModel(model, x, y, degree, coeffs, fitted);
     for (int i = 0; i < y.Length() && (degree > 0 || model != fmPolynomial); ++i)
-      EXPECT_NEAR(fitted[i], y[i], 1e-9 * std::abs(y[i]));
+      EXPECT_REL(fitted[i], y[i], 1e-9);
     return FitText(model, coeffs);
   };
   EXPECT_EQ(fit(fmLinear, 0, [](double t) { return 1 + 2 * t; }), "Y=2.00*X +1.00");

@@ -35,6 +35,7 @@
 #include "statcomponents/StatMulLinRegEditor.h"
 #include "statcomponents/StatTools.h"
 #include "statcomponents/StatToolsDialogs.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -170,7 +171,7 @@ TEST(LogRegPageTest, FitAgreesWithAnIndependentBinaryFit) {
   EXPECT_NEAR(reg.Theta()[0], -kGlmIntercept, 1e-6 * kGlmIntercept);
   EXPECT_NEAR(reg.BStdDev()[0], kGlmInterceptSE, 1e-6 * kGlmInterceptSE);
   for (int j = 0; j < 3; ++j) {
-    EXPECT_NEAR(reg.B()[j], kGlmB[j], 1e-6 * std::abs(kGlmB[j])) << j;
+    EXPECT_REL(reg.B()[j], kGlmB[j], 1e-6) << j;
     EXPECT_NEAR(reg.BStdDev()[1 + j], kGlmBSE[j], 1e-6 * kGlmBSE[j]) << j;
   }
   EXPECT_EQ(reg.StopReason(), srConverged);
@@ -200,7 +201,7 @@ TEST(LogRegPageTest, ReportHasOneThetaLineAndOneBLinePerColumn) {
   auto check = [&](int line, double estimate, double se) {
     const QStringList cells = lines[line].split("\t\t");
     ASSERT_EQ(cells.size(), 2) << line;
-    EXPECT_NEAR(cells[0].toDouble(), estimate, 1e-3 * std::abs(estimate)) << line;
+    EXPECT_REL(cells[0].toDouble(), estimate, 1e-3) << line;
     EXPECT_NEAR(cells[1].toDouble(), se, 1e-3 * se) << line;
     EXPECT_EQ(cells[1].section('.', 1).size(), 5) << line;  // "0.00000"
   };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "numeric/NumberText.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -255,7 +256,7 @@ TEST_F(NumberText, ComplexTextRoundTrip) {
     EXPECT_EQ(CplxToStr(z), s);
     for (auto [got, want] : {std::pair{z.re, v.re}, std::pair{z.im, v.im}}) {
       if (std::isfinite(want)) {
-        EXPECT_NEAR(got, want, 1e-15 * std::fabs(want)) << s;
+        EXPECT_REL(got, want, 1e-15) << s;
       } else {
         EXPECT_TRUE(SameValue(got, want)) << s;
       }

@@ -59,6 +59,7 @@ TEST(NumericChecks, AnAccuracyDemandFailsOnNaN) {
   EXPECT_NONFATAL_FAILURE(EXPECT_REL(NaN, 0.0, 1e-3), "relative error");
   const std::vector<double> values{2.0, NaN}, expected{2.0, 2.0};
   EXPECT_NONFATAL_FAILURE(EXPECT_REL(values, expected, 1e-3), "[1] nan against 2");
+  EXPECT_NONFATAL_FAILURE(EXPECT_VALUES_NEAR(values, expected, 1e-3), "[1] nan against 2");
 }
 
 // The reference is the second argument: the error is taken relative to it.
@@ -85,6 +86,18 @@ TEST(NumericChecks, VectorsAndMatricesAsLists) {
   EXPECT_NONFATAL_FAILURE(EXPECT_REL(v, (std::vector<double>{1.5, -2}), 1e-14), "has 3 values");
   EXPECT_NONFATAL_FAILURE(EXPECT_REL(v, (std::vector<double>{1.5, -2.5, 3}), 0.1),
                           "[1] -2 against -2.5");
+}
+
+// Absolute up to a reference of magnitude 1, relative beyond.
+TEST(NumericChecks, ValuesNearScalesTheToleranceAboveOne) {
+  EXPECT_VALUES_NEAR((std::vector<double>{1e-15, 100 + 1e-12}), (std::vector<double>{0, 100}),
+                     1e-14);
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_VALUES_NEAR((std::vector<double>{1e-13, 100}), (std::vector<double>{0, 100}), 1e-14),
+      "[0] ");
+  EXPECT_NONFATAL_FAILURE(EXPECT_VALUES_NEAR((std::vector<double>{0, 100 + 1e-11}),
+                                             (std::vector<double>{0, 100}), 1e-14),
+                          "[1] ");
 }
 
 }  // namespace

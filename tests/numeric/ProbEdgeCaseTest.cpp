@@ -14,6 +14,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -152,8 +153,7 @@ TEST(ProbEdgeCases, NewtonInversesConvergeFarInTheLowerTail) {
       {"StudentCDFInv(1e-100, 3)", StudentCDFInv(1e-100, 3), -2.225769823822442e+33},
       {"FCDFInv(1e-100, 1, 1)", FCDFInv(1e-100, 1, 1), 2.4674011002723397534e-200},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(c.expected, c.actual, 1e-13 * std::fabs(c.expected)) << c.what;
+  for (const Case& c : cases) EXPECT_REL(c.actual, c.expected, 1e-13) << c.what;
 }
 
 // Every distribution function, density and inverse at infinite arguments
@@ -509,8 +509,7 @@ TEST(ProbEdgeCases, InversesConvergeForSmallShapes) {
       {"GammaCDFInv(1 - 1e-7, 1e-6, 1)", GammaCDFInv(0.9999999, 1e-6, 1), 1.500132554812061434178},
   };
   // The quantile's condition number is 1/A at most: 1e3 for A = 1e-3.
-  for (const Case& c : cases)
-    EXPECT_NEAR(c.expected, c.actual, 1e-13 * std::fabs(c.expected)) << c.what;
+  for (const Case& c : cases) EXPECT_REL(c.actual, c.expected, 1e-13) << c.what;
   // At A = 1e-6 the central quantiles lie far below the smallest double.
   EXPECT_EQ(0, GammaCDFInv(0.5, 1e-6, 1));
   EXPECT_EQ(0, BetaCDFInv(0.25, 1e-6, 1e-6));

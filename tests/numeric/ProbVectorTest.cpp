@@ -13,6 +13,7 @@
 #include "numeric/MathCore.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -34,7 +35,7 @@ void ExpectSameElements(const TVec& Res, const TVec& X, const std::function<doub
     else if (RelTol == 0 || std::isinf(e) || e == 0)
       EXPECT_EQ(e, Res[i]) << "element " << i << " at " << X[i];
     else
-      EXPECT_NEAR(e, Res[i], RelTol * std::fabs(e)) << "element " << i << " at " << X[i];
+      EXPECT_REL(Res[i], e, RelTol) << "element " << i << " at " << X[i];
   }
 }
 

@@ -15,6 +15,7 @@
 #include "QrmTestUtil.h"
 #include "numeric/Orbanum.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -360,7 +361,7 @@ TEST(QrmSvd, Determinant) {
     if (c.det == 0) {
       EXPECT_EQ(d, 0.0);
     } else {
-      EXPECT_NEAR(d, c.det, 1e-13 * std::fabs(c.det)) << c.n;
+      EXPECT_REL(d, c.det, 1e-13) << c.n;
     }
   }
   TQrm z;

@@ -108,23 +108,11 @@ struct TQrmState {
   bool operator==(const TQrmState&) const = default;
 };
 TQrmState StateOf(const TQrm& q) {
-  return {q.Rows(),
-          q.Cols(),
-          q.Complex(),
-          q.Quadratic(),
-          q.AutoQrmType(),
-          q.ConditionCheck(),
-          q.RefineSolution(),
-          q.TriangleUnit(),
-          q.EigGenType(),
-          q.Balance(),
-          q.ConditionNumber(),
-          q.TriangleForm(),
-          q.SuperDiag(),
-          q.SubDiag(),
-          q.Caption(),
-          q.Tag(),
-          {q.Doubles().begin(), q.Doubles().end()}};
+  return {q.Rows(),        q.Cols(),           q.Complex(),         q.Quadratic(),
+          q.AutoQrmType(), q.ConditionCheck(), q.RefineSolution(),  q.TriangleUnit(),
+          q.EigGenType(),  q.Balance(),        q.ConditionNumber(), q.TriangleForm(),
+          q.SuperDiag(),   q.SubDiag(),        q.Caption(),         q.Tag(),
+          Doubles(q)};
 }
 
 void FillSample(TQrm& q) {

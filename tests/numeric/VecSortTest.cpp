@@ -171,7 +171,7 @@ TEST(VecSort, RandomDataIsAPermutationInOrder) {
   EXPECT_EQ(nans, expectedNaNs);
   for (std::size_t k = s.size() - nans; k < s.size(); ++k) ASSERT_TRUE(std::isnan(s[k]));
   // The index vector is a permutation.
-  std::vector<double> seen(idx.Values().begin(), idx.Values().end());
+  std::vector<double> seen = Doubles(idx);
   std::sort(seen.begin(), seen.end());
   for (std::size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k], double(k));
 }

@@ -35,6 +35,7 @@
 #include "numeric/MathCore.h"
 #include "statcomponents/StatTools.h"
 #include "support/ErrorMessage.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -48,13 +49,12 @@ struct Reference {
   THypothesisResult Result;  // at Alpha 0.05
 };
 
-void ExpectClose(double Expected, double Actual, const std::string& What) {
+// Actual within 1e-9 relative error of Expected, or NaN where Expected is NaN.
+void ExpectClose(double Actual, double Expected, const std::string& What) {
   if (std::isnan(Expected)) {
     EXPECT_TRUE(std::isnan(Actual)) << What << ": " << Actual;
-  } else if (std::isinf(Expected)) {
-    EXPECT_EQ(Expected, Actual) << What;
   } else {
-    EXPECT_NEAR(Expected, Actual, 1e-9 * std::fabs(Expected)) << What;
+    EXPECT_REL(Actual, Expected, 1e-9) << What;
   }
 }
 
@@ -86,9 +86,9 @@ TEST(StatHypothesisTest, EachMethodRunsItsTestOnTheComponentsInputs) {
     c.SetHypothesisMethod(r.Method);
     c.SetHypothesisType(r.Type);
     c.Recalc();
-    ExpectClose(r.Signif, c.Significance(), what + " Significance");
-    ExpectClose(r.Lower, c.ConfLower(), what + " ConfLower");
-    ExpectClose(r.Upper, c.ConfUpper(), what + " ConfUpper");
+    ExpectClose(c.Significance(), r.Signif, what + " Significance");
+    ExpectClose(c.ConfLower(), r.Lower, what + " ConfLower");
+    ExpectClose(c.ConfUpper(), r.Upper, what + " ConfUpper");
     EXPECT_EQ(r.Result, c.Result()) << what;
     EXPECT_FALSE(c.Dirty()) << what;
   }
@@ -101,10 +101,10 @@ TEST(StatHypothesisTest, AutoUpdateRecalculatesOnAScalarChange) {
   c.SetMean(5);
   c.SetAutoUpdate(true);
   c.SetHypothesisType(htRightTailed);
-  ExpectClose(0.031454381720472886, c.Significance(), "t test, right-tailed");
+  ExpectClose(c.Significance(), 0.031454381720472886, "t test, right-tailed");
   // Data never recalculates, even under AutoUpdate.
   c.SetDataVec1(c.DataVec2());
-  ExpectClose(0.031454381720472886, c.Significance(), "after new data");
+  ExpectClose(c.Significance(), 0.031454381720472886, "after new data");
   EXPECT_TRUE(c.Dirty());
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "statcomponents/StatTools.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -97,7 +98,7 @@ TEST(StatPCA, GivenCorrelationMatrixLeavesZScores) {
   TQrmPCA p;
   Data(p);
   p.Recalc();
-  std::vector<double> scores(p.ZScores().Values().begin(), p.ZScores().Values().end());
+  std::vector<double> scores = testing::Doubles(p.ZScores());
   p.SetDirty(false);
   p.SetDataFormat(DataFormatCorrCov);
   EXPECT_FALSE(p.Dirty());

@@ -55,8 +55,8 @@ void ExpectInterval(const std::vector<double>& Lower, const std::vector<double>&
   ASSERT_EQ(static_cast<int>(Lower.size()), ConfInt.Rows());
   ASSERT_EQ(2, ConfInt.Cols());
   for (int i = 0; i < ConfInt.Rows(); ++i) {
-    EXPECT_NEAR(Lower[std::size_t(i)], ConfInt(i, 0), Tol * std::fabs(Lower[std::size_t(i)]));
-    EXPECT_NEAR(Upper[std::size_t(i)], ConfInt(i, 1), Tol * std::fabs(Upper[std::size_t(i)]));
+    EXPECT_REL(ConfInt(i, 0), Lower[std::size_t(i)], Tol);
+    EXPECT_REL(ConfInt(i, 1), Upper[std::size_t(i)], Tol);
   }
 }
 

@@ -18,13 +18,6 @@ using orb::testing::ErrorMessage;
 
 using testing::Doubles;
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tol = 1e-14) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i)
-    EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
-}
-
 // =================================================================== covariance
 
 TEST(Covariance, VectorVariance) {
@@ -81,9 +74,9 @@ TEST(Covariance, TwoVectors) {
   Covariance(*x, *y, *c, false);
   EXPECT_EQ(c->Rows(), 2);
   EXPECT_EQ(c->Cols(), 2);
-  ExpectNear(Doubles(*c), {2.5, 1.5, 1.5, 1.5});
+  EXPECT_VALUES_NEAR(Doubles(*c), (std::vector<double>{2.5, 1.5, 1.5, 1.5}), 1e-14);
   Covariance(*x, *y, *c, true);
-  ExpectNear(Doubles(*c), {2.0, 1.2, 1.2, 1.2});
+  EXPECT_VALUES_NEAR(Doubles(*c), (std::vector<double>{2.0, 1.2, 1.2, 1.2}), 1e-14);
 }
 
 TEST(Covariance, MatrixColumns) {
@@ -91,7 +84,10 @@ TEST(Covariance, MatrixColumns) {
   CachedQrm x, c;
   x->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
   Covariance(*x, *c, false);
-  ExpectNear(Doubles(*c), {5.0 / 3, 5.0 / 3, 1, 5.0 / 3, 10.0 / 3, 2.0 / 3, 1, 2.0 / 3, 2.0 / 3});
+  EXPECT_VALUES_NEAR(
+      Doubles(*c),
+      (std::vector<double>{5.0 / 3, 5.0 / 3, 1, 5.0 / 3, 10.0 / 3, 2.0 / 3, 1, 2.0 / 3, 2.0 / 3}),
+      1e-14);
 }
 
 TEST(Covariance, ComplexMatrixIsConjugateTransposedProduct) {
@@ -100,7 +96,7 @@ TEST(Covariance, ComplexMatrixIsConjugateTransposedProduct) {
   x->SetIt(3, 2, true, {1, 1, 2, 0, 0, -1, 1, 1, 2, 3, 0, 2});
   Covariance(*x, *c, false);
   ASSERT_TRUE(c->Complex());
-  ExpectNear(Doubles(*c), {5, 0, 0.5, 1.5, 0.5, -1.5, 2, 0});
+  EXPECT_VALUES_NEAR(Doubles(*c), (std::vector<double>{5, 0, 0.5, 1.5, 0.5, -1.5, 2, 0}), 1e-14);
 }
 
 TEST(Covariance, TwoMatricesPairInColumnMajorOrder) {
@@ -114,8 +110,8 @@ TEST(Covariance, TwoMatricesPairInColumnMajorOrder) {
   a->SetIt(false, {1, 4, 2, 5, 3, 6});
   b->SetIt(false, {2, 4, 5, 4, 5, 7});
   Covariance(*a, *b, *ref, false);
-  ExpectNear(Doubles(*c), Doubles(*ref));
-  ExpectNear(Doubles(*c), {3.5, 2.1, 2.1, 2.7});
+  EXPECT_VALUES_NEAR(Doubles(*c), Doubles(*ref), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*c), (std::vector<double>{3.5, 2.1, 2.1, 2.7}), 1e-14);
 }
 
 TEST(Covariance, Checks) {
@@ -146,14 +142,18 @@ TEST(CorrCoef, MatchesR) {
   y->SetIt(false, {2, 4, 5, 4, 5});
   CachedQrm r;
   CorrCoef(*x, *y, *r);
-  ExpectNear(Doubles(*r), {1, std::sqrt(0.6), std::sqrt(0.6), 1});
+  EXPECT_VALUES_NEAR(Doubles(*r), (std::vector<double>{1, std::sqrt(0.6), std::sqrt(0.6), 1}),
+                     1e-14);
 
   // R: cor(matrix(c(1,2,3,4, 2,1,5,4, 0,1,1,2), 4)).
   CachedQrm m;
   m->SetIt(4, 3, false, {1, 2, 0, 2, 1, 1, 3, 5, 1, 4, 4, 2});
   CorrCoef(*m, *r);
-  ExpectNear(Doubles(*r), {1, 0.7071067811865476, 0.9486832980505138, 0.7071067811865476, 1,
-                           0.4472135954999579, 0.9486832980505138, 0.4472135954999579, 1});
+  EXPECT_VALUES_NEAR(
+      Doubles(*r),
+      (std::vector<double>{1, 0.7071067811865476, 0.9486832980505138, 0.7071067811865476, 1,
+                           0.4472135954999579, 0.9486832980505138, 0.4472135954999579, 1}),
+      1e-14);
 }
 
 TEST(CorrCoef, DataOfAnyScale) {
@@ -164,7 +164,7 @@ TEST(CorrCoef, DataOfAnyScale) {
     x->SetIt(false, {1 * s, 2 * s, 4 * s});
     y->SetIt(false, {-2 * s, -4 * s, -8 * s});
     CorrCoef(*x, *y, *r);
-    ExpectNear(Doubles(*r), {1, -1, -1, 1}, 1e-15);
+    EXPECT_VALUES_NEAR(Doubles(*r), (std::vector<double>{1, -1, -1, 1}), 1e-15);
   }
 }
 
@@ -310,12 +310,13 @@ TEST(CumulativeHist, EndsAtExactlyOne) {
   CumulativeHist(*data, 5, *res, *bins, true);
   EXPECT_EQ(bins->Length(), 6);  // always the edges
   EXPECT_EQ(res->Values()[4], 1.0);
-  ExpectNear(Doubles(*res), {10.0 / 49, 20.0 / 49, 29.0 / 49, 39.0 / 49, 1});
+  EXPECT_VALUES_NEAR(Doubles(*res),
+                     (std::vector<double>{10.0 / 49, 20.0 / 49, 29.0 / 49, 39.0 / 49, 1}), 1e-14);
 
   bins->SetIt(false, {1, 2, 3});
   data->SetIt(false, {1, 1, 3});
   CumulativeHist(*data, *bins, *res);
-  ExpectNear(Doubles(*res), {2.0 / 3, 2.0 / 3, 1});
+  EXPECT_VALUES_NEAR(Doubles(*res), (std::vector<double>{2.0 / 3, 2.0 / 3, 1}), 1e-14);
 
   data->Size(0, false);
   CumulativeHist(*data, 3, *res, *bins, false);
@@ -499,15 +500,17 @@ TEST(StdRowsCols, DeviationsOfEveryRowOrColumn) {
   CachedVec r;
   m->SetIt(2, 3, false, {2, 4, 4, 4, 5, 5});
   StdRows(*m, *r);
-  ExpectNear(Doubles(*r), {std::sqrt(4.0 / 3), std::sqrt(1.0 / 3)});
+  EXPECT_VALUES_NEAR(Doubles(*r), (std::vector<double>{std::sqrt(4.0 / 3), std::sqrt(1.0 / 3)}),
+                     1e-14);
   StdCols(*m, *r);
-  ExpectNear(Doubles(*r), {std::sqrt(2.0), std::sqrt(0.5), std::sqrt(0.5)});
+  EXPECT_VALUES_NEAR(Doubles(*r),
+                     (std::vector<double>{std::sqrt(2.0), std::sqrt(0.5), std::sqrt(0.5)}), 1e-14);
   // Complex: real results, the root of the summed deviations of both parts
   // (1+2i, 3-i, -2, 4i: sqrt(9.25)).
   m->SetIt(1, 4, true, {1, 2, 3, -1, -2, 0, 0, 4});
   StdRows(*m, *r);
   EXPECT_FALSE(r->Complex());
-  ExpectNear(Doubles(*r), {std::sqrt(9.25)});
+  EXPECT_VALUES_NEAR(Doubles(*r), (std::vector<double>{std::sqrt(9.25)}), 1e-14);
 }
 
 }  // namespace

@@ -20,13 +20,6 @@ using orb::testing::ErrorMessage;
 
 using testing::Doubles;
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tol = 1e-14) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i)
-    EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
-}
-
 // =================================================================== LinRegress
 
 TEST(LinRegress, ThreePointsOnALine) {
@@ -35,11 +28,11 @@ TEST(LinRegress, ThreePointsOnALine) {
   x->SetIt(false, {0, 1, 2});
   y->SetIt(false, {1, 3, 5});
   LinRegress(*x, *y, *b, nullptr, yc.get(), v.get());
-  ExpectNear(Doubles(*b), {1, 2});
-  ExpectNear(Doubles(*yc), {1, 3, 5});
+  EXPECT_VALUES_NEAR(Doubles(*b), (std::vector<double>{1, 2}), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*yc), (std::vector<double>{1, 3, 5}), 1e-14);
   ASSERT_EQ(v->Rows(), 2);
   ASSERT_EQ(v->Cols(), 2);
-  ExpectNear(Doubles(*v), {5.0 / 6, -0.5, -0.5, 0.5});
+  EXPECT_VALUES_NEAR(Doubles(*v), (std::vector<double>{5.0 / 6, -0.5, -0.5, 0.5}), 1e-14);
 }
 
 // An integer weight counts like that many copies of its point: B and
@@ -51,8 +44,8 @@ TEST(LinRegress, IntegerWeightsActLikeReplicatedPoints) {
   orb::testing::ReplicatedPoints(xs, ys, ws, *x, *y, *w, *xr, *yr);
   LinRegress(*x, *y, *b, w.get(), nullptr, v.get());
   LinRegress(*xr, *yr, *br, nullptr, nullptr, vr.get());
-  ExpectNear(Doubles(*b), Doubles(*br), 1e-14);
-  ExpectNear(Doubles(*v), Doubles(*vr), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*b), Doubles(*br), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*v), Doubles(*vr), 1e-14);
 }
 
 // Far from the origin the raw sums S·Sxx - Sx² cancel to nothing; the fit
@@ -118,10 +111,13 @@ TEST(RegressTest, StatisticsOfALine) {
   EXPECT_NEAR(s.AdjustedR2, 179.0 / 245, 1e-15);
   EXPECT_NEAR(s.F, 961.0 / 66, 1e-13);
   EXPECT_NEAR(s.Significance, 0.01884548104956268221574344, 1e-15);
-  ExpectNear(Doubles(*sd), {0.7027642214999339, 0.2321153829895989});
-  ExpectNear(Doubles(*res),
-             {1 - 9.0 / 7, 3 - (9.0 / 7 + 31.0 / 35), 2 - (9.0 / 7 + 62.0 / 35),
-              5 - (9.0 / 7 + 93.0 / 35), 4 - (9.0 / 7 + 124.0 / 35), 6 - (9.0 / 7 + 155.0 / 35)});
+  EXPECT_VALUES_NEAR(Doubles(*sd), (std::vector<double>{0.7027642214999339, 0.2321153829895989}),
+                     1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*res),
+                     (std::vector<double>{1 - 9.0 / 7, 3 - (9.0 / 7 + 31.0 / 35),
+                                          2 - (9.0 / 7 + 62.0 / 35), 5 - (9.0 / 7 + 93.0 / 35),
+                                          4 - (9.0 / 7 + 124.0 / 35), 6 - (9.0 / 7 + 155.0 / 35)}),
+                     1e-14);
 }
 
 TEST(RegressTest, PerfectFitHasInfiniteF) {
@@ -136,7 +132,7 @@ TEST(RegressTest, PerfectFitHasInfiniteF) {
   EXPECT_EQ(s.R2, 1.0);
   EXPECT_EQ(s.F, INF);
   EXPECT_EQ(s.Significance, 0.0);
-  ExpectNear(Doubles(*v), {0, 0, 0, 0});
+  EXPECT_VALUES_NEAR(Doubles(*v), (std::vector<double>{0, 0, 0, 0}), 1e-14);
 }
 
 TEST(RegressTest, AsManyParametersAsObservations) {
@@ -152,7 +148,7 @@ TEST(RegressTest, AsManyParametersAsObservations) {
   EXPECT_EQ(s.AdjustedR2, 0.0);
   EXPECT_EQ(s.F, 0.0);
   EXPECT_EQ(s.Significance, 1.0);
-  ExpectNear(Doubles(*v), {0, 0, 0, 0});
+  EXPECT_VALUES_NEAR(Doubles(*v), (std::vector<double>{0, 0, 0, 0}), 1e-14);
 }
 
 // Weighted: the sums are about the weighted mean, which the weighted fit
@@ -218,9 +214,9 @@ TEST(MulLinRegress, OneColumnWithConstantIsTheLine) {
   MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
   LinRegress(*x, *y, *bl, nullptr, ycl.get(), vl.get());
   ASSERT_EQ(b->Length(), 2);
-  ExpectNear(Doubles(*b), Doubles(*bl));
-  ExpectNear(Doubles(*yc), Doubles(*ycl));
-  ExpectNear(Doubles(*v), Doubles(*vl));
+  EXPECT_VALUES_NEAR(Doubles(*b), Doubles(*bl), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*yc), Doubles(*ycl), 1e-14);
+  EXPECT_VALUES_NEAR(Doubles(*v), Doubles(*vl), 1e-14);
 }
 
 // V = (X'X)⁻¹: its product with X'X (formed here directly) is the identity.
@@ -256,13 +252,13 @@ TEST(MulLinRegress, EqualWeightsGiveTheUnweightedFit) {
   w->SetVal(2.5);
   MulLinRegress(*y, *a, *b, true, yc.get(), v.get());
   MulLinRegress(*y, *a, *bw, w.get(), true, ycw.get(), vw.get());
-  ExpectNear(Doubles(*bw), Doubles(*b), 1e-13);
-  ExpectNear(Doubles(*ycw), Doubles(*yc), 1e-13);
+  EXPECT_VALUES_NEAR(Doubles(*bw), Doubles(*b), 1e-13);
+  EXPECT_VALUES_NEAR(Doubles(*ycw), Doubles(*yc), 1e-13);
   v->Scale(1 / 2.5);
-  ExpectNear(Doubles(*vw), Doubles(*v), 1e-13);
+  EXPECT_VALUES_NEAR(Doubles(*vw), Doubles(*v), 1e-13);
   // Null weights: the unweighted fit.
   MulLinRegress(*y, *a, *bw, nullptr, true);
-  ExpectNear(Doubles(*bw), Doubles(*b), 1e-15);
+  EXPECT_VALUES_NEAR(Doubles(*bw), Doubles(*b), 1e-15);
 }
 
 // Integer weights act like replicated rows; a zero weight removes its row,
@@ -285,8 +281,8 @@ TEST(MulLinRegress, IntegerWeightsActLikeReplicatedRows) {
   for (const bool constant : {true, false}) {
     MulLinRegress(*y, *a, *b, w.get(), constant, yc.get(), v.get());
     MulLinRegress(*yr, *ar, *br, constant, nullptr, vr.get());
-    ExpectNear(Doubles(*b), Doubles(*br), 1e-13);
-    ExpectNear(Doubles(*v), Doubles(*vr), 1e-13);
+    EXPECT_VALUES_NEAR(Doubles(*b), Doubles(*br), 1e-13);
+    EXPECT_VALUES_NEAR(Doubles(*v), Doubles(*vr), 1e-13);
     const int c = constant ? 1 : 0;
     const double fit2 = (constant ? (*b)[0] : 0) + (*b)[c] * 3 + (*b)[c + 1] * 0;
     EXPECT_NEAR((*yc)[2], fit2, 1e-13);
@@ -406,7 +402,7 @@ TEST(RidgeRegress, NoRowsSolvesTheSquarePenalty) {
   CachedQrm a;
   a->Size(0, 3, false);
   RidgeRegress(*y, *a, 2.0, *b);
-  ExpectNear(Doubles(*b), {0, 0, 0});
+  EXPECT_VALUES_NEAR(Doubles(*b), (std::vector<double>{0, 0, 0}), 1e-14);
 }
 
 TEST(RidgeRegress, Errors) {

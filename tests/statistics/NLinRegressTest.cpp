@@ -54,8 +54,7 @@ TEST(NumericDerive, MatchesAnalyticGradients) {
     const std::vector<double> b{1.7, 0.45};
     NumericDerive(ExpEval, x, 0, b, *g);
     ExpDeriv(ExpEval, x, ExpEval(b, x), b, *ga);
-    for (int k = 0; k < 2; ++k)
-      EXPECT_NEAR((*g)[k], (*ga)[k], 1e-10 * std::fabs((*ga)[k])) << k << " at " << x;
+    for (int k = 0; k < 2; ++k) EXPECT_REL((*g)[k], (*ga)[k], 1e-10) << k << " at " << x;
   }
 }
 
@@ -109,7 +108,7 @@ TEST(NumericDerive, ParameterFarBelowTheStepSize) {
   NumericDerive(f, x, 0, std::vector<double>{b}, *g);
   const double d = 1 + b * x * x * x;
   const double exact = -x * x * x / (d * d);
-  EXPECT_NEAR((*g)[0], exact, 1e-8 * std::fabs(exact));
+  EXPECT_REL((*g)[0], exact, 1e-8);
 }
 
 TEST(NumericDerive, ShortGradientRaises) {

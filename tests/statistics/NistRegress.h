@@ -275,7 +275,7 @@ inline NlsRun FitNls(const NlsProblem& p, int start, TOptMethod method,
     throw;
   }
   GradStepSize = oldStep;
-  r.b.assign(b.Values().begin(), b.Values().end());
+  r.b = testing::Doubles(b);
   r.minLRE = 11;
   for (std::size_t j = 0; j < p.b.size(); ++j)
     r.minLRE = std::fmin(r.minLRE, testing::LogRelError(r.b[j], p.b[j], 11));

@@ -22,13 +22,6 @@ const std::vector<double> kSorted = {0.4, 1.1, 1.5, 1.8, 2.2, 2.3, 2.9, 3.1, 3.7
 
 using testing::Doubles;
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tol) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i)
-    EXPECT_NEAR(actual[i], expected[i], tol * std::fmax(1.0, std::fabs(expected[i]))) << "at " << i;
-}
-
 class Plot : public ::testing::Test {
  protected:
   CachedVec data, x, y;
@@ -41,11 +34,13 @@ TEST_F(Plot, NormalPositionsAndLine) {
   data->SetIt(false, kSample);
   StatNormalPlot(*data, *x, *y, x0, x1, y0, y1);
   EXPECT_EQ(Doubles(*x), kSorted);
-  ExpectNear(Doubles(*y),
-             {-1.6448536269514729, -1.0364333894937898, -0.67448975019608171, -0.38532046640756773,
-              -0.12566134685507402, 0.12566134685507416, 0.38532046640756773, 0.67448975019608171,
-              1.0364333894937898, 1.6448536269514722},
-             1e-15);
+  EXPECT_VALUES_NEAR(
+      Doubles(*y),
+      (std::vector<double>{-1.6448536269514729, -1.0364333894937898, -0.67448975019608171,
+                           -0.38532046640756773, -0.12566134685507402, 0.12566134685507416,
+                           0.38532046640756773, 0.67448975019608171, 1.0364333894937898,
+                           1.6448536269514722}),
+      1e-15);
   EXPECT_EQ(x0, 0.4);
   EXPECT_EQ(x1, 4.2);
   EXPECT_NEAR(y0, -1.6019131567156939, 1e-14);
@@ -60,9 +55,10 @@ TEST_F(Plot, NormalOfFourValuesAndOfPresortedData) {
   EXPECT_EQ(Doubles(*x), (std::vector<double>{4, 3, 2, 1}));
   EXPECT_EQ(x0, 4);
   EXPECT_EQ(x1, 1);
-  ExpectNear(Doubles(*y),
-             {-1.1503493803760079, -0.31863936396437514, 0.31863936396437514, 1.1503493803760079},
-             1e-15);
+  EXPECT_VALUES_NEAR(Doubles(*y),
+                     (std::vector<double>{-1.1503493803760079, -0.31863936396437514,
+                                          0.31863936396437514, 1.1503493803760079}),
+                     1e-15);
   // One value: equal quartiles, a slope of 0/0.
   data->SetIt(false, {5});
   StatNormalPlot(*data, *x, *y, x0, x1, y0, y1);
@@ -76,11 +72,13 @@ TEST_F(Plot, WeibullPositionsAndLine) {
   data->SetIt(false, kSample);
   StatWeibullPlot(*data, *x, *y, x0, x1, y0, y1);
   EXPECT_EQ(Doubles(*x), kSorted);
-  ExpectNear(Doubles(*y),
-             {-2.9701952490421646, -1.8169607947796105, -1.2458993237072382, -0.84215099072473287,
-              -0.51443713617380316, -0.22501067302940861, 0.048620744579389266, 0.32663425997828088,
-              0.64033693876074771, 1.0971887003649483},
-             1e-15);
+  EXPECT_VALUES_NEAR(
+      Doubles(*y),
+      (std::vector<double>{-2.9701952490421646, -1.8169607947796105, -1.2458993237072382,
+                           -0.84215099072473287, -0.51443713617380316, -0.22501067302940861,
+                           0.048620744579389266, 0.32663425997828088, 0.64033693876074771,
+                           1.0971887003649483}),
+      1e-15);
   EXPECT_EQ(x0, 0.4);
   EXPECT_EQ(x1, 4.2);
   EXPECT_NEAR(y0, -4.1091029324482511, 1e-14);

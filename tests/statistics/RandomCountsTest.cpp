@@ -25,6 +25,7 @@
 #include "statistics/RandomInternal.h"
 #include "statistics/Statistics.h"
 #include "support/HangGuard.h"
+#include "support/NumericChecks.h"
 
 namespace orb {
 namespace {
@@ -40,7 +41,7 @@ std::vector<double> Draw(int n, const std::function<void(TVec&)>& fill, std::uin
     CachedVec v;
     v->Size(n, false);
     fill(*v);
-    x.assign(v->Values().begin(), v->Values().end());
+    x = testing::Doubles(*v);
   });
   return x;
 }
@@ -265,8 +266,7 @@ TEST(RandomCountTerms, AgainstMpmath) {
                       Two{1073741823, 1073741854, -644.6268783538141308538},
                       Two{500, 1500, -6863.075726457600622616}, Two{20, 3, 40.54385699152543002885},
                       Two{1000000, 999000, 13815.01089146430744577}})
-    EXPECT_NEAR(LnFactorialDiff(TLnFactorialAt(c.a), c.b), c.ref, 1e-14 * std::fabs(c.ref))
-        << c.a << " " << c.b;
+    EXPECT_REL(LnFactorialDiff(TLnFactorialAt(c.a), c.b), c.ref, 1e-14) << c.a << " " << c.b;
 }
 
 class CountingLaw : public ::testing::TestWithParam<CountCase> {};

@@ -44,24 +44,26 @@ inline double LogRelError(double Actual, double Expected, double Cap = 15.0) {
   return std::clamp(-std::log10(e), 0.0, Cap);
 }
 
-// Predicate formatters for EXPECT_REL and ASSERT_REL: Actual within Tol
-// relative error of Expected (exactly equal where Expected is 0).
-inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
-                                          const char* TolText, double Actual, double Expected,
-                                          double Tol) {
-  const double e = RelError(Actual, Expected);
-  if (Expected == 0.0 ? Actual == 0.0 : e <= Tol) return ::testing::AssertionSuccess();
-  std::ostringstream s;
-  s.precision(17);
-  s << ActualText << " = " << Actual << " differs from " << ExpectedText << " = " << Expected
-    << " by the relative error " << e << ", more than " << TolText << " = " << Tol;
-  return ::testing::AssertionFailure() << s.str();
+// Relative agreement: within Tol relative error, exactly equal where
+// Expected is 0.
+inline bool RelAgrees(double Actual, double Expected, double Tol) {
+  return Expected == 0.0 ? Actual == 0.0 : RelError(Actual, Expected) <= Tol;
 }
 
-// Every element of Actual within Tol relative error of Expected, same length.
-inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
-                                          const char* TolText, const std::vector<double>& Actual,
-                                          const std::vector<double>& Expected, double Tol) {
+// Agreement to Tol max(1, |Expected|): absolute for references of magnitude
+// up to 1, relative beyond. For values near 0 beside large ones.
+inline bool ScaledAgrees(double Actual, double Expected, double Tol) {
+  return Actual == Expected ||
+         std::fabs(Actual - Expected) <= Tol * std::fmax(1.0, std::fabs(Expected));
+}
+
+// Every element of Actual agrees with its element of Expected; the lengths
+// are the same. A failure names every element that disagrees.
+template <class Agrees>
+::testing::AssertionResult ListsAgree(const char* ActualText, const char* ExpectedText,
+                                      const char* TolText, const std::vector<double>& Actual,
+                                      const std::vector<double>& Expected, double Tol,
+                                      const char* Measure, Agrees agrees) {
   std::ostringstream s;
   s.precision(17);
   if (Actual.size() != Expected.size()) {
@@ -71,15 +73,42 @@ inline ::testing::AssertionResult RelNear(const char* ActualText, const char* Ex
   }
   bool ok = true;
   for (std::size_t i = 0; i < Actual.size(); ++i) {
-    const double e = RelError(Actual[i], Expected[i]);
-    if (Expected[i] == 0.0 ? Actual[i] == 0.0 : e <= Tol) continue;
+    if (agrees(Actual[i], Expected[i], Tol)) continue;
     ok = false;
-    s << "\n  [" << i << "] " << Actual[i] << " against " << Expected[i] << ": relative error "
-      << e;
+    s << "\n  [" << i << "] " << Actual[i] << " against " << Expected[i];
   }
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ActualText << " differs from " << ExpectedText
-                                       << " by more than " << TolText << " = " << Tol << s.str();
+  return ::testing::AssertionFailure()
+         << ActualText << " differs from " << ExpectedText << " by more than " << TolText << " = "
+         << Tol << Measure << s.str();
+}
+
+// Predicate formatters for EXPECT_REL and ASSERT_REL.
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, double Actual, double Expected,
+                                          double Tol) {
+  if (RelAgrees(Actual, Expected, Tol)) return ::testing::AssertionSuccess();
+  std::ostringstream s;
+  s.precision(17);
+  s << ActualText << " = " << Actual << " differs from " << ExpectedText << " = " << Expected
+    << " by the relative error " << RelError(Actual, Expected) << ", more than " << TolText << " = "
+    << Tol;
+  return ::testing::AssertionFailure() << s.str();
+}
+
+inline ::testing::AssertionResult RelNear(const char* ActualText, const char* ExpectedText,
+                                          const char* TolText, const std::vector<double>& Actual,
+                                          const std::vector<double>& Expected, double Tol) {
+  return ListsAgree(ActualText, ExpectedText, TolText, Actual, Expected, Tol, " relative error",
+                    RelAgrees);
+}
+
+// Predicate formatter for EXPECT_VALUES_NEAR.
+inline ::testing::AssertionResult ValuesNear(const char* ActualText, const char* ExpectedText,
+                                             const char* TolText, const std::vector<double>& Actual,
+                                             const std::vector<double>& Expected, double Tol) {
+  return ListsAgree(ActualText, ExpectedText, TolText, Actual, Expected, Tol,
+                    " times max(1, |reference|)", ScaledAgrees);
 }
 
 // Every double of the vector's view: its values, (re, im) pairs for a
@@ -115,3 +144,6 @@ inline ::testing::AssertionResult RelNear(const char* ActualText, const char* Ex
   EXPECT_PRED_FORMAT3(::orb::testing::RelNear, Actual, Expected, Tol)
 #define ASSERT_REL(Actual, Expected, Tol) \
   ASSERT_PRED_FORMAT3(::orb::testing::RelNear, Actual, Expected, Tol)
+// Two lists of values within Tol max(1, |reference|) of each other.
+#define EXPECT_VALUES_NEAR(Actual, Expected, Tol) \
+  EXPECT_PRED_FORMAT3(::orb::testing::ValuesNear, Actual, Expected, Tol)
