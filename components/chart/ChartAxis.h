@@ -38,6 +38,18 @@ struct TAxisMapper {
   }
 };
 
+// The value bars stand on: their base, or the axis minimum where the base
+// has no place on the scale (zero or below on a logarithmic axis), so that
+// bars rise from the bottom of the plot instead of vanishing.
+inline double BarFootValue(double base, bool logarithmic, double axisMinimum) {
+  return logarithmic && !(base > 0) ? axisMinimum : base;
+}
+
+// Pixels that the automatic range of a logarithmic axis leaves below the
+// smallest bar when the bars stand on the axis minimum, so that this bar
+// keeps a visible height.
+inline constexpr int kLogBarFootRoom = 16;
+
 class TChartAxisTitle : public TChartPersistent {
   Q_OBJECT
  public:

@@ -10,6 +10,13 @@ namespace orb {
 
 namespace {
 
+// Bars that stand on the minimum of a logarithmic axis get room below the
+// smallest of them.
+void LogFootRoom(const TChartSeries& s, double base, int& low) {
+  const TChartAxis* v = s.GetVertAxis();
+  if (v && v->Logarithmic() && !(base > 0)) low = std::max(low, kLogBarFootRoom);
+}
+
 // Consecutive points that fall into one pixel column are drawn as that
 // column's first point, its lowest and highest point in the order they
 // occur, and its last point: the polyline then covers exactly the pixels the
@@ -283,6 +290,11 @@ double TBarSeries::MaxYValue() const {
   return useOrigin_ && !std::isnan(m) ? std::max(m, origin_) : m;
 }
 
+void TBarSeries::ExtentMargins(bool horizontal, int& low, int& high) const {
+  TChartSeries::ExtentMargins(horizontal, low, high);
+  if (!horizontal) LogFootRoom(*this, Base(), low);
+}
+
 QRectF TBarSeries::BarRect(int i) const {
   const TChartAxis* h = GetHorizAxis();
   const TChartAxis* v = GetVertAxis();
@@ -292,7 +304,8 @@ QRectF TBarSeries::BarRect(int i) const {
   const TAxisMapper mx = h->Mapper(), my = v->Mapper();
   const double half = Spacing() * widthPercent_ / 200.0;
   double x0 = mx.Map(x - half), x1 = mx.Map(x + half);
-  const double y0 = my.Map(Base()), y1 = my.Map(y);
+  const double y0 = my.Map(BarFootValue(Base(), v->Logarithmic(), v->Minimum()));
+  const double y1 = my.Map(y);
   if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
     return {};
   if (std::fabs(x1 - x0) < 1) {
@@ -392,6 +405,11 @@ double THistogramSeries::MaxXValue() const {
   return r;
 }
 
+void THistogramSeries::ExtentMargins(bool horizontal, int& low, int& high) const {
+  TChartSeries::ExtentMargins(horizontal, low, high);
+  if (!horizontal) LogFootRoom(*this, 0, low);
+}
+
 double THistogramSeries::MinYValue() const {
   const double m = TChartSeries::MinYValue();
   return std::isnan(m) ? m : std::min(m, 0.0);
@@ -411,7 +429,7 @@ void THistogramSeries::DrawAllValues(TChartCanvas& canvas) {
   const std::vector<int> idx = Drawable(XData(), YData(), PointCount());
   if (idx.empty()) return;
   QPainter& p = canvas.Painter();
-  const double base = my.Map(0);
+  const double base = my.Map(BarFootValue(0, v->Logarithmic(), v->Minimum()));
   std::vector<QPointF> outline;
   outline.reserve(2 * idx.size() + 2);
   for (std::size_t k = 0; k < idx.size(); ++k) {

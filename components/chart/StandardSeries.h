@@ -81,6 +81,7 @@ class TBarSeries : public TChartSeries {
   double MaxXValue() const override;
   double MinYValue() const override;
   double MaxYValue() const override;
+  void ExtentMargins(bool horizontal, int& low, int& high) const override;
   void DrawAllValues(TChartCanvas& canvas) override;
   bool MarkAnchor(int valueIndex, QPointF& anchor, bool& above) const override;
   int Clicked(int x, int y) const override;
@@ -119,6 +120,7 @@ class THistogramSeries : public TChartSeries {
   double MaxXValue() const override;
   double MinYValue() const override;
   double MaxYValue() const override;
+  void ExtentMargins(bool horizontal, int& low, int& high) const override;
   void DrawAllValues(TChartCanvas& canvas) override;
   bool MarkAnchor(int valueIndex, QPointF& anchor, bool& above) const override;
   void Assign(const TChartSeries& Source) override;

@@ -262,5 +262,65 @@ TEST(ChartAxis, OtherSideMovesTheAxisNotItsIndex) {
   EXPECT_FALSE(chart.BottomAxis().TickValues().isEmpty());
 }
 
+TEST(ChartAxis, NarrowLogarithmicRangeIsLabelledAndGridded) {
+  TChart chart;
+  chart.resize(400, 500);
+  auto* s = new TPointSeries(&chart);
+  s->SetXY(std::vector<double>{1, 2, 3}, std::vector<double>{2, 4, 6});
+  chart.AddSeries(s);
+  chart.LeftAxis().SetLogarithmic(true);
+  chart.LeftAxis().SetMinMax(2, 6);  // less than a decade, no power of ten inside
+  const QImage img = Render(chart);
+  testing::Snapshot(img, "narrow_log_axis");
+  const QVector<double> t = chart.LeftAxis().TickValues();
+  const QVector<QString> labels = chart.LeftAxis().TickLabels();
+  ASSERT_GE(t.size(), 3);
+  EXPECT_EQ(t.front(), 2);
+  EXPECT_EQ(t.back(), 6);
+  EXPECT_TRUE(labels.contains("2"));
+  EXPECT_TRUE(labels.contains("4"));
+  EXPECT_TRUE(labels.contains("6"));
+  // A dotted grey grid line across the plot at an inner tick.
+  const QRect plot = chart.ChartRect();
+  const int y = static_cast<int>(std::lround(chart.LeftAxis().CalcPosValue(4)));
+  const int grey =
+      testing::CountIf(img, QRect(plot.left() + 2, y, plot.width() - 4, 1), [](QColor c) {
+        return c.red() < 200 && std::abs(c.red() - c.blue()) < 30 &&
+               std::abs(c.red() - c.green()) < 30;
+      });
+  EXPECT_GT(grey, plot.width() / 4);
+}
+
+TEST(ChartAxis, BarsOnALogarithmicAxisRiseFromItsMinimum) {
+  TChart chart;
+  chart.resize(400, 500);
+  chart.Legend().SetVisible(false);
+  auto* bars = new TBarSeries(&chart);
+  bars->SetSeriesColor(Qt::red);
+  bars->SetXY(std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{2, 3, 4, 5, 6});
+  chart.AddSeries(bars);
+  chart.LeftAxis().SetLogarithmic(true);
+  const QImage img = Render(chart);
+  testing::Snapshot(img, "log_axis_bars");
+  const TChartAxis& left = chart.LeftAxis();
+  // The automatic range leaves room below the smallest bar.
+  EXPECT_LT(left.Minimum(), 2);
+  EXPECT_GT(left.Minimum(), 1);
+  EXPECT_EQ(left.Maximum(), 6);
+  EXPECT_GE(left.TickValues().size(), 3);
+  for (int i = 0; i < 5; ++i) {
+    QPointF top;
+    bool above = false;
+    ASSERT_TRUE(bars->MarkAnchor(i, top, above)) << i;
+    // Red from just below the bar's top down to the bottom of the plot.
+    const int x = static_cast<int>(std::lround(top.x()));
+    const int y0 = static_cast<int>(std::lround(top.y())) + 3;
+    const int y1 = chart.ChartRect().bottom() - 3;
+    ASSERT_LT(y0, y1) << i;
+    EXPECT_EQ(testing::CountIf(img, QRect(x, y0, 1, y1 - y0 + 1), testing::Reddish), y1 - y0 + 1)
+        << i;
+  }
+}
+
 }  // namespace
 }  // namespace orb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/chart/AxisTicks.h"
 #include "components/chart/detail/ChartImpl.h"
 #include "numeric/NumberText.h"
 
@@ -10,29 +11,9 @@ namespace orb::detail {
 
 namespace {
 
-// The smallest of 1, 2, 5 times a power of ten that is >= Raw.
-double NiceStep(double raw) {
-  if (!(raw > 0) || !std::isfinite(raw)) return 1;
-  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  const double m = raw / mag;
-  const double f = m <= 1 + 1e-9 ? 1 : m <= 2 + 1e-9 ? 2 : m <= 5 + 1e-9 ? 5 : 10;
-  return f * mag;
-}
-
-double NextNiceStep(double step) { return NiceStep(step * 1.000001); }
-
-// Multiples of Step inside Range, computed as k * Step so that no rounding
-// error accumulates; values within a hair of zero are written as zero.
 void Multiples(const QCPRange& r, double step, QVector<double>& ticks) {
-  ticks.clear();
-  const double first = std::ceil(r.lower / step - 1e-9);
-  const double last = std::floor(r.upper / step + 1e-9);
-  if (!(last >= first) || last - first > 5000) return;
-  for (double k = first; k <= last; k += 1) {
-    double t = k * step;
-    if (std::fabs(t) < step * 1e-9) t = 0;
-    ticks.push_back(t);
-  }
+  const std::vector<double> t = StepMultiples(r.lower, r.upper, step);
+  ticks = QVector<double>(t.begin(), t.end());
 }
 
 QString Formatted(const TChartAxis& a, double v) {
@@ -98,13 +79,19 @@ void ChartTicker::LinearTicks(const QCPRange& r, double len, QVector<double>& ti
 void ChartTicker::LogTicks(const QCPRange& r, double len, QVector<double>& ticks,
                            QVector<double>* subTicks) const {
   ticks.clear();
-  const double lo = std::floor(std::log10(r.lower) + 1e-9);
-  const double hi = std::ceil(std::log10(r.upper) - 1e-9);
-  if (hi - lo < 1) {  // less than a decade: plain multiples read better
-    LinearTicks(r, len, ticks);
+  const QFontMetrics fm(binding_->axis->Labels().Font().Font());
+  if (IsNarrowLogRange(r.lower, r.upper)) {
+    // Decade ticks would label such a range once or never.
+    const TChartAxis& a = *binding_->axis;
+    const double avg = fm.averageCharWidth(), rowHeight = fm.height() * 1.4;
+    const std::vector<double> t = NarrowLogTicks(r.lower, r.upper, len, [&](double v) {
+      return a.Horizontal() ? fm.horizontalAdvance(Formatted(a, v)) + 2.0 * avg : rowHeight;
+    });
+    ticks = QVector<double>(t.begin(), t.end());
     return;
   }
-  const QFontMetrics fm(binding_->axis->Labels().Font().Font());
+  const double lo = std::floor(std::log10(r.lower) + 1e-9);
+  const double hi = std::ceil(std::log10(r.upper) - 1e-9);
   const double need =
       binding_->axis->Horizontal() ? 5.0 * fm.averageCharWidth() + 12 : fm.height() * 1.4;
   const double fit = std::max(1.0, std::floor(len / need));
