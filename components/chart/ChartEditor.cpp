@@ -91,6 +91,12 @@ void FillChecks(QListWidget* list, const std::vector<std::pair<QString, bool>>& 
 
 }  // namespace
 
+QString AxisLimitText(const TChartAxis& axis, double value) {
+  if (axis.Automatic())
+    return QString::fromStdString(FormatSample(axis.Labels().ValueFormat(), value));
+  return Num(value);
+}
+
 QString AxisName(const TChart& chart, int index) {
   static const char* names[] = {"Bottom Axis", "Top Axis", "Left Axis", "Right Axis", "Depth Axis"};
   if (index >= 0 && index < 5) return QString::fromLatin1(names[index]);
@@ -134,7 +140,9 @@ TPointerPage::TPointerPage(TSeriesPointer& p, QWidget* parent) : QWidget(parent)
   height->setRange(0, 100);
   height->setValue(p.VertSize());
   auto* color = new TButtonColor(tr("Color..."), this);
-  color->SetColor(p.Brush().Color());
+  color->setObjectName("ButtonPointerColor");
+  fill_ = color;
+  color->SetColor(ShownFill());
   auto* inflate = new QCheckBox(tr("Inflate margins"), this);
   inflate->setChecked(p.InflateMargins());
   auto* border = new TButtonPen(tr("Border..."), this);
@@ -166,6 +174,22 @@ TPointerPage::TPointerPage(TSeriesPointer& p, QWidget* parent) : QWidget(parent)
   form->addRow(tr("Fill:"), color);
   form->addRow(tr("Border:"), border);
   form->addRow(inflate);
+}
+
+// A brush without a colour of its own fills with the series colour: the
+// swatch shows what the markers show.
+QColor TPointerPage::ShownFill() const {
+  const QColor own = pointer_ ? pointer_->Brush().Color() : QColor();
+  if (own.isValid()) return own;
+  for (QObject* o = pointer_ ? pointer_->parent() : nullptr; o; o = o->parent())
+    if (auto* series = qobject_cast<TChartSeries*>(o)) return series->SeriesColor();
+  return own;
+}
+
+// The series colour may have changed on another page meanwhile.
+void TPointerPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  fill_->SetColor(ShownFill());
 }
 
 // ---- series and tool editors
@@ -338,12 +362,16 @@ TGalleryDialog::TGalleryDialog(QWidget* parent) : QDialog(parent) {
 void TGalleryDialog::Select(const std::string& name) {
   preview_->FreeAllSeries();
   selected_.clear();
-  std::unique_ptr<TChartSeries> s = SeriesGallery().Create(name, preview_);
-  if (!s) return;
-  selected_ = name;
+  if (AddGallerySeries(*preview_, name)) selected_ = name;
+}
+
+TChartSeries* AddGallerySeries(TChart& chart, const std::string& name) {
+  std::unique_ptr<TChartSeries> s = SeriesGallery().Create(name, &chart);
+  if (!s) return nullptr;
   TChartSeries* series = s.release();
-  series->AddSampleValues(12);
-  preview_->AddSeries(series);
+  series->AddSampleValues(kGallerySampleCount);
+  chart.AddSeries(series);
+  return series;
 }
 
 // ---- chart editor
@@ -516,8 +544,9 @@ void TChartEditor::ShowAxis() {
   axisVisible_->setChecked(a->Visible());
   axisTitle_->setText(a->Title().Caption());
   axisAuto_->setChecked(a->Automatic());
-  axisMin_->setText(Num(a->Minimum()));
-  axisMax_->setText(Num(a->Maximum()));
+  // Automatic ends read as the axis labels do; fixed ones as typed.
+  axisMin_->setText(AxisLimitText(*a, a->Minimum()));
+  axisMax_->setText(AxisLimitText(*a, a->Maximum()));
   axisMin_->setEnabled(!a->Automatic());
   axisMax_->setEnabled(!a->Automatic());
   axisIncrement_->setText(Num(a->Increment()));
@@ -560,9 +589,7 @@ QWidget* TChartEditor::SeriesPage() {
   connect(add, &QPushButton::clicked, this, [this] {
     TGalleryDialog gallery(this);
     if (gallery.exec() != QDialog::Accepted || !chart_) return;
-    std::unique_ptr<TChartSeries> s = SeriesGallery().Create(gallery.SelectedName(), chart_);
-    if (!s) return;
-    chart_->AddSeries(s.release());
+    if (!AddGallerySeries(*chart_, gallery.SelectedName())) return;
     FillSeries();
     seriesList_->setCurrentRow(chart_->SeriesCount() - 1);
   });

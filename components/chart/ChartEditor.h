@@ -71,8 +71,13 @@ class TPointerPage : public QWidget {
   TPointerPage(TSeriesPointer& pointer, QWidget* parent = nullptr);
   TSeriesPointer* Pointer() const { return pointer_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  QColor ShownFill() const;
   QPointer<TSeriesPointer> pointer_;
+  TButtonColor* fill_ = nullptr;
 };
 
 // What the series and the tool editor share: tabs, the registered page of
@@ -183,7 +188,16 @@ class TGalleryDialog : public QDialog {
 
 // "Bottom Axis", "Top Axis", "Left Axis", "Right Axis", "Depth Axis", then
 // "Custom 0", "Custom 1", ... by the axis' index.
+// Adds the gallery's series of this name to Chart with sample values, as
+// its preview shows it, so that it has something to show and to edit;
+// nullptr for a name the gallery does not know.
+inline constexpr int kGallerySampleCount = 12;
+TChartSeries* AddGallerySeries(TChart& chart, const std::string& name);
+
 QString AxisName(const TChart& chart, int index);
+// The text of an axis end in the editor: an automatic end formatted as the
+// axis labels are, a fixed one as a plain number.
+QString AxisLimitText(const TChartAxis& axis, double value);
 
 // Modal editors, freed when they close.
 void EditChart(QWidget* parent, TChart* chart);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,6 +283,76 @@ TEST(ChartToolBarTest, ButtonsDriveTheChart) {
   EXPECT_TRUE(bar.ButtonPrint()->isHidden());
   TChartToolBar unbound;
   EXPECT_FALSE(unbound.ButtonEdit()->isEnabled());
+}
+
+TEST(ChartEditorDialog, AutomaticLimitsReadAsTheAxisLabels) {
+  TChart chart;
+  chart.resize(400, 300);
+  auto* line = new TLineSeries(&chart);
+  line->SetY(std::vector<double>{0.1, 12345.6789012});
+  chart.AddSeries(line);
+  testing::Render(chart);
+  ASSERT_EQ(chart.LeftAxis().Maximum(), 12345.6789012);
+  TChartEditor editor(&chart);
+  QLineEdit* lo = editor.findChild<QLineEdit*>("EditMinimum");
+  QLineEdit* hi = editor.findChild<QLineEdit*>("EditMaximum");
+  // The labels' format "#,##0.###": grouped thousands, at most three decimals.
+  EXPECT_EQ(lo->text(), "0.1");
+  EXPECT_EQ(hi->text(), "12,345.679");
+  chart.LeftAxis().Labels().SetValueFormat("0.0");
+  editor.AxisCombo()->setCurrentIndex(editor.AxisCombo()->findText("Bottom Axis"));
+  editor.AxisCombo()->setCurrentIndex(editor.AxisCombo()->findText("Left Axis"));
+  EXPECT_EQ(hi->text(), "12345.7");
+  // Fixed ends keep every digit, so that what is shown is what is in force.
+  editor.findChild<QCheckBox*>("CheckAutomatic")->setChecked(false);
+  EXPECT_EQ(hi->text(), "12345.6789012");
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 12345.6789012);
+}
+
+TEST(ChartEditorPages, MarkerFillSwatchShowsTheMarkersColour) {
+  TChart chart;
+  auto* s = new TPointSeries(&chart);
+  s->SetSeriesColor(Qt::green);
+  chart.AddSeries(s);
+  ASSERT_FALSE(s->Pointer().Brush().Color().isValid());  // fills with the series colour
+  {
+    TSeriesEditor editor(s);
+    const auto* fill = editor.findChild<TButtonColor*>("ButtonPointerColor");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->Color(), QColor(Qt::green));
+  }
+  s->Pointer().Brush().SetColor(Qt::blue);
+  TSeriesEditor editor(s);
+  EXPECT_EQ(editor.findChild<TButtonColor*>("ButtonPointerColor")->Color(), QColor(Qt::blue));
+}
+
+TEST(ChartGallery, SeriesAddedFromTheGalleryHasSampleValues) {
+  RegisterChartClasses();
+  TChart chart;
+  TChartSeries* bar = AddGallerySeries(chart, "Bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(chart.SeriesCount(), 1);
+  EXPECT_EQ(chart.Series(0), bar);
+  EXPECT_EQ(bar->Count(), kGallerySampleCount);
+  EXPECT_EQ(AddGallerySeries(chart, "no such series"), nullptr);
+  EXPECT_EQ(chart.SeriesCount(), 1);
+}
+
+TEST(ChartButtons, PenDialogKeepsItsButtonsOffTheEdges) {
+  TChart chart;
+  auto* s = new TLineSeries(&chart);
+  chart.AddSeries(s);
+  TPenDialog dialog(s->LinePen());
+  dialog.show();
+  QCoreApplication::processEvents();
+  const auto* box = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(box, nullptr);
+  const QRect r = box->geometry();
+  EXPECT_GE(r.left(), 6);
+  EXPECT_GE(r.top(), 6);
+  EXPECT_LE(r.right(), dialog.width() - 7);
+  EXPECT_LE(r.bottom(), dialog.height() - 7);
+  testing::Snapshot(dialog.grab().toImage(), "pen_dialog");
 }
 
 }  // namespace
