@@ -6,19 +6,16 @@
 #include <random>
 
 #include "components/chart/Chart.h"
+#include "numeric/MathCore.h"
 #include "statistics/Descriptive.h"
 
 namespace orb {
-
-namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-}
 
 // The quartiles are the statistics library's Percentile of the finite values,
 // whiskers reach to the last value within WhiskerLength (1.5) interquartile
 // ranges of the box, and values beyond are outliers (extreme beyond twice).
 double BoxPercentile(std::span<const double> sorted, double P) {
-  if (sorted.empty() || !(P >= 0 && P <= 1)) return kNaN;
+  if (sorted.empty() || !(P >= 0 && P <= 1)) return NaN;
   return PercentileOfSorted(sorted, P);
 }
 
@@ -98,33 +95,33 @@ const TBoxStatistics& TCustomBoxSeries::Statistics() const {
 }
 
 double TCustomBoxSeries::MinPositiveSample() const {
-  double m = kNaN;
+  double m = NaN;
   for (double y : YData())
     if (std::isfinite(y) && y > 0 && !(y >= m)) m = y;
   return m;
 }
 
 double TCustomBoxSeries::MinXValue() const {
-  if (Statistics().Count == 0) return kNaN;
+  if (Statistics().Count == 0) return NaN;
   return vertical_ ? position_ - 0.5 : Statistics().Min;
 }
 double TCustomBoxSeries::MaxXValue() const {
-  if (Statistics().Count == 0) return kNaN;
+  if (Statistics().Count == 0) return NaN;
   return vertical_ ? position_ + 0.5 : Statistics().Max;
 }
 double TCustomBoxSeries::MinYValue() const {
-  if (Statistics().Count == 0) return kNaN;
+  if (Statistics().Count == 0) return NaN;
   return vertical_ ? Statistics().Min : position_ - 0.5;
 }
 double TCustomBoxSeries::MaxYValue() const {
-  if (Statistics().Count == 0) return kNaN;
+  if (Statistics().Count == 0) return NaN;
   return vertical_ ? Statistics().Max : position_ + 0.5;
 }
 double TCustomBoxSeries::MinPositiveXValue() const {
-  return vertical_ ? (position_ - 0.5 > 0 ? position_ - 0.5 : kNaN) : MinPositiveSample();
+  return vertical_ ? (position_ - 0.5 > 0 ? position_ - 0.5 : NaN) : MinPositiveSample();
 }
 double TCustomBoxSeries::MinPositiveYValue() const {
-  return vertical_ ? MinPositiveSample() : (position_ - 0.5 > 0 ? position_ - 0.5 : kNaN);
+  return vertical_ ? MinPositiveSample() : (position_ - 0.5 > 0 ? position_ - 0.5 : NaN);
 }
 
 void TCustomBoxSeries::ExtentMargins(bool horizontal, int& low, int& high) const {

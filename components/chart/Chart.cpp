@@ -62,21 +62,15 @@ void TChart::Watch(TChartPersistent* part) {
 }
 
 void TChart::SetColor(const QColor& c) {
-  if (c == color_) return;
-  color_ = c;
-  Invalidate();
+  if (StoreChanged(color_, c)) Invalidate();
 }
 
 void TChart::SetBackColor(const QColor& c) {
-  if (c == backColor_) return;
-  backColor_ = c;
-  Invalidate();
+  if (StoreChanged(backColor_, c)) Invalidate();
 }
 
 void TChart::SetBorder(bool b) {
-  if (b == border_) return;
-  border_ = b;
-  Invalidate();
+  if (StoreChanged(border_, b)) Invalidate();
 }
 
 // ---- axes
@@ -101,11 +95,11 @@ TChartAxis* TChart::AddCustomAxis(bool horizontal) {
 
 void TChart::RemoveCustomAxis(TChartAxis* axis) {
   const int index = AxisIndex(axis);
-  if (index < 5) return;
+  if (index < akCustom) return;  // the standard axes stay
   for (TChartSeries* s : series_) {
-    if (s->horizAxis_ == index) s->horizAxis_ = 0;
+    if (s->horizAxis_ == index) s->horizAxis_ = akBottom;
     if (s->horizAxis_ > index) --s->horizAxis_;
-    if (s->vertAxis_ == index) s->vertAxis_ = 2;
+    if (s->vertAxis_ == index) s->vertAxis_ = akLeft;
     if (s->vertAxis_ > index) --s->vertAxis_;
   }
   for (TChartTool* t : tools_)

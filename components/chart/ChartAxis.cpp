@@ -4,12 +4,9 @@
 
 #include "components/chart/Chart.h"
 #include "components/chart/detail/ChartImpl.h"
+#include "numeric/MathCore.h"
 
 namespace orb {
-
-namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-}
 
 TChartAxisTitle::TChartAxisTitle(QObject* parent, int angle)
     : TChartPersistent(parent), angle_(angle), font_(new TChartFont(this)) {
@@ -106,13 +103,13 @@ bool LaidOut(const detail::AxisBinding* b) {
 }  // namespace
 
 double TChartAxis::CalcPosValue(double value) const {
-  if (!LaidOut(binding_) || !std::isfinite(value)) return kNaN;
-  if (log_ && !(value > 0)) return kNaN;
+  if (!LaidOut(binding_) || !std::isfinite(value)) return NaN;
+  if (log_ && !(value > 0)) return NaN;
   return binding_->qcp->coordToPixel(value);
 }
 
 double TChartAxis::CalcPosPoint(double pixel) const {
-  if (!LaidOut(binding_)) return kNaN;
+  if (!LaidOut(binding_)) return NaN;
   return binding_->qcp->pixelToCoord(pixel);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "components/chart/ChartBase.h"
+#include "numeric/MathCore.h"
 
 namespace orb {
 
@@ -31,7 +32,7 @@ struct TAxisMapper {
   double b = 0;
   double Map(double v) const {
     if (log) {
-      if (!(v > 0)) return std::numeric_limits<double>::quiet_NaN();
+      if (!(v > 0)) return NaN;
       v = std::log(v);
     }
     return a + b * v;

@@ -35,6 +35,15 @@ enum TSeriesPointerStyle : int {
   psNothing
 };
 
+// Stores Value in Field; true when that changed it, so that a setter
+// reacts (redraws, tells its owner) only to a real change.
+template <class T>
+bool StoreChanged(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 class TChartPersistent : public QObject {
   Q_OBJECT
  public:
@@ -46,9 +55,7 @@ class TChartPersistent : public QObject {
  protected:
   template <class T>
   void Update(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    emit Changed();
+    if (StoreChanged(field, value)) emit Changed();
   }
 };
 

@@ -7,33 +7,6 @@
 
 namespace orb {
 
-// Liang and Barsky (1984) parametric clipping.
-bool ClipSegment(QPointF& p0, QPointF& p1, const QRectF& r) {
-  const double dx = p1.x() - p0.x(), dy = p1.y() - p0.y();
-  double t0 = 0, t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {p0.x() - r.left(), r.right() - p0.x(), p0.y() - r.top(),
-                       r.bottom() - p0.y()};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const QPointF a(p0.x() + t0 * dx, p0.y() + t0 * dy), b(p0.x() + t1 * dx, p0.y() + t1 * dy);
-  if (t0 > 0) p0 = a;
-  if (t1 < 1) p1 = b;
-  return true;
-}
-
 TChartCanvas::TChartCanvas(QPainter& painter, TChart& chart, const QRect& plotRect)
     : painter_(painter), chart_(chart), plotRect_(plotRect) {}
 

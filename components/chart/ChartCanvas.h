@@ -7,16 +7,13 @@
 #include <QRect>
 #include <QString>
 
+#include "components/chart/ChartGeometry.h"
+
 namespace orb {
 
 class TChart;
 class TChartPen;
 class TChartFont;
-
-// Cuts the segment P0-P1 down to its part inside R; false when no part of it
-// lies inside. Drawing code clips before painting, so that a point far off
-// the plot never reaches the painter as a huge coordinate.
-bool ClipSegment(QPointF& p0, QPointF& p1, const QRectF& r);
 
 class TChartCanvas {
  public:

@@ -21,51 +21,17 @@
 
 #include "components/chart/ChartButtons.h"
 #include "components/chart/ChartGallery.h"
+#include "components/chart/detail/ChartEditorControls.h"
 #include "numeric/NumberText.h"
 
 namespace orb {
 
+using detail::CloseButton;
+using detail::Num;
+using detail::ReadNum;
+using detail::SeriesName;
+
 namespace {
-
-const std::pair<TSeriesPointerStyle, const char*> kPointerStyles[] = {
-    {psRectangle, "Rectangle"}, {psCircle, "Circle"},
-    {psTriangle, "Triangle"},   {psDownTriangle, "Down Triangle"},
-    {psCross, "Cross"},         {psDiagCross, "Diagonal Cross"},
-    {psStar, "Star"},           {psDiamond, "Diamond"},
-    {psSmallDot, "Small Dot"},  {psNothing, "Nothing"}};
-
-QString SeriesName(const TChart* chart, const TChartSeries* s) {
-  if (!s->Title().isEmpty()) return s->Title();
-  return QStringLiteral("Series%1").arg(chart ? chart->SeriesIndex(s) + 1 : 1);
-}
-
-QString Num(double v) { return QString::fromStdString(SampleToStr(v)); }
-
-// A number typed into a field; false (nothing applied) for text that is none.
-bool ReadNum(const QLineEdit* e, double& v) {
-  return TryStrToVal(e->text().trimmed().toStdString(), v);
-}
-
-QDialogButtonBox* CloseButton(QDialog* d) {
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Close, d);
-  QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::accept);
-  return b;
-}
-
-// The axis choice of a tool page: every axis of the chart by name.
-QComboBox* AxisChooser(TChartAxisTool& tool, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName("ComboAxis");
-  if (TChart* c = tool.ParentChart())
-    for (int i = 0; i < c->AxisCount(); ++i)
-      if (!c->Axis(i)->IsDepth()) combo->addItem(AxisName(*c, i), i);
-  combo->setCurrentIndex(combo->findData(tool.AxisIndex()));
-  QObject::connect(
-      combo, qOverload<int>(&QComboBox::currentIndexChanged), parent, [combo, t = &tool] {
-        t->SetAxisIndex(combo->currentData().isValid() ? combo->currentData().toInt() : -1);
-      });
-  return combo;
-}
 
 // A page of a list on the left and a column of buttons on the right.
 void ListWithButtons(QWidget* page, QListWidget* list, std::initializer_list<QWidget*> buttons) {
@@ -99,279 +65,10 @@ QString AxisLimitText(const TChartAxis& axis, double value) {
 
 QString AxisName(const TChart& chart, int index) {
   static const char* names[] = {"Bottom Axis", "Top Axis", "Left Axis", "Right Axis", "Depth Axis"};
-  if (index >= 0 && index < 5) return QString::fromLatin1(names[index]);
-  if (index >= 5 && index < chart.AxisCount()) return QStringLiteral("Custom %1").arg(index - 5);
+  if (index >= akBottom && index < akCustom) return QString::fromLatin1(names[index]);
+  if (index >= akCustom && index < chart.AxisCount())
+    return QStringLiteral("Custom %1").arg(index - akCustom);
   return {};
-}
-
-// ---- registered pages
-
-void TChartEditorPage::SetEditedObject(QObject* edited) {
-  edited_ = edited;
-  Refill();
-}
-
-void TChartEditorPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  Refill();
-}
-
-void TChartEditorPage::Refill() {
-  const QScopedValueRollback<bool> filling(filling_, true);
-  Fill();
-}
-
-// ---- pointer page
-
-TPointerPage::TPointerPage(TSeriesPointer& p, QWidget* parent) : QWidget(parent), pointer_(&p) {
-  auto* visible = new QCheckBox(tr("Visible"), this);
-  visible->setObjectName("CheckPointerVisible");
-  visible->setChecked(p.Visible());
-  auto* style = new QComboBox(this);
-  style->setObjectName("ComboPointerStyle");
-  for (const auto& [s, name] : kPointerStyles) style->addItem(tr(name), static_cast<int>(s));
-  style->setCurrentIndex(style->findData(static_cast<int>(p.Style())));
-  auto* width = new QSpinBox(this);
-  width->setObjectName("EditPointerWidth");
-  width->setRange(0, 100);
-  width->setValue(p.HorizSize());
-  auto* height = new QSpinBox(this);
-  height->setObjectName("EditPointerHeight");
-  height->setRange(0, 100);
-  height->setValue(p.VertSize());
-  auto* color = new TButtonColor(tr("Color..."), this);
-  color->setObjectName("ButtonPointerColor");
-  fill_ = color;
-  color->SetColor(ShownFill());
-  auto* inflate = new QCheckBox(tr("Inflate margins"), this);
-  inflate->setChecked(p.InflateMargins());
-  auto* border = new TButtonPen(tr("Border..."), this);
-  border->LinkPen(&p.Pen());
-  connect(visible, &QCheckBox::toggled, this, [this](bool b) {
-    if (pointer_) pointer_->SetVisible(b);
-  });
-  connect(style, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, style] {
-    if (pointer_)
-      pointer_->SetStyle(static_cast<TSeriesPointerStyle>(style->currentData().toInt()));
-  });
-  connect(width, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
-    if (pointer_) pointer_->SetHorizSize(v);
-  });
-  connect(height, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
-    if (pointer_) pointer_->SetVertSize(v);
-  });
-  connect(color, &TButtonColor::ColorChanged, this, [this](const QColor& c) {
-    if (pointer_) pointer_->Brush().SetColor(c);
-  });
-  connect(inflate, &QCheckBox::toggled, this, [this](bool b) {
-    if (pointer_) pointer_->SetInflateMargins(b);
-  });
-  auto* form = new QFormLayout(this);
-  form->addRow(visible);
-  form->addRow(tr("Style:"), style);
-  form->addRow(tr("Width:"), width);
-  form->addRow(tr("Height:"), height);
-  form->addRow(tr("Fill:"), color);
-  form->addRow(tr("Border:"), border);
-  form->addRow(inflate);
-}
-
-// A brush without a colour of its own fills with the series colour: the
-// swatch shows what the markers show.
-QColor TPointerPage::ShownFill() const {
-  const QColor own = pointer_ ? pointer_->Brush().Color() : QColor();
-  if (own.isValid()) return own;
-  for (QObject* o = pointer_ ? pointer_->parent() : nullptr; o; o = o->parent())
-    if (auto* series = qobject_cast<TChartSeries*>(o)) return series->SeriesColor();
-  return own;
-}
-
-// The series colour may have changed on another page meanwhile.
-void TPointerPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  fill_->SetColor(ShownFill());
-}
-
-// ---- series and tool editors
-
-TChartItemEditor::TChartItemEditor(const QString& caption, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(caption);
-  resize(380, 320);
-  tabs_ = new QTabWidget(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabs_);
-  layout->addWidget(CloseButton(this));
-}
-
-bool TChartItemEditor::AddRegisteredPage(const std::string& pageClass, QObject* edited) {
-  if (pageClass.empty() || !ChartEditorPages().Contains(pageClass)) return false;
-  page_ = ChartEditorPages().Create(pageClass, tabs_).release();
-  page_->setParent(tabs_);
-  page_->SetHost(this);
-  page_->SetEditedObject(edited);
-  tabs_->addTab(page_, page_->windowTitle().isEmpty() ? QString::fromStdString(pageClass)
-                                                      : page_->windowTitle());
-  return true;
-}
-
-void TChartItemEditor::AddPointerPage(TSeriesPointer& pointer, const QString& caption) {
-  for (int i = 0; i < tabs_->count(); ++i)
-    if (auto* page = qobject_cast<TPointerPage*>(tabs_->widget(i));
-        page && page->Pointer() == &pointer)
-      return;
-  tabs_->addTab(new TPointerPage(pointer, tabs_), caption);
-}
-
-TSeriesEditor::TSeriesEditor(TChartSeries* series, QWidget* parent)
-    : TChartItemEditor(
-          tr("Editing %1").arg(series ? SeriesName(series->ParentChart(), series) : QString()),
-          parent),
-      series_(series) {
-  if (!series) return;
-  QTabWidget* tabs = Tabs();
-  auto* general = new QWidget(tabs);
-  auto* title = new QLineEdit(series->Title(), general);
-  title->setObjectName("EditTitle");
-  auto* active = new QCheckBox(tr("Visible"), general);
-  active->setObjectName("CheckActive");
-  active->setChecked(series->Active());
-  auto* legend = new QCheckBox(tr("Show in legend"), general);
-  legend->setChecked(series->ShowInLegend());
-  auto* color = new TButtonColor(tr("Color..."), general);
-  color->setObjectName("ButtonColor");
-  color->SetColor(series->SeriesColor());
-  auto* marks = new QCheckBox(tr("Marks visible"), general);
-  marks->setObjectName("CheckMarks");
-  marks->setChecked(series->Marks().Visible());
-  connect(title, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (series_) series_->SetTitle(t);
-  });
-  connect(active, &QCheckBox::toggled, this, [this](bool b) {
-    if (series_) series_->SetActive(b);
-  });
-  connect(legend, &QCheckBox::toggled, this, [this](bool b) {
-    if (series_) series_->SetShowInLegend(b);
-  });
-  connect(color, &TButtonColor::ColorChanged, this, [this](const QColor& c) {
-    if (series_) series_->SetSeriesColor(c);
-  });
-  connect(marks, &QCheckBox::toggled, this, [this](bool b) {
-    if (series_) series_->Marks().SetVisible(b);
-  });
-  auto* form = new QFormLayout(general);
-  form->addRow(tr("Title:"), title);
-  form->addRow(active);
-  form->addRow(legend);
-  form->addRow(tr("Color:"), color);
-  form->addRow(marks);
-  tabs->addTab(general, tr("Series"));
-
-  if (AddRegisteredPage(series->EditorClassName(), series)) return;
-  if (TChartPen* pen = series->EditableLinePen()) {
-    auto* format = new QWidget(tabs);
-    auto* button = new TButtonPen(tr("Line..."), format);
-    button->setObjectName("ButtonLinePen");
-    button->LinkPen(pen);
-    auto* f = new QFormLayout(format);
-    f->addRow(tr("Line:"), button);
-    tabs->addTab(format, tr("Format"));
-  }
-  if (TSeriesPointer* p = series->EditablePointer()) AddPointerPage(*p, tr("Pointer"));
-}
-
-// ---- tool editor
-
-TToolEditor::TToolEditor(TChartTool* tool, QWidget* parent)
-    : TChartItemEditor(tr("Editing %1").arg(tool ? tool->Description() : QString()), parent),
-      tool_(tool) {
-  if (!tool) return;
-  QTabWidget* tabs = Tabs();
-
-  auto* general = new QWidget(tabs);
-  auto* form = new QFormLayout(general);
-  auto* active = new QCheckBox(tr("Active"), general);
-  active->setObjectName("CheckActive");
-  active->setChecked(tool->Active());
-  connect(active, &QCheckBox::toggled, this, [this](bool b) {
-    if (tool_) tool_->SetActive(b);
-  });
-  form->addRow(active);
-  tabs->addTab(general, tr("Tool"));
-
-  if (AddRegisteredPage(tool->EditorClassName(), tool)) return;
-  if (auto* axisTool = qobject_cast<TChartAxisTool*>(tool))
-    form->addRow(tr("Axis:"), AxisChooser(*axisTool, general));
-  if (auto* line = qobject_cast<TColorLineTool*>(tool)) {
-    auto* value = new QLineEdit(Num(line->Value()), general);
-    value->setObjectName("EditValue");
-    connect(value, &QLineEdit::textChanged, this, [this, value] {
-      double v;
-      if (auto* l = qobject_cast<TColorLineTool*>(tool_.data()); l && ReadNum(value, v))
-        l->SetValue(v);
-    });
-    auto* pen = new TButtonPen(tr("Pen..."), general);
-    pen->LinkPen(&line->Pen());
-    auto* drag = new QCheckBox(tr("Allow drag"), general);
-    drag->setChecked(line->AllowDrag());
-    connect(drag, &QCheckBox::toggled, this, [this](bool b) {
-      if (auto* l = qobject_cast<TColorLineTool*>(tool_.data())) l->SetAllowDrag(b);
-    });
-    auto* unlimited = new QCheckBox(tr("Drag beyond the axis"), general);
-    unlimited->setChecked(line->NoLimitDrag());
-    connect(unlimited, &QCheckBox::toggled, this, [this](bool b) {
-      if (auto* l = qobject_cast<TColorLineTool*>(tool_.data())) l->SetNoLimitDrag(b);
-    });
-    form->addRow(tr("Value:"), value);
-    form->addRow(tr("Pen:"), pen);
-    form->addRow(drag);
-    form->addRow(unlimited);
-  }
-}
-
-// ---- gallery
-
-TGalleryDialog::TGalleryDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(tr("Chart gallery"));
-  tabs_ = new QTabWidget(this);
-  preview_ = new TChart(this);
-  preview_->setObjectName("Preview");
-  preview_->setMinimumSize(260, 200);
-  preview_->Legend().SetVisible(false);
-  preview_->SetAllowZoom(false);
-  preview_->SetAllowPanning(pmNone);
-  for (const std::string& page : SeriesGallery().Pages()) {
-    auto* list = new QListWidget(tabs_);
-    for (const std::string& name : SeriesGallery().Names(page))
-      list->addItem(QString::fromStdString(name));
-    connect(list, &QListWidget::currentTextChanged, this,
-            [this](const QString& name) { Select(name.toStdString()); });
-    connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    tabs_->addTab(list, QString::fromStdString(page));
-  }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* row = new QHBoxLayout;
-  row->addWidget(tabs_);
-  row->addWidget(preview_, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(row);
-  layout->addWidget(buttons);
-}
-
-void TGalleryDialog::Select(const std::string& name) {
-  preview_->FreeAllSeries();
-  selected_.clear();
-  if (AddGallerySeries(*preview_, name)) selected_ = name;
-}
-
-TChartSeries* AddGallerySeries(TChart& chart, const std::string& name) {
-  std::unique_ptr<TChartSeries> s = SeriesGallery().Create(name, &chart);
-  if (!s) return nullptr;
-  TChartSeries* series = s.release();
-  series->AddSampleValues(kGallerySampleCount);
-  chart.AddSeries(series);
-  return series;
 }
 
 // ---- chart editor
@@ -457,7 +154,7 @@ QWidget* TChartEditor::AxesPage() {
   axisCombo_->setObjectName("ComboAxis");
   for (int i = 0; i < chart_->AxisCount(); ++i)
     if (!chart_->Axis(i)->IsDepth()) axisCombo_->addItem(AxisName(*chart_, i), i);
-  axisCombo_->setCurrentIndex(axisCombo_->findData(2));
+  axisCombo_->setCurrentIndex(axisCombo_->findData(static_cast<int>(akLeft)));
   axisVisible_ = new QCheckBox(tr("Visible"), page);
   axisTitle_ = new QLineEdit(page);
   axisTitle_->setObjectName("EditAxisTitle");

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "components/chart/Chart.h"
+#include "components/chart/ChartEditorPages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,44 +26,6 @@ namespace orb {
 
 class TButtonColor;
 class TButtonPen;
-
-// What a registered page may ask of the editor that embeds it.
-class TChartEditorHost {
- public:
-  virtual ~TChartEditorHost() = default;
-  // Adds the standard page of a point marker, captioned Caption; adding a
-  // page for the same marker again does nothing.
-  virtual void AddPointerPage(TSeriesPointer& pointer, const QString& caption) = 0;
-};
-
-// The base of registered editor pages. The editor hands the page the object
-// it edits (the series or the tool) before it shows it; the page fills its
-// controls when it is shown. Its window title is the tab's caption.
-class TChartEditorPage : public QWidget {
-  Q_OBJECT
- public:
-  explicit TChartEditorPage(QWidget* parent = nullptr) : QWidget(parent) {}
-
-  virtual void SetEditedObject(QObject* edited);
-  QObject* EditedObject() const { return edited_; }
-  // The embedding editor; nullptr for a page shown on its own.
-  TChartEditorHost* Host() const { return host_; }
-  void SetHost(TChartEditorHost* host) { host_ = host; }
-
- protected:
-  // Shows the edited object's settings in the controls: when the object is
-  // set and each time the page is shown again. The controls' handlers leave
-  // the object alone while Filling().
-  virtual void Fill() {}
-  bool Filling() const { return filling_; }
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void Refill();
-  QPointer<QObject> edited_;
-  TChartEditorHost* host_ = nullptr;
-  bool filling_ = false;
-};
 
 // Standard page of a point marker.
 class TPointerPage : public QWidget {

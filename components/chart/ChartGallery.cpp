@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "components/chart/BoxSeries.h"
-#include "components/chart/ChartEditor.h"
 #include "components/chart/StandardSeries.h"
 
 namespace orb {
@@ -51,11 +50,6 @@ TSeriesGallery& SeriesGallery() {
 TToolGallery& ToolGallery() {
   static TToolGallery gallery;
   return gallery;
-}
-
-TChartEditorPageRegistry& ChartEditorPages() {
-  static TChartEditorPageRegistry registry;
-  return registry;
 }
 
 void RegisterChartClasses() {

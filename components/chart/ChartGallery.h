@@ -1,10 +1,9 @@
-// The galleries of the chart layer: series kinds by page and name, tools by
-// description, and the editor pages that series and tools name as their
-// editor class. Libraries fill them from their registration functions; the
-// chart editor offers and creates what they hold.
+// The galleries of the chart layer: series kinds by page and name, and tools
+// by description. Libraries fill them from their registration functions;
+// the chart editor offers and creates what they hold.
 #pragma once
 
-#include <QWidget>
+#include <QObject>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +14,6 @@
 #include "components/chart/ChartTools.h"
 
 namespace orb {
-
-class TChartEditorPage;
 
 class TSeriesGallery {
  public:
@@ -42,12 +39,9 @@ class TSeriesGallery {
 };
 
 using TToolGallery = TClassRegistry<TChartTool, QObject*>;
-// Editor pages by class name; a factory gets the page's parent widget.
-using TChartEditorPageRegistry = TClassRegistry<TChartEditorPage, QWidget*>;
 
 TSeriesGallery& SeriesGallery();
 TToolGallery& ToolGallery();
-TChartEditorPageRegistry& ChartEditorPages();
 
 // Registers the layer's own series and tools; repeated calls change nothing.
 void RegisterChartClasses();

@@ -16,8 +16,6 @@ namespace orb {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // Strict weak order with NaN after every number, so that sorting a list
 // that holds NaN stays well defined.
 bool XLess(double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; }
@@ -25,22 +23,22 @@ bool XLess(double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; 
 }  // namespace
 
 double TChartValueList::MinValue() const {
-  double m = kNaN;
+  double m = NaN;
   for (double v : values_)
     if (std::isfinite(v) && !(v >= m)) m = v;
   return m;
 }
 
 double TChartValueList::MaxValue() const {
-  double m = kNaN;
+  double m = NaN;
   for (double v : values_)
     if (std::isfinite(v) && !(v <= m)) m = v;
   return m;
 }
 
 struct TChartSeries::Extents {
-  double minX = kNaN, maxX = kNaN, minY = kNaN, maxY = kNaN;
-  double minPosX = kNaN, minPosY = kNaN;
+  double minX = NaN, maxX = NaN, minY = NaN, maxY = NaN;
+  double minPosX = NaN, minPosY = NaN;
 };
 
 TChartSeries::TChartSeries(QObject* owner) : QObject(owner), marks_(new TSeriesMarks(this)) {
@@ -68,15 +66,11 @@ void TChartSeries::SetParentChart(TChart* chart) {
 }
 
 void TChartSeries::SetTitle(const QString& t) {
-  if (t == title_) return;
-  title_ = t;
-  Repaint();
+  if (StoreChanged(title_, t)) Repaint();
 }
 
 void TChartSeries::SetSeriesColor(const QColor& c) {
-  if (c == color_) return;
-  color_ = c;
-  Repaint();
+  if (StoreChanged(color_, c)) Repaint();
 }
 
 void TChartSeries::SetActive(bool a) {
@@ -87,9 +81,7 @@ void TChartSeries::SetActive(bool a) {
 }
 
 void TChartSeries::SetShowInLegend(bool b) {
-  if (b == showInLegend_) return;
-  showInLegend_ = b;
-  Repaint();
+  if (StoreChanged(showInLegend_, b)) Repaint();
 }
 
 void TChartSeries::SetValueFormat(const std::string& f) {
@@ -101,15 +93,11 @@ void TChartSeries::SetValueFormat(const std::string& f) {
 // ---- axes
 
 void TChartSeries::SetHorizAxisIndex(int index) {
-  if (index == horizAxis_) return;
-  horizAxis_ = index;
-  Repaint();
+  if (StoreChanged(horizAxis_, index)) Repaint();
 }
 
 void TChartSeries::SetVertAxisIndex(int index) {
-  if (index == vertAxis_) return;
-  vertAxis_ = index;
-  Repaint();
+  if (StoreChanged(vertAxis_, index)) Repaint();
 }
 
 void TChartSeries::SetHorizAxis(const TChartAxis* axis) {
@@ -284,10 +272,10 @@ void TChartSeries::ExtentMargins(bool horizontal, int& low, int& high) const {
 QPointF TChartSeries::PointPixel(int i) const {
   const TChartAxis* h = GetHorizAxis();
   const TChartAxis* v = GetVertAxis();
-  if (!h || !v || i < 0 || i >= std::min(x_.Count(), y_.Count())) return {kNaN, kNaN};
+  if (!h || !v || i < 0 || i >= std::min(x_.Count(), y_.Count())) return {NaN, NaN};
   const double x = x_.Values()[static_cast<std::size_t>(i)];
   const double y = y_.Values()[static_cast<std::size_t>(i)];
-  if (!std::isfinite(x) || !std::isfinite(y)) return {kNaN, kNaN};
+  if (!std::isfinite(x) || !std::isfinite(y)) return {NaN, NaN};
   return {h->Mapper().Map(x), v->Mapper().Map(y)};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/chart/Chart.h"
+#include "numeric/MathCore.h"
 
 namespace orb {
 
@@ -26,9 +27,7 @@ void TChartTool::SetParentChart(TChart* chart) {
 }
 
 void TChartTool::SetActive(bool a) {
-  if (a == active_) return;
-  active_ = a;
-  Repaint();
+  if (StoreChanged(active_, a)) Repaint();
 }
 
 void TChartTool::Repaint() {
@@ -42,9 +41,7 @@ void TChartTool::Watch(TChartPersistent* part) {
 // ---- axis tool
 
 void TChartAxisTool::SetAxisIndex(int index) {
-  if (index == axis_) return;
-  axis_ = index;
-  Repaint();
+  if (StoreChanged(axis_, index)) Repaint();
 }
 
 void TChartAxisTool::SetAxis(const TChartAxis* axis) {
@@ -70,7 +67,7 @@ void TColorLineTool::SetValue(double v) {
 
 double TColorLineTool::PixelOfValue() const {
   const TChartAxis* a = Axis();
-  return a ? a->CalcPosValue(value_) : std::nan("");
+  return a ? a->CalcPosValue(value_) : NaN;
 }
 
 void TColorLineTool::Draw(TChartCanvas& canvas) {

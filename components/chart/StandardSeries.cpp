@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/chart/Chart.h"
+#include "numeric/MathCore.h"
 
 namespace orb {
 
@@ -16,51 +17,6 @@ void LogFootRoom(const TChartSeries& s, double base, int& low) {
   const TChartAxis* v = s.GetVertAxis();
   if (v && v->Logarithmic() && !(base > 0)) low = std::max(low, kLogBarFootRoom);
 }
-
-// Consecutive points that fall into one pixel column are drawn as that
-// column's first point, its lowest and highest point in the order they
-// occur, and its last point: the polyline then covers exactly the pixels the
-// full line would (the M4 reduction of Jugel et al., VLDB 2014), whatever
-// the order of X, in at most four points per column visited.
-class ColumnReducer {
- public:
-  explicit ColumnReducer(std::vector<QPointF>& out) : out_(out) {}
-  void Add(const QPointF& p) {
-    const long col = static_cast<long>(std::floor(p.x()));
-    if (open_ && col == col_) {
-      if (p.y() < lo_.y()) lo_ = p, loAt_ = n_;
-      if (p.y() > hi_.y()) hi_ = p, hiAt_ = n_;
-      last_ = p;
-      ++n_;
-      return;
-    }
-    Flush();
-    open_ = true;
-    col_ = col;
-    first_ = lo_ = hi_ = last_ = p;
-    loAt_ = hiAt_ = 0;
-    n_ = 1;
-  }
-  void Flush() {
-    if (!open_) return;
-    out_.push_back(first_);
-    if (n_ > 1) {
-      const QPointF& a = loAt_ < hiAt_ ? lo_ : hi_;
-      const QPointF& b = loAt_ < hiAt_ ? hi_ : lo_;
-      if (a != first_) out_.push_back(a);
-      if (b != first_ && b != a) out_.push_back(b);
-      if (last_ != out_.back()) out_.push_back(last_);
-    }
-    open_ = false;
-  }
-
- private:
-  std::vector<QPointF>& out_;
-  bool open_ = false;
-  long col_ = 0;
-  QPointF first_, lo_, hi_, last_;
-  long loAt_ = 0, hiAt_ = 0, n_ = 0;
-};
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
@@ -95,7 +51,7 @@ void TCustomSeries::DrawLine(TChartCanvas& canvas, int first, int last) {
   const bool reduce = last - first > 4 * std::max(1, plot.width());
   pts.reserve(reduce ? static_cast<std::size_t>(8 * plot.width() + 16)
                      : static_cast<std::size_t>(last - first));
-  ColumnReducer reducer(pts);
+  TColumnReducer reducer(pts);
   for (int i = first; i < last; ++i) {
     if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
     const QPointF p(mx.Map(xs[i]), my.Map(ys[i]));
@@ -391,7 +347,7 @@ void EdgesOf(const std::vector<double>& xs, const std::vector<int>& idx, std::si
 
 double THistogramSeries::MinXValue() const {
   const std::vector<int> idx = Drawable(XData(), YData(), PointCount());
-  if (idx.empty()) return std::nan("");
+  if (idx.empty()) return NaN;
   double l, r;
   EdgesOf(XData(), idx, 0, l, r);
   return l;
@@ -399,7 +355,7 @@ double THistogramSeries::MinXValue() const {
 
 double THistogramSeries::MaxXValue() const {
   const std::vector<int> idx = Drawable(XData(), YData(), PointCount());
-  if (idx.empty()) return std::nan("");
+  if (idx.empty()) return NaN;
   double l, r;
   EdgesOf(XData(), idx, idx.size() - 1, l, r);
   return r;

@@ -46,9 +46,7 @@ TStatAxisLabelTool::~TStatAxisLabelTool() { Detach(); }
 QString TStatAxisLabelTool::Description() const { return QStringLiteral("Probability label"); }
 
 void TStatAxisLabelTool::SetProbSeriesType(TProbSeriesType t) {
-  if (t == type_) return;
-  type_ = t;
-  Repaint();
+  if (StoreChanged(type_, t)) Repaint();
 }
 
 void TStatAxisLabelTool::Detach() {

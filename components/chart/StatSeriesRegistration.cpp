@@ -1,5 +1,6 @@
 // The gallery entries and editor pages of the control-chart and
 // probability-plot classes.
+#include "components/chart/ChartEditorPages.h"
 #include "components/chart/ChartGallery.h"
 #include "components/chart/StatAxisLabelTool.h"
 #include "components/chart/StatAxisLabelToolEdit.h"

@@ -10,6 +10,7 @@
 #include "ChartTestSupport.h"
 #include "components/chart/BoxSeries.h"
 #include "components/chart/StandardSeries.h"
+#include "numeric/MathCore.h"
 
 namespace orb {
 namespace {
@@ -131,6 +132,43 @@ TEST(ChartRender, LegendSidesAndCustomAxes) {
   EXPECT_GT(extra->Maximum(), 300);
   EXPECT_GT(chart.ChartRect().left(), bare.left());  // two axes' room on the left
   EXPECT_EQ(chart.LeftAxis().Maximum(), 3);          // each axis keeps its own series
+}
+
+// A series whose drawing fails every time.
+class FailingSeries : public TLineSeries {
+ public:
+  using TLineSeries::TLineSeries;
+  void DrawAllValues(TChartCanvas&) override { ERaise("no ink"); }
+};
+
+QStringList* logged = nullptr;
+void Record(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (logged) *logged << message;
+}
+
+TEST(ChartRender, AFailingSeriesIsLoggedOnceAndTheOthersStillDraw) {
+  QStringList messages;
+  logged = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(Record);
+  TChart chart;
+  chart.setObjectName("Failing");
+  chart.resize(300, 200);
+  auto* failing = new FailingSeries(&chart);
+  failing->SetY(std::vector<double>{1, 2, 3});
+  auto* fine = new TLineSeries(&chart);
+  fine->SetSeriesColor(Qt::red);
+  fine->LinePen().SetWidth(3);
+  fine->SetY(std::vector<double>{2, 2, 2});
+  chart.AddSeries(failing);
+  chart.AddSeries(fine);
+  testing::Render(chart);
+  const QImage img = testing::Render(chart);
+  qInstallMessageHandler(previous);
+  logged = nullptr;
+  ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages[0].contains("Failing")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("no ink")) << messages[0].toStdString();
+  EXPECT_GT(testing::CountIf(img, chart.ChartRect(), testing::Reddish), 100);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ChartTestSupport.h"
 #include "components/QrmClasses.h"
 #include "components/chart/ChartButtons.h"
+#include "components/chart/ChartEditorPages.h"
 #include "components/chart/ChartGallery.h"
 #include "components/chart/StatAxisLabelTool.h"
 #include "components/chart/StatAxisLabelToolEdit.h"

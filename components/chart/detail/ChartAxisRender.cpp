@@ -28,8 +28,9 @@ QString ChartTicker::Label(double v) const {
   if (TChart* c = a->Chart(); c && c->OnGetAxisLabel()) {
     try {
       c->OnGetAxisLabel()(a, text);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // A failing hook leaves the label as formatted.
+      if (binding_->impl) binding_->impl->ReportDrawingError("the axis label hook", e);
     }
   }
   return text;

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "components/chart/ChartGeometry.h"
+#include "numeric/MathCore.h"
+
 namespace orb::detail {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QCPAxis::AxisType QcpType(const TChartAxis& a) {
   const bool other = a.OtherSide();
@@ -26,30 +27,6 @@ QCPAxis::AxisType QcpType(const TChartAxis& a) {
       if (a.Horizontal()) return other ? QCPAxis::atTop : QCPAxis::atBottom;
       return other ? QCPAxis::atRight : QCPAxis::atLeft;
   }
-}
-
-// A range QCustomPlot accepts (finite, ordered, not degenerate, within its
-// limits of 1e250 and relative resolution), positive on a logarithmic axis.
-QCPRange Sanitize(double lo, double hi, bool log) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = log ? 1 : 0, hi = log ? 10 : 1;
-  if (lo > hi) std::swap(lo, hi);
-  constexpr double big = 4.9e249;
-  lo = std::clamp(lo, -big, big);
-  hi = std::clamp(hi, -big, big);
-  if (log) {
-    constexpr double tiny = 1e-249;
-    if (hi <= tiny) lo = 1, hi = 10;
-    if (lo <= tiny) lo = std::max(tiny, hi * 1e-3);
-    if (hi / lo < 1 + 1e-9) lo /= 10, hi *= 10;
-    return QCPRange(lo, hi);
-  }
-  const double mag = std::max(std::fabs(lo), std::fabs(hi));
-  if (hi - lo <= mag * 1e-12) {
-    const double d = mag == 0 ? 1 : mag * 0.1;
-    lo -= d, hi += d;
-  }
-  if (!(hi - lo > 1e-270)) lo -= 1e-270, hi += 1e-270;
-  return QCPRange(lo, hi);
 }
 
 double Inverse(const TAxisMapper& m, double px) {
@@ -255,6 +232,7 @@ ChartImpl::~ChartImpl() {
 void ChartImpl::BindAxis(TChartAxis* axis) {
   auto b = std::make_unique<AxisBinding>();
   b->axis = axis;
+  b->impl = this;
   axis->binding_ = b.get();
   bindings.push_back(std::move(b));
   RebuildAxis(axis);
@@ -304,6 +282,12 @@ double ChartImpl::AxisLength(const AxisBinding& b) const {
                               : std::max(100, plot->height() - 80);
 }
 
+void ChartImpl::ReportDrawingError(const char* where, const std::exception& error) {
+  std::string key = std::string(where) + ": " + error.what();
+  if (!reportedErrors.insert(key).second) return;
+  qWarning("Chart %s: %s failed: %s", qPrintable(chart->objectName()), where, error.what());
+}
+
 void ChartImpl::Prepare() {
   if (preparing) return;
   preparing = true;
@@ -314,8 +298,8 @@ void ChartImpl::Prepare() {
     try {
       s->EnsureValid();
       s->DoBeforeDrawChart();
-    } catch (const std::exception&) {
-      // A failing series draws what it has; the chart goes on.
+    } catch (const std::exception& e) {
+      ReportDrawingError("preparing a series", e);
     }
   }
   CollectLegend();
@@ -380,7 +364,7 @@ void ChartImpl::ComputeRanges() {
     if (!b.qcp) continue;
     const bool horiz = a.Horizontal();
     const bool log = a.Logarithmic();
-    double lo = kNaN, hi = kNaN, minPos = kNaN;
+    double lo = NaN, hi = NaN, minPos = NaN;
     int marginLo = 0, marginHi = 0;
     for (TChartSeries* s : chart->series_) {
       if (!s->Active() || !s->UsesAxis(&a)) continue;
@@ -420,7 +404,8 @@ void ChartImpl::ComputeRanges() {
     if (a.autoMax_) a.max_ = autoHi;
     double useLo = a.min_, useHi = a.max_;
     if (b.view) useLo = b.view->lower, useHi = b.view->upper;
-    const QCPRange r = Sanitize(useLo, useHi, log);
+    const TAxisRange sane = SanitizeAxisRange(useLo, useHi, log);
+    const QCPRange r(sane.lower, sane.upper);
     b.qcp->setRange(r);
     a.effMin_ = r.lower;
     a.effMax_ = r.upper;
@@ -454,8 +439,9 @@ void ChartImpl::DrawSeries(QCPPainter& p) {
       canvas.Unclip();
       s->DrawMarks(canvas);
       s->DoAfterDrawValues(canvas);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // Exceptions never leave a paint event; the next series still draws.
+      ReportDrawingError("drawing a series", e);
     }
     p.restore();
   }
@@ -468,14 +454,16 @@ void ChartImpl::DrawTools(QCPPainter& p) {
     p.save();
     try {
       t->Draw(canvas);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      ReportDrawingError("drawing a tool", e);
     }
     p.restore();
   }
   p.save();
   try {
     emit chart->OnAfterDraw(canvas);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    ReportDrawingError("the after-draw handler", e);
   }
   p.restore();
 }

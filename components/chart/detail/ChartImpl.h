@@ -10,6 +10,8 @@
 #include <qcustomplot.h>
 
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "components/chart/Chart.h"
@@ -21,6 +23,7 @@ struct ChartImpl;
 // One chart axis bound to its QCustomPlot axis.
 struct AxisBinding {
   TChartAxis* axis = nullptr;
+  ChartImpl* impl = nullptr;     // the chart's implementation, which owns the binding
   QCPAxis* qcp = nullptr;        // nullptr for the depth axis
   std::optional<QCPRange> view;  // zoom or scroll in effect
   bool shown = false;
@@ -154,6 +157,11 @@ struct ChartImpl {
   void RebuildAxis(TChartAxis* axis);
   void UnbindAxis(TChartAxis* axis);
   double AxisLength(const AxisBinding& b) const;
+  // A series, tool or hook that fails while the chart is drawn draws what
+  // it has and the chart goes on; the failure is logged once per chart, so
+  // that a repaint loop does not flood the log and a modal box never opens
+  // inside a paint event.
+  void ReportDrawingError(const char* where, const std::exception& error);
 
   // Layerable drawing functions.
   void DrawBackground(QCPPainter& p);
@@ -187,6 +195,7 @@ struct ChartImpl {
   std::vector<std::pair<AxisBinding*, TAxisMapper>> panFrom;
   std::vector<QCPRange> panRanges;
   bool panMoved = false;
+  std::set<std::string> reportedErrors;
 };
 
 }  // namespace orb::detail
