@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "components/ModalDialogs.h"
+
 namespace orb {
 
 namespace {
@@ -82,7 +84,7 @@ void TButtonPen::ShowPen() {
 void TButtonPen::Edit() {
   if (!pen_) return;
   TPenDialog dialog(*pen_, this);
-  dialog.exec();
+  ModalDialogs().ExecModal(dialog);
 }
 
 TPenDialog::TPenDialog(TChartPen& pen, QWidget* parent) : QDialog(parent), pen_(pen) {

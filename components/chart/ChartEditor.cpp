@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -19,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "components/ModalDialogs.h"
 #include "components/chart/ChartButtons.h"
 #include "components/chart/ChartGallery.h"
 #include "components/chart/detail/ChartEditorControls.h"
@@ -285,7 +284,7 @@ QWidget* TChartEditor::SeriesPage() {
   });
   connect(add, &QPushButton::clicked, this, [this] {
     TGalleryDialog gallery(this);
-    if (gallery.exec() != QDialog::Accepted || !chart_) return;
+    if (ModalDialogs().ExecModal(gallery) != QDialog::Accepted || !chart_) return;
     if (!AddGallerySeries(*chart_, gallery.SelectedName())) return;
     FillSeries();
     seriesList_->setCurrentRow(chart_->SeriesCount() - 1);
@@ -293,8 +292,7 @@ QWidget* TChartEditor::SeriesPage() {
   connect(remove, &QPushButton::clicked, this, [this] {
     TChartSeries* s = SelectedSeries();
     if (!s ||
-        QMessageBox::question(this, tr("Delete"), tr("Delete %1?").arg(SeriesName(chart_, s))) !=
-            QMessageBox::Yes)
+        !ModalDialogs().Confirm(this, tr("Delete"), tr("Delete %1?").arg(SeriesName(chart_, s))))
       return;
     delete s;
     FillSeries();
@@ -302,10 +300,8 @@ QWidget* TChartEditor::SeriesPage() {
   connect(title, &QPushButton::clicked, this, [this] {
     TChartSeries* s = SelectedSeries();
     if (!s) return;
-    bool ok = false;
-    const QString t = QInputDialog::getText(this, tr("Series title"), tr("Title:"),
-                                            QLineEdit::Normal, s->Title(), &ok);
-    if (ok) s->SetTitle(t);
+    QString t = s->Title();
+    if (ModalDialogs().InputQuery(this, tr("Series title"), tr("Title:"), t)) s->SetTitle(t);
     FillSeries();
   });
   connect(edit, &QPushButton::clicked, this, [this] {
@@ -407,14 +403,17 @@ QWidget* TChartEditor::ExportPage() {
   auto* copy = new QPushButton(tr("Copy to clipboard"), page);
   connect(save, &QPushButton::clicked, this, [this] {
     const bool pdf = exportFormat_->currentIndex() == 1;
-    const QString file =
-        QFileDialog::getSaveFileName(this, tr("Export chart"), QString(),
-                                     pdf ? tr("PDF files (*.pdf)") : tr("PNG images (*.png)"));
-    if (file.isEmpty()) return;
-    QString name = file;
+    TFileDialogRequest request;
+    request.Title = tr("Export chart");
+    request.Filters = {pdf ? tr("PDF files (*.pdf)") : tr("PNG images (*.png)")};
+    // The extension is added below; the question comes for the final name.
+    request.ConfirmOverwrite = false;
+    if (!ModalDialogs().SaveFileName(this, request)) return;
+    QString name = request.FileName;
     if (!name.endsWith(pdf ? ".pdf" : ".png", Qt::CaseInsensitive)) name += pdf ? ".pdf" : ".png";
+    if (!ConfirmReplace(this, name)) return;
     if (!Export(name, exportWidth_->value(), exportHeight_->value()))
-      QMessageBox::warning(this, tr("Export chart"), tr("Could not write %1").arg(name));
+      ModalDialogs().ShowError(this, tr("Could not write %1").arg(name));
   });
   connect(copy, &QPushButton::clicked, this, [this] {
     if (chart_) chart_->CopyToClipboard();
@@ -440,19 +439,19 @@ bool TChartEditor::Export(const QString& fileName, int width, int height) {
 void EditChart(QWidget* parent, TChart* chart) {
   if (!chart) return;
   TChartEditor editor(chart, parent);
-  editor.exec();
+  ModalDialogs().ExecModal(editor);
 }
 
 void EditSeries(QWidget* parent, TChartSeries* series) {
   if (!series) return;
   TSeriesEditor editor(series, parent);
-  editor.exec();
+  ModalDialogs().ExecModal(editor);
 }
 
 void EditTool(QWidget* parent, TChartTool* tool) {
   if (!tool) return;
   TToolEditor editor(tool, parent);
-  editor.exec();
+  ModalDialogs().ExecModal(editor);
 }
 
 }  // namespace orb

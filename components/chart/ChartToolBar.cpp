@@ -2,12 +2,11 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QToolButton>
 
+#include "components/ModalDialogs.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartEditor.h"
 
@@ -77,14 +76,18 @@ void TChartToolBar::UpdateButtons() {
 
 void TChartToolBar::Save() {
   if (!chart_) return;
-  QString filter;
-  QString file = QFileDialog::getSaveFileName(window(), tr("Save chart"), QString(),
-                                              tr("PNG images (*.png);;PDF files (*.pdf)"), &filter);
-  if (file.isEmpty()) return;
-  const bool pdf = filter.contains("pdf") || file.endsWith(".pdf", Qt::CaseInsensitive);
+  TFileDialogRequest request;
+  request.Title = tr("Save chart");
+  request.Filters = {tr("PNG images (*.png)"), tr("PDF files (*.pdf)")};
+  // The extension is added below; the question comes for the final name.
+  request.ConfirmOverwrite = false;
+  if (!ModalDialogs().SaveFileName(window(), request)) return;
+  QString file = request.FileName;
+  const bool pdf = request.FilterIndex == 2 || file.endsWith(".pdf", Qt::CaseInsensitive);
   if (!file.endsWith(pdf ? ".pdf" : ".png", Qt::CaseInsensitive)) file += pdf ? ".pdf" : ".png";
+  if (!ConfirmReplace(window(), file)) return;
   const bool ok = pdf ? chart_->SaveToPdf(file) : chart_->SaveToPng(file);
-  if (!ok) QMessageBox::warning(window(), tr("Save chart"), tr("Could not write %1").arg(file));
+  if (!ok) ModalDialogs().ShowError(window(), tr("Could not write %1").arg(file));
 }
 
 }  // namespace orb

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "components/chart/ChartGallery.h"
 #include "components/chart/ChartToolBar.h"
 #include "components/chart/StandardSeries.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace orb {
 namespace {
@@ -353,6 +355,47 @@ TEST(ChartButtons, PenDialogKeepsItsButtonsOffTheEdges) {
   EXPECT_LE(r.right(), dialog.width() - 7);
   EXPECT_LE(r.bottom(), dialog.height() - 7);
   testing::Snapshot(dialog.grab().toImage(), "pen_dialog");
+}
+
+TEST(ChartEditorDialog, QuestionsGoThroughTheReplaceableDialogs) {
+  testing::TScriptedDialogsScope dialogs;
+  TChart chart;
+  chart.resize(300, 200);
+  auto* a = new TLineSeries(&chart);
+  a->SetTitle("A");
+  auto* b = new TLineSeries(&chart);
+  chart.AddSeries(a);
+  chart.AddSeries(b);
+  TChartEditor editor(&chart);
+  editor.SeriesList()->setCurrentRow(0);
+
+  dialogs->Inputs.push_back(QString("Renamed"));
+  editor.findChild<QPushButton*>("ButtonTitle")->click();
+  ASSERT_EQ(dialogs->InputsAsked.size(), 1u);
+  EXPECT_EQ(dialogs->InputsPrefilled[0], "A");
+  EXPECT_EQ(a->Title(), "Renamed");
+
+  dialogs->Confirms.push_back(false);
+  editor.findChild<QPushButton*>("ButtonDelete")->click();
+  EXPECT_EQ(chart.SeriesCount(), 2);
+  dialogs->Confirms.push_back(true);
+  editor.findChild<QPushButton*>("ButtonDelete")->click();
+  ASSERT_EQ(dialogs->ConfirmsAsked.size(), 2u);
+  EXPECT_EQ(dialogs->ConfirmsAsked[1].second, "Delete Renamed?");
+  EXPECT_EQ(chart.SeriesCount(), 1);
+
+  // Export: the extension is added to the chosen name, which is then
+  // checked for an existing file.
+  QTemporaryDir dir;
+  dialogs->Files.push_back(testing::TScriptedDialogs::FileAnswer{dir.filePath("chart"), 1});
+  editor.findChild<QPushButton*>("ButtonSave")->click();
+  EXPECT_EQ(QImage(dir.filePath("chart.png")).isNull(), false);
+  dialogs->Files.push_back(testing::TScriptedDialogs::FileAnswer{dir.filePath("chart"), 1});
+  dialogs->Confirms.push_back(false);  // do not replace it
+  editor.findChild<QPushButton*>("ButtonSave")->click();
+  ASSERT_EQ(dialogs->ConfirmsAsked.size(), 3u);
+  EXPECT_TRUE(dialogs->ConfirmsAsked[2].second.contains("chart.png already exists"));
+  EXPECT_TRUE(dialogs->Errors.empty());
 }
 
 }  // namespace
