@@ -23,7 +23,7 @@ void Finish(::benchmark::State& state, std::size_t n, int bytesPerElement) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
-template <void (*F)(const double*, const double*, double*, orb::sig::Index)>
+template <void (*F)(const double*, const double*, double*, orb::kernels::Index)>
 void BM_Binary(::benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   auto a = Data(n, 1, 2), b = Data(n, 3, 4), d = Data(n, 0, 0);
@@ -34,10 +34,10 @@ void BM_Binary(::benchmark::State& state) {
   Finish(state, n, 24);
 }
 
-void BM_Add(::benchmark::State& s) { BM_Binary<orb::sig::Add>(s); }
-void BM_Mul(::benchmark::State& s) { BM_Binary<orb::sig::Mul>(s); }
+void BM_Add(::benchmark::State& s) { BM_Binary<orb::kernels::Add>(s); }
+void BM_Mul(::benchmark::State& s) { BM_Binary<orb::kernels::Mul>(s); }
 
-template <void (*F)(const double*, double*, orb::vml::Index)>
+template <void (*F)(const double*, double*, orb::kernels::Index)>
 void BM_Unary(::benchmark::State& state, double lo, double hi) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   auto a = Data(n, lo, hi), r = Data(n, 0, 0);
@@ -48,23 +48,23 @@ void BM_Unary(::benchmark::State& state, double lo, double hi) {
   Finish(state, n, 16);
 }
 
-void BM_Exp(::benchmark::State& s) { BM_Unary<orb::vml::Exp>(s, -20, 20); }
-void BM_Ln(::benchmark::State& s) { BM_Unary<orb::vml::Ln>(s, 1e-3, 1e3); }
-void BM_Sqrt(::benchmark::State& s) { BM_Unary<orb::vml::Sqrt>(s, 0, 1e3); }
+void BM_Exp(::benchmark::State& s) { BM_Unary<orb::kernels::Exp>(s, -20, 20); }
+void BM_Ln(::benchmark::State& s) { BM_Unary<orb::kernels::Ln>(s, 1e-3, 1e3); }
+void BM_Sqrt(::benchmark::State& s) { BM_Unary<orb::kernels::Sqrt>(s, 0, 1e3); }
 
 // Compensated reductions (8 bytes read per element for the sum, 16 for the
 // dot product).
 void BM_Sum(::benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   auto a = Data(n, 1, 2);
-  for (auto _ : state) ::benchmark::DoNotOptimize(orb::sig::Sum(a.data(), n));
+  for (auto _ : state) ::benchmark::DoNotOptimize(orb::kernels::Sum(a.data(), n));
   Finish(state, n, 8);
 }
 
 void BM_DotProd(::benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   auto a = Data(n, 1, 2), b = Data(n, 3, 4);
-  for (auto _ : state) ::benchmark::DoNotOptimize(orb::sig::DotProd(a.data(), b.data(), n));
+  for (auto _ : state) ::benchmark::DoNotOptimize(orb::kernels::DotProd(a.data(), b.data(), n));
   Finish(state, n, 16);
 }
 

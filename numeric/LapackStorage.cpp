@@ -117,9 +117,9 @@ void ScratchRelease(void* P, std::size_t Bytes) noexcept {
 template <class T>
 void ToColumnMajor(const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols) {
   if constexpr (kComplex<T>) {
-    qk::Transpose(src, lds, dst, ldd, rows, cols, false);
+    kernels::Transpose(src, lds, dst, ldd, rows, cols, false);
   } else {
-    qk::Transpose(src, lds, dst, ldd, rows, cols);
+    kernels::Transpose(src, lds, dst, ldd, rows, cols);
   }
 }
 

@@ -47,7 +47,7 @@ void PolyFit(const TVec& X, const TVec& Y, int Degree, TVec& B, const TVec* Weig
       w->Normalize(*Weights, 0.0, wsum).Sqrt();
       y->Mul(Y, *w);
       const double* wv = w->Values().data();
-      for (int i = 0; i < V->Rows(); ++i) sig::Mul(wv[i], V->Row(i).data(), cols);
+      for (int i = 0; i < V->Rows(); ++i) kernels::Mul(wv[i], V->Row(i).data(), cols);
       rhs = y.get();
     }
     // LQRSolve records a column of V in the numerical span of the columns
@@ -77,21 +77,21 @@ void PolyEval(const TVec& X, const TVec& B, TVec& Res) {
     if (!cplx) {
       const double* xv = x.Values().data() + start;
       double* r = Res.Values().data() + start;
-      sig::Set(b.Values()[0], r, len);
+      kernels::Set(b.Values()[0], r, len);
       for (int k = 1; k < m; ++k) {
-        sig::Mul(xv, r, len);
-        sig::Add(b.Values()[k], r, len);
+        kernels::Mul(xv, r, len);
+        kernels::Add(b.Values()[k], r, len);
       }
     } else {
       TCplx* r = Res.CValues().data() + start;
-      sig::Set(coef(0), r, len);
+      kernels::Set(coef(0), r, len);
       for (int k = 1; k < m; ++k) {
         if (x.Complex()) {
-          sig::Mul(x.CValues().data() + start, r, len);
+          kernels::Mul(x.CValues().data() + start, r, len);
         } else {
-          sig::Mul(x.Values().data() + start, r, len);  // a real factor scales both parts
+          kernels::Mul(x.Values().data() + start, r, len);  // a real factor scales both parts
         }
-        sig::Add(coef(k), r, len);
+        kernels::Add(coef(k), r, len);
       }
     }
   }

@@ -127,7 +127,7 @@ TQrm& TQrm::Resize(int ARows, int ACols) {
     // New zero-filled storage, then the kept block row by row.
     Block block = NewBlock(complex_ ? 2 * target : target);
     for (std::ptrdiff_t i = 0; i < keepR; ++i)
-      sig::Copy(block_.get() + i * oldC, block.get() + i * newC, keepC);
+      kernels::Copy(block_.get() + i * oldC, block.get() + i * newC, keepC);
     block_ = std::move(block);
     capacity_ = static_cast<int>(target);
   } else {
@@ -137,13 +137,13 @@ TQrm& TQrm::Resize(int ARows, int ACols) {
     double* d = block_.get();
     if (newC > oldC) {
       for (std::ptrdiff_t i = keepR - 1; i >= 0; --i) {
-        sig::Copy(d + i * oldC, d + i * newC, keepC);
-        sig::Zero(d + i * newC + keepC, newC - keepC);
+        kernels::Copy(d + i * oldC, d + i * newC, keepC);
+        kernels::Zero(d + i * newC + keepC, newC - keepC);
       }
     } else {
-      for (std::ptrdiff_t i = 0; i < keepR; ++i) sig::Copy(d + i * oldC, d + i * newC, keepC);
+      for (std::ptrdiff_t i = 0; i < keepR; ++i) kernels::Copy(d + i * oldC, d + i * newC, keepC);
     }
-    sig::Zero(d + keepR * newC, (std::ptrdiff_t(ARows) - keepR) * newC);
+    kernels::Zero(d + keepR * newC, (std::ptrdiff_t(ARows) - keepR) * newC);
   }
   SetShape(ARows, ACols);
   Fire();
@@ -166,21 +166,21 @@ TQrm& TQrm::SetIt(int ARows, int ACols, bool AComplex, std::span<const double> A
     A = own;
   }
   Size(ARows, ACols, AComplex);
-  sig::Copy(A.data(), block_.get(), DoubleCount());
+  kernels::Copy(A.data(), block_.get(), DoubleCount());
   return *this;
 }
 
 TQrm& TQrm::SetVal(double Value) {
   if (complex_) {
-    sig::Set(TCplx{Value, 0.0}, CValues().data(), ElementCount());
+    kernels::Set(TCplx{Value, 0.0}, CValues().data(), ElementCount());
   } else {
-    sig::Set(Value, block_.get(), ElementCount());
+    kernels::Set(Value, block_.get(), ElementCount());
   }
   return *this;
 }
 
 TQrm& TQrm::SetZero() {
-  sig::Zero(block_.get(), DoubleCount());
+  kernels::Zero(block_.get(), DoubleCount());
   return *this;
 }
 
@@ -197,7 +197,7 @@ TQrm& TQrm::CopyVec(const TVec& Vec, int NrRows) {
   if (Vec.Length() % NrRows != 0) ERaise("Vec.Length mod NrRows <> 0");
   if (Vec.Length() == 0) return Size(0, 0, Vec.Complex());
   Size(NrRows, Vec.Length() / NrRows, Vec.Complex());
-  sig::Copy(Vec.Doubles().data(), block_.get(), DoubleCount());
+  kernels::Copy(Vec.Doubles().data(), block_.get(), DoubleCount());
   return *this;
 }
 
@@ -209,7 +209,7 @@ TQrm& TQrm::Copy(const TQrm& Qrm) {
     return *this;
   }
   Size(Qrm);
-  sig::Copy(Qrm.block_.get(), block_.get(), DoubleCount());
+  kernels::Copy(Qrm.block_.get(), block_.get(), DoubleCount());
   return *this;
 }
 
@@ -237,10 +237,10 @@ TQrm& TQrm::Copy(const TQrm& Qrm, int QrmRow, int QrmCol, int Row, int Col, int 
     // reads every source row before it is overwritten.
     if (dst > src) {
       for (std::ptrdiff_t r = NrRows - 1; r >= 0; --r)
-        sig::Copy(src + r * lds, dst + r * ldd, NrCols * w);
+        kernels::Copy(src + r * lds, dst + r * ldd, NrCols * w);
     } else {
       for (std::ptrdiff_t r = 0; r < NrRows; ++r)
-        sig::Copy(src + r * lds, dst + r * ldd, NrCols * w);
+        kernels::Copy(src + r * lds, dst + r * ldd, NrCols * w);
     }
     return *this;
   }
@@ -252,10 +252,10 @@ TQrm& TQrm::Copy(const TQrm& Qrm, int QrmRow, int QrmCol, int Row, int Col, int 
     return Copy(*t, 0, 0, Row, Col, NrRows, NrCols, true);
   }
   if (complex_) {
-    qk::Transpose(reinterpret_cast<const TCplx*>(src), Qrm.cols_, reinterpret_cast<TCplx*>(dst),
-                  cols_, NrRows, NrCols, false);
+    kernels::Transpose(reinterpret_cast<const TCplx*>(src), Qrm.cols_,
+                       reinterpret_cast<TCplx*>(dst), cols_, NrRows, NrCols, false);
   } else {
-    qk::Transpose(src, Qrm.cols_, dst, cols_, NrRows, NrCols);
+    kernels::Transpose(src, Qrm.cols_, dst, cols_, NrRows, NrCols);
   }
   return *this;
 }
@@ -293,10 +293,10 @@ void TQrm::TransposeFrom(const TQrm& Qrm, bool Conjugate) {
   Size(Qrm.cols_, Qrm.rows_, Qrm.complex_);
   quadratic_ = Qrm.quadratic_;
   if (complex_) {
-    qk::Transpose(Qrm.CValues().data(), Qrm.cols_, CValues().data(), cols_, Qrm.rows_, Qrm.cols_,
-                  Conjugate);
+    kernels::Transpose(Qrm.CValues().data(), Qrm.cols_, CValues().data(), cols_, Qrm.rows_,
+                       Qrm.cols_, Conjugate);
   } else {
-    qk::Transpose(Qrm.block_.get(), Qrm.cols_, block_.get(), cols_, Qrm.rows_, Qrm.cols_);
+    kernels::Transpose(Qrm.block_.get(), Qrm.cols_, block_.get(), cols_, Qrm.rows_, Qrm.cols_);
   }
 }
 
@@ -316,16 +316,16 @@ TQrm& TQrm::Adjung(const TQrm& Qrm) {
 // transposed into a new block of the same capacity.
 void TQrm::TransposeInPlace(bool Conjugate) {
   if (rows_ == cols_) {
-    complex_ ? qk::TransposeSquare(CValues().data(), rows_, Conjugate)
-             : qk::TransposeSquare(block_.get(), rows_);
+    complex_ ? kernels::TransposeSquare(CValues().data(), rows_, Conjugate)
+             : kernels::TransposeSquare(block_.get(), rows_);
     return;
   }
   Block block = NewBlock(std::int64_t(capacity_) * (complex_ ? 2 : 1));
   if (complex_) {
-    qk::Transpose(CValues().data(), cols_, reinterpret_cast<TCplx*>(block.get()), rows_, rows_,
-                  cols_, Conjugate);
+    kernels::Transpose(CValues().data(), cols_, reinterpret_cast<TCplx*>(block.get()), rows_, rows_,
+                       cols_, Conjugate);
   } else {
-    qk::Transpose(block_.get(), cols_, block.get(), rows_, rows_, cols_);
+    kernels::Transpose(block_.get(), cols_, block.get(), rows_, rows_, cols_);
   }
   block_ = std::move(block);
   SetShape(cols_, rows_);

@@ -45,17 +45,17 @@ void TQrm::RealFromComplex(const TQrm& Qrm, void (*Kernel)(const TCplx*, double*
 TQrm& TQrm::RealPart(const TQrm& Qrm) {
   if (&Qrm == this) ERaise("Qrm = Self");
   if (!Qrm.complex_) return Copy(Qrm);
-  RealFromComplex(Qrm, sig::Real);
+  RealFromComplex(Qrm, kernels::Real);
   return *this;
 }
 
 TQrm& TQrm::ImagPart(const TQrm& Qrm) {
-  RealFromComplex(Qrm, sig::Imag);
+  RealFromComplex(Qrm, kernels::Imag);
   return *this;
 }
 
 TQrm& TQrm::Mag(const TQrm& Qrm) {
-  RealFromComplex(Qrm, sig::Mag);
+  RealFromComplex(Qrm, kernels::Mag);
   return *this;
 }
 
@@ -65,7 +65,7 @@ TQrm& TQrm::RealToCplx(const TQrm& ReQrm, const TQrm& ImQrm) {
   if (ReQrm.complex_ || ImQrm.complex_) ERaise("ReQrm.Complex or ImQrm.Complex");
   if (&ReQrm == this || &ImQrm == this) ERaise("(ReQrm = Self) or (ImQrm = Self)");
   Size(ReQrm.rows_, ReQrm.cols_, true);
-  sig::RealToCplx(D(ReQrm), D(ImQrm), C(*this), ElementCount());
+  kernels::RealToCplx(D(ReQrm), D(ImQrm), C(*this), ElementCount());
   return *this;
 }
 
@@ -85,7 +85,7 @@ TQrm& TQrm::ExtendToComplex(bool Zeros) {
   } else {
     Block block = NewBlock(2 * target);
     const double* src = block_.get();
-    sig::RealToCplx(src, Zeros ? nullptr : src, reinterpret_cast<TCplx*>(block.get()), n);
+    kernels::RealToCplx(src, Zeros ? nullptr : src, reinterpret_cast<TCplx*>(block.get()), n);
     block_ = std::move(block);
   }
   complex_ = true;
@@ -102,7 +102,7 @@ TQrm& TQrm::Add(const TQrm& Qrm, double Re, double Im) {
   const std::ptrdiff_t n = ElementCount();
   if (n == 0) return *this;
   if (Re == 1.0 && (Im == 0.0 || !complex_)) {
-    sig::Add(D(Qrm), D(*this), DoubleCount());
+    kernels::Add(D(Qrm), D(*this), DoubleCount());
   } else if (!complex_) {
     cblas_daxpy(static_cast<int>(n), Re, D(Qrm), 1, D(*this), 1);
   } else {
@@ -114,7 +114,7 @@ TQrm& TQrm::Add(const TQrm& Qrm, double Re, double Im) {
 
 TQrm& TQrm::Sub(const TQrm& Qrm) {
   CheckSameShape(*this, Qrm);
-  sig::Sub(D(Qrm), D(*this), DoubleCount());
+  kernels::Sub(D(Qrm), D(*this), DoubleCount());
   return *this;
 }
 
@@ -125,7 +125,7 @@ TQrm& TQrm::Sub(const TQrm& Qrm1, const TQrm& Qrm2) {
   if (Qrm1.complex_ != Qrm2.complex_) ERaise("Qrm1.Complex <> Qrm2.Complex");
   if (&Qrm1 == this || &Qrm2 == this) ERaise("(Self = Qrm1) or (Self = Qrm2)");
   Size(Qrm1);
-  sig::Sub(D(Qrm1), D(Qrm2), D(*this), DoubleCount());
+  kernels::Sub(D(Qrm1), D(Qrm2), D(*this), DoubleCount());
   return *this;
 }
 
@@ -133,32 +133,33 @@ TQrm& TQrm::MulElem(const TQrm& Qrm) {
   if (Qrm.complex_ != complex_) ERaise("Complex <> Vec.Complex");
   if (Qrm.ElementCount() != ElementCount()) ERaise("Qrm.Rows*Qrm.Cols <> Rows*Cols");
   if (conditionCheck_ && &Qrm == this) ERaise("Qrm = Self");
-  complex_ ? sig::Mul(C(Qrm), C(*this), ElementCount())
-           : sig::Mul(D(Qrm), D(*this), ElementCount());
+  complex_ ? kernels::Mul(C(Qrm), C(*this), ElementCount())
+           : kernels::Mul(D(Qrm), D(*this), ElementCount());
   return *this;
 }
 
 TQrm& TQrm::SqrElem(const TQrm& Qrm) {
   if (&Qrm == this) ERaise("Qrm = Self");
   Size(Qrm);
-  complex_ ? sig::Sqr(C(Qrm), C(*this), ElementCount())
-           : sig::Sqr(D(Qrm), D(*this), ElementCount());
+  complex_ ? kernels::Sqr(C(Qrm), C(*this), ElementCount())
+           : kernels::Sqr(D(Qrm), D(*this), ElementCount());
   return *this;
 }
 
 TQrm& TQrm::SqrtElem() {
-  complex_ ? sig::Sqrt(C(*this), ElementCount()) : vml::Sqrt(D(*this), D(*this), ElementCount());
+  complex_ ? kernels::Sqrt(C(*this), ElementCount())
+           : kernels::Sqrt(D(*this), D(*this), ElementCount());
   return *this;
 }
 
 TQrm& TQrm::Scale(double Factor) {
-  if (Factor != 1.0) sig::Mul(Factor, D(*this), DoubleCount());
+  if (Factor != 1.0) kernels::Mul(Factor, D(*this), DoubleCount());
   return *this;
 }
 
 TQrm& TQrm::Scale(TCplx Factor) {
   if (!complex_) return Scale(Factor.re);
-  if (Factor.re != 1.0 || Factor.im != 0.0) sig::Mul(Factor, C(*this), ElementCount());
+  if (Factor.re != 1.0 || Factor.im != 0.0) kernels::Mul(Factor, C(*this), ElementCount());
   return *this;
 }
 
@@ -168,28 +169,28 @@ TQrm& TQrm::Ln() {
   const std::ptrdiff_t n = ElementCount();
   if (n == 0) return *this;
   if (!complex_) {
-    vml::Ln(D(*this), D(*this), n);
+    kernels::Ln(D(*this), D(*this), n);
     return *this;
   }
   // ln|z| + i·arg z as the vectors compute it, on a copy of the doubles.
   CachedVec v;
   v->SetIt(true, Doubles());
   v->Ln();
-  sig::Copy(v->Doubles().data(), D(*this), DoubleCount());
+  kernels::Copy(v->Doubles().data(), D(*this), DoubleCount());
   return *this;
 }
 
 TQrm& TQrm::Offset(double Value) {
-  complex_ ? sig::Add(TCplx{Value, 0.0}, C(*this), ElementCount())
-           : sig::Add(Value, D(*this), ElementCount());
+  complex_ ? kernels::Add(TCplx{Value, 0.0}, C(*this), ElementCount())
+           : kernels::Add(Value, D(*this), ElementCount());
   return *this;
 }
 
 // The thresholds of TVec::Inv: complex elements use sqrt(Threshold), so that
 // |z|² of an element at the threshold stays representable.
 TQrm& TQrm::InvElem(double Threshold) {
-  complex_ ? sig::InvThresh(C(*this), ElementCount(), std::sqrt(Threshold))
-           : sig::InvThresh(D(*this), ElementCount(), Threshold);
+  complex_ ? kernels::InvThresh(C(*this), ElementCount(), std::sqrt(Threshold))
+           : kernels::InvThresh(D(*this), ElementCount(), Threshold);
   return *this;
 }
 

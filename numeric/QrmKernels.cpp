@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-namespace orb::qk {
+namespace orb::kernels {
 
 namespace {
 
@@ -141,4 +141,4 @@ void FinishColumns(double* s, const double* c, Index n) {
   for (Index j = 0; j < n; ++j) s[j] = std::isfinite(s[j]) ? s[j] + c[j] : s[j];
 }
 
-}  // namespace orb::qk
+}  // namespace orb::kernels

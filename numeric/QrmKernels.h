@@ -7,7 +7,7 @@
 
 #include "numeric/MathCore.h"
 
-namespace orb::qk {
+namespace orb::kernels {
 
 using Index = std::ptrdiff_t;
 
@@ -27,4 +27,4 @@ void TransposeSquare(TCplx* a, Index n, bool conj);
 void AccumulateColumns(const double* x, double* s, double* c, Index n);
 void FinishColumns(double* s, const double* c, Index n);
 
-}  // namespace orb::qk
+}  // namespace orb::kernels

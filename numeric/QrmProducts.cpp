@@ -109,7 +109,7 @@ const TQrm& SymmetricApplied(const TQrm& S, int Symmetry, TQrmOperation Op, TQrm
   if (!conj) return S;
   Tmp.Copy(S);
   Tmp.SetTriangleForm(S.TriangleForm());
-  sig::Conj(Tmp.CValues().data(), Tmp.CValues().data(), Tmp.ElementCount());
+  kernels::Conj(Tmp.CValues().data(), Tmp.CValues().data(), Tmp.ElementCount());
   return Tmp;
 }
 
@@ -277,15 +277,15 @@ TVec& TVec::TensorProd(const TQrm& Qrm, const TVec& Vec, TQrmType QrmType) {
   const double* a = D(Qrm);
   const double* xv = x.Doubles().data();
   // Beta = 0 means the previous contents are not read, NaN included.
-  if (QrmType != mtTriangle && beta.re == 0.0 && beta.im == 0.0) sig::Zero(y, DoubleCount());
+  if (QrmType != mtTriangle && beta.re == 0.0 && beta.im == 0.0) kernels::Zero(y, DoubleCount());
   if (QrmType == mtTriangle) {
-    sig::Copy(xv, y, DoubleCount());
+    kernels::Copy(xv, y, DoubleCount());
     if (cplx) {
       cblas_ztrmv(CblasRowMajor, uplo, CblasNoTrans, BlasDiag(Qrm), n, a, Ld(n), y, 1);
-      if (alpha.re != 1.0 || alpha.im != 0.0) sig::Mul(alpha, CValues().data(), m);
+      if (alpha.re != 1.0 || alpha.im != 0.0) kernels::Mul(alpha, CValues().data(), m);
     } else {
       cblas_dtrmv(CblasRowMajor, uplo, CblasNoTrans, BlasDiag(Qrm), n, a, Ld(n), y, 1);
-      if (alpha.re != 1.0) sig::Mul(alpha.re, y, m);
+      if (alpha.re != 1.0) kernels::Mul(alpha.re, y, m);
     }
   } else if (!cplx) {
     if (symmetry != 0) {

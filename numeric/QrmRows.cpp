@@ -40,8 +40,8 @@ TQrm& TQrm::SetRow(const TVec& Vec, int Row) {
   if (Vec.Complex() != complex_) ERaise("Vec.Complex <> Complex");
   if (ElementCount() == 0) return *this;
   const std::ptrdiff_t w = complex_ ? 2 : 1;
-  sig::Copy(Vec.Doubles().data(), block_.get() + std::ptrdiff_t(Row) * cols_ * w,
-            Vec.DoubleCount());
+  kernels::Copy(Vec.Doubles().data(), block_.get() + std::ptrdiff_t(Row) * cols_ * w,
+                Vec.DoubleCount());
   return *this;
 }
 
@@ -108,7 +108,7 @@ TQrm& TQrm::ConcatHorz(int DestRow, int DestCol, std::span<const TQrm* const> Sr
   for (const TQrm* q : Src) {
     const std::ptrdiff_t n = std::ptrdiff_t(q->cols_) * w;
     for (int r = 0; r < q->rows_; ++r)
-      sig::Copy(q->Row(r).data(), Row(DestRow + r).data() + col * w, n);
+      kernels::Copy(q->Row(r).data(), Row(DestRow + r).data() + col * w, n);
     col += q->cols_;
   }
   return *this;
@@ -120,7 +120,7 @@ TQrm& TQrm::ConcatVert(std::span<const TQrm* const> Src) {
   // Stacked row-major matrices are their storages one after the other.
   double* d = block_.get();
   for (const TQrm* q : Src) {
-    sig::Copy(q->block_.get(), d, q->DoubleCount());
+    kernels::Copy(q->block_.get(), d, q->DoubleCount());
     d += q->DoubleCount();
   }
   return *this;
@@ -133,8 +133,8 @@ TQrm& TQrm::VanderMonde(int Cols, const TVec& Vec) {
   // Column Cols-1-k := Vec^k, each power one product more than the last.
   CachedVec p;
   p->Size(Vec.Length(), Vec.Complex());
-  Vec.Complex() ? sig::Set(C_ONE, p->CValues().data(), Vec.Length())
-                : sig::Set(1.0, p->Values().data(), Vec.Length());
+  Vec.Complex() ? kernels::Set(C_ONE, p->CValues().data(), Vec.Length())
+                : kernels::Set(1.0, p->Values().data(), Vec.Length());
   for (int k = 0; k < Cols; ++k) {
     if (k > 0) p->Mul(Vec);
     SetCol(*p, Cols - 1 - k);
@@ -146,36 +146,37 @@ TQrm& TQrm::VanderMonde(int Cols, const TVec& Vec) {
 
 double TQrm::Sum() const {
   if (complex_) ERaise("Complex = True");
-  return sig::Sum(block_.get(), ElementCount());
+  return kernels::Sum(block_.get(), ElementCount());
 }
 
 void TQrm::SumCols(TVec& Dst) const {
   Dst.Size(cols_, complex_);
   const std::ptrdiff_t n = Dst.DoubleCount();
   double* s = Dst.Doubles().data();
-  sig::Zero(s, n);
+  kernels::Zero(s, n);
   if (rows_ == 0) return;
   CachedVec c;
   c->Size(static_cast<int>(n), false);
-  sig::Zero(c->Values().data(), n);
-  for (int i = 0; i < rows_; ++i) qk::AccumulateColumns(Row(i).data(), s, c->Values().data(), n);
-  qk::FinishColumns(s, c->Values().data(), n);
+  kernels::Zero(c->Values().data(), n);
+  for (int i = 0; i < rows_; ++i)
+    kernels::AccumulateColumns(Row(i).data(), s, c->Values().data(), n);
+  kernels::FinishColumns(s, c->Values().data(), n);
 }
 
 void TQrm::RowReduction(TVec& Dst, bool Mean) const {
   Dst.Size(rows_, complex_);
-  sig::Zero(Dst.Doubles().data(), Dst.DoubleCount());
+  kernels::Zero(Dst.Doubles().data(), Dst.DoubleCount());
   if (ElementCount() == 0) return;
   if (complex_) {
     TCplx* d = Dst.CValues().data();
     for (int i = 0; i < rows_; ++i) {
-      const TCplx m = sig::Mean(CRow(i).data(), cols_);
+      const TCplx m = kernels::Mean(CRow(i).data(), cols_);
       d[i] = Mean ? m : TCplx{m.re * cols_, m.im * cols_};
     }
   } else {
     double* d = Dst.Values().data();
     for (int i = 0; i < rows_; ++i)
-      d[i] = Mean ? sig::Mean(Row(i).data(), cols_) : sig::Sum(Row(i).data(), cols_);
+      d[i] = Mean ? kernels::Mean(Row(i).data(), cols_) : kernels::Sum(Row(i).data(), cols_);
   }
 }
 
@@ -184,25 +185,25 @@ void TQrm::SumRows(TVec& Dst) const { RowReduction(Dst, false); }
 void TQrm::MeanCols(TVec& Dst) const {
   SumCols(Dst);
   // Over no rows every mean is 0/0, not a number.
-  sig::Normalize(Dst.Doubles().data(), Dst.Doubles().data(), Dst.DoubleCount(), 0.0,
-                 static_cast<double>(rows_));
+  kernels::Normalize(Dst.Doubles().data(), Dst.Doubles().data(), Dst.DoubleCount(), 0.0,
+                     static_cast<double>(rows_));
 }
 
 void TQrm::MeanRows(TVec& Dst) const {
   RowReduction(Dst, true);
-  if (cols_ == 0) sig::Set(NaN, Dst.Doubles().data(), Dst.DoubleCount());
+  if (cols_ == 0) kernels::Set(NaN, Dst.Doubles().data(), Dst.DoubleCount());
 }
 
 double TQrm::Max() const {
   if (ElementCount() == 0) return NaN;
   if (complex_) ERaise("Complex = True");
-  return sig::Max(block_.get(), ElementCount());
+  return kernels::Max(block_.get(), ElementCount());
 }
 
 double TQrm::Min() const {
   if (ElementCount() == 0) return NaN;
   if (complex_) ERaise("Complex = True");
-  return sig::Min(block_.get(), ElementCount());
+  return kernels::Min(block_.get(), ElementCount());
 }
 
 }  // namespace orb

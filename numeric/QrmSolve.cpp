@@ -143,7 +143,7 @@ bool SolvesConjugate(int kind, bool cplx, TQrmOperation Op) {
 template <class T>
 void CopyConjugated(const T* A, T* D, Index N, bool Conjugate) {
   if constexpr (lapack::kComplex<T>) {
-    if (Conjugate) return sig::Conj(A, D, N);
+    if (Conjugate) return kernels::Conj(A, D, N);
   }
   std::memcpy(static_cast<void*>(D), A, sizeof(T) * N);
 }

@@ -100,10 +100,10 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
     // u (m x uCols, column-major) read row-major is Uᵀ.
     TQrm& dst = *U;
     if constexpr (cplx) {
-      qk::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm, false);
-      sig::Conj(Elements<T>(*V), Elements<T>(*V), V->ElementCount());
+      kernels::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm, false);
+      kernels::Conj(Elements<T>(*V), Elements<T>(*V), V->ElementCount());
     } else {
-      qk::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm);
+      kernels::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm);
     }
   } else if (U) {
     if (MinSize) {
@@ -163,7 +163,7 @@ void ValuesSvd(TQrm& Self, TVec& S) {
 template <class T>
 void ConjugateColumns(T* x, Index len, Index ld, int nrhs) {
   if constexpr (lapack::kComplex<T>) {
-    for (int c = 0; c < nrhs; ++c) sig::Conj(x + c * ld, x + c * ld, len);
+    for (int c = 0; c < nrhs; ++c) kernels::Conj(x + c * ld, x + c * ld, len);
   }
 }
 
@@ -365,7 +365,7 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     lapack::ToColumnMajor(e.A, n, e.W.data(), m, m, n);
   } else if constexpr (cplx) {
     // Row-major A read column-major is Aᵀ; conjugated it is Aᴴ.
-    sig::Conj(e.A, e.W.data(), Index(p) * q);
+    kernels::Conj(e.A, e.W.data(), Index(p) * q);
   } else {
     std::copy_n(e.A, Index(p) * q, e.W.data());
   }
@@ -511,9 +511,9 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
       Q->Size(m, qCols, complex_);
       // a read row-major is Qᵀ (qCols x m, leading dimension m).
       if constexpr (lapack::kComplex<T>) {
-        qk::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m, false);
+        kernels::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m, false);
       } else {
-        qk::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m);
+        kernels::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m);
       }
     }
     lapackInfo_ = info;

@@ -118,7 +118,7 @@ std::uint32_t TRandStream::Below(std::uint32_t N) {
   return static_cast<std::uint32_t>(m >> 32);
 }
 
-namespace sig {
+namespace kernels {
 
 void RandUniInit(double Seed, double Low, double High, TRandUniState& State) {
   State.Low = Low;
@@ -164,7 +164,7 @@ void RandGaus(TRandGaussState& State, double* d, std::ptrdiff_t n) {
   for (std::ptrdiff_t i = 0; i < n; ++i) d[i] = mean + sd * StandardNormal(State.Stream, z);
 }
 
-}  // namespace sig
+}  // namespace kernels
 
 std::uint32_t HostRandom(std::uint32_t N) {
   std::lock_guard<std::mutex> lock(g_hostLock);

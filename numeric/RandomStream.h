@@ -72,7 +72,7 @@ struct TRandGaussState {
   TRandStream Stream;
 };
 
-namespace sig {
+namespace kernels {
 
 // Seeds State for values on [Low, High) (or with Mean and StdDev). Seed is an
 // integral value (the seeding protocol passes 65536 .. 2147483646).
@@ -90,7 +90,7 @@ void RandUni(TRandUniState& State, double* d, std::ptrdiff_t n);
 // the sign taken from other bits of the same draw; Marsaglia's 1964 tail).
 void RandGaus(TRandGaussState& State, double* d, std::ptrdiff_t n);
 
-}  // namespace sig
+}  // namespace kernels
 
 // ---------------------------------------------------------------------------
 // The program-wide random source that seeds the vectors' streams. It is

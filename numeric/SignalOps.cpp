@@ -8,7 +8,7 @@
 
 #include "numeric/KernelClones.h"
 
-namespace orb::sig {
+namespace orb::kernels {
 
 namespace {
 
@@ -805,4 +805,4 @@ void ALawToLin(const std::uint8_t* a, double* d, Index n) {
   for (Index i = 0; i < n; ++i) d[i] = ALawDecode(a[i]);
 }
 
-}  // namespace orb::sig
+}  // namespace orb::kernels

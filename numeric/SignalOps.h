@@ -1,6 +1,11 @@
 // Element-wise and reduction kernels on raw vector storage: the layer that every
 // loop of the vector and matrix classes runs through.
 //
+// Every kernel on raw storage lives in orb::kernels: element-wise arithmetic,
+// reductions and conversions here, the element-wise math functions in
+// VectorMath.h, the random streams in RandomStream.h, the transpositions and
+// column sums in QrmKernels.h, the sort in SortKernels.h.
+//
 // Conventions shared by every routine here:
 // - Buffers are plain storage of n elements; complex data are interleaved
 //   (re, im) pairs seen as TCplx. Operations that act on each double on its own
@@ -19,7 +24,7 @@
 
 #include "numeric/MathCore.h"
 
-namespace orb::sig {
+namespace orb::kernels {
 
 using Index = std::ptrdiff_t;
 
@@ -156,4 +161,4 @@ void LinToALaw(const double* a, std::uint8_t* d, Index n);
 void MuLawToLin(const std::uint8_t* a, double* d, Index n);
 void ALawToLin(const std::uint8_t* a, double* d, Index n);
 
-}  // namespace orb::sig
+}  // namespace orb::kernels

@@ -30,9 +30,12 @@
 #include <cstddef>
 #include <utility>
 
-namespace orb::sortk {
+namespace orb::kernels {
 
 using Index = std::ptrdiff_t;
+
+// The pieces of the algorithm; Sort below is the entry.
+namespace quicksort {
 
 inline constexpr Index kInsertionLimit = 16;
 inline constexpr int kBlock = 64;
@@ -167,13 +170,15 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
   if (lo < hi) InsertionSort(a, lo, hi);
 }
 
+}  // namespace quicksort
+
 // Sorts the n elements [0, n).
 template <class A>
 void Sort(A& a, Index n) {
   if (n < 2) return;
   int log2 = 0;
   for (Index m = n; m > 1; m >>= 1) ++log2;
-  QuickSort(a, 0, n - 1, 2 * log2);
+  quicksort::QuickSort(a, 0, n - 1, 2 * log2);
 }
 
-}  // namespace orb::sortk
+}  // namespace orb::kernels

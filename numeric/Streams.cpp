@@ -35,13 +35,13 @@ constexpr TIntCode IntCode(int Precision) {
 int RoundingFlags(int Rounding) {
   switch (Rounding) {
     case 0:
-      return sig::cfClip | sig::cfTruncZero;
+      return kernels::cfClip | kernels::cfTruncZero;
     case 1:
-      return sig::cfClip | sig::cfTruncNeg;
+      return kernels::cfClip | kernels::cfTruncNeg;
     case 2:
-      return sig::cfClip | sig::cfRound;
+      return kernels::cfClip | kernels::cfRound;
     default:
-      return sig::cfClip;
+      return kernels::cfClip;
   }
 }
 
@@ -142,15 +142,15 @@ void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count,
         break;
       }
       case 8:
-        sig::LinToMuLaw(src, buffer, static_cast<sig::Index>(n));
+        kernels::LinToMuLaw(src, buffer, static_cast<kernels::Index>(n));
         break;
       case 9:
-        sig::LinToALaw(src, buffer, static_cast<sig::Index>(n));
+        kernels::LinToALaw(src, buffer, static_cast<kernels::Index>(n));
         break;
       default: {
         const TIntCode c = IntCode(Precision);
-        sig::FloatToInt(src, buffer, static_cast<sig::Index>(n), c.Bits,
-                        RoundingFlags(Rounding) | (c.Unsigned ? sig::cfUnsigned : 0));
+        kernels::FloatToInt(src, buffer, static_cast<kernels::Index>(n), c.Bits,
+                            RoundingFlags(Rounding) | (c.Unsigned ? kernels::cfUnsigned : 0));
       }
     }
     ToLittleEndian(buffer, n, size);
@@ -190,15 +190,15 @@ void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Preci
         break;
       }
       case 8:
-        sig::MuLawToLin(buffer, d, static_cast<sig::Index>(n));
+        kernels::MuLawToLin(buffer, d, static_cast<kernels::Index>(n));
         break;
       case 9:
-        sig::ALawToLin(buffer, d, static_cast<sig::Index>(n));
+        kernels::ALawToLin(buffer, d, static_cast<kernels::Index>(n));
         break;
       default: {
         const TIntCode c = IntCode(Precision);
-        sig::IntToFloat(buffer, d, static_cast<sig::Index>(n), c.Bits,
-                        c.Unsigned ? sig::cfUnsigned : 0);
+        kernels::IntToFloat(buffer, d, static_cast<kernels::Index>(n), c.Bits,
+                            c.Unsigned ? kernels::cfUnsigned : 0);
       }
     }
     done += n;

@@ -34,33 +34,34 @@ inline bool IsOne(TCplx z) { return z.re == 1.0 && z.im == 0.0; }
 void AddOrSub(TVec& self, const TVec& vec, bool subtract) {
   const int n = self.Length();
   if (self.Complex() == vec.Complex()) {
-    subtract ? sig::Sub(D(vec), D(self), self.DoubleCount())
-             : sig::Add(D(vec), D(self), self.DoubleCount());
+    subtract ? kernels::Sub(D(vec), D(self), self.DoubleCount())
+             : kernels::Add(D(vec), D(self), self.DoubleCount());
     return;
   }
   if (!self.Complex()) self.ExtendToComplex(true);  // (x, 0), then the complex case
   if (vec.Complex()) {
-    subtract ? sig::Sub(D(vec), D(self), 2 * n) : sig::Add(D(vec), D(self), 2 * n);
+    subtract ? kernels::Sub(D(vec), D(self), 2 * n) : kernels::Add(D(vec), D(self), 2 * n);
     return;
   }
   // A real Vec changes the real parts only.
   TCached<TVec> t;
   t->Size(n, true);
-  sig::RealToCplx(D(vec), nullptr, C(*t), n);
-  subtract ? sig::Sub(D(*t), D(self), 2 * n) : sig::Add(D(*t), D(self), 2 * n);
+  kernels::RealToCplx(D(vec), nullptr, C(*t), n);
+  subtract ? kernels::Sub(D(*t), D(self), 2 * n) : kernels::Add(D(*t), D(self), 2 * n);
 }
 
 // Self := Self · f element-wise, f given as doubles of f's kind.
 void MulBy(TVec& self, const double* f, bool fComplex) {
   const int n = self.Length();
   if (self.Complex() == fComplex) {
-    fComplex ? sig::Mul(reinterpret_cast<const TCplx*>(f), C(self), n) : sig::Mul(f, D(self), n);
+    fComplex ? kernels::Mul(reinterpret_cast<const TCplx*>(f), C(self), n)
+             : kernels::Mul(f, D(self), n);
   } else if (self.Complex()) {
-    sig::Mul(f, C(self), n);  // a real factor scales both parts
+    kernels::Mul(f, C(self), n);  // a real factor scales both parts
   } else {
     // (x, x) times (a, b) double by double: x·(a + ib).
     self.ExtendToComplex(false);
-    sig::Mul(f, D(self), 2 * n);
+    kernels::Mul(f, D(self), 2 * n);
   }
 }
 
@@ -75,9 +76,9 @@ void DivideBy(TVec& self, const TVec& r, double threshold) {
   } else if (self.Complex()) {
     TCached<TVec> both;
     both->ExtendToComplex(r, false);  // one factor per double
-    sig::MulSaturated(D(*both), D(self), 2 * n, 1.0 / threshold);
+    kernels::MulSaturated(D(*both), D(self), 2 * n, 1.0 / threshold);
   } else {
-    sig::MulSaturated(D(r), D(self), n, 1.0 / threshold);
+    kernels::MulSaturated(D(r), D(self), n, 1.0 / threshold);
   }
 }
 
@@ -136,11 +137,11 @@ TVec& TVec::DivideVec(const TVec& Vec) {
   if (conditionCheck_ && &Vec == this) ERaise("(Self = Vec)");
   if (length_ == 0) return *this;
   if (!complex_) {
-    vml::Div(D(*this), D(Vec), D(*this), length_);
+    kernels::Div(D(*this), D(Vec), D(*this), length_);
   } else {
     TCached<TVec> r;
     r->Inv(Vec, kCplxDivThreshold);
-    sig::Mul(C(*r), C(*this), length_);
+    kernels::Mul(C(*r), C(*this), length_);
   }
   return *this;
 }
@@ -148,15 +149,15 @@ TVec& TVec::DivideVec(const TVec& Vec) {
 TVec& TVec::Inv(double Threshold) {
   if (length_ == 0) return *this;
   if (complex_) {
-    sig::InvThresh(C(*this), length_, std::sqrt(Threshold));
+    kernels::InvThresh(C(*this), length_, std::sqrt(Threshold));
   } else {
-    sig::InvThresh(D(*this), length_, Threshold);
+    kernels::InvThresh(D(*this), length_, Threshold);
   }
   return *this;
 }
 
 TVec& TVec::Scale(double X) {
-  if (X != 1.0) sig::Mul(X, D(*this), DoubleCount());
+  if (X != 1.0) kernels::Mul(X, D(*this), DoubleCount());
   return *this;
 }
 
@@ -164,9 +165,9 @@ TVec& TVec::Scale(TCplx Z) {
   if (length_ == 0) return *this;
   if (!complex_) {
     ExtendToComplex(false);  // (x, x), then each part by its factor
-    sig::ScaleParts(Z.re, Z.im, C(*this), length_);
+    kernels::ScaleParts(Z.re, Z.im, C(*this), length_);
   } else if (!IsOne(Z)) {
-    sig::Mul(Z, C(*this), length_);
+    kernels::Mul(Z, C(*this), length_);
   }
   return *this;
 }
@@ -175,9 +176,9 @@ TVec& TVec::Sign() { return Scale(-1.0); }
 
 TVec& TVec::Offset(double X) {
   if (complex_) {
-    sig::Add(TCplx{X, 0.0}, C(*this), length_);
+    kernels::Add(TCplx{X, 0.0}, C(*this), length_);
   } else {
-    sig::Add(X, D(*this), length_);
+    kernels::Add(X, D(*this), length_);
   }
   return *this;
 }
@@ -185,43 +186,43 @@ TVec& TVec::Offset(double X) {
 TVec& TVec::Offset(TCplx Z) {
   if (length_ == 0) return *this;
   if (!complex_) ExtendToComplex(true);
-  sig::Add(Z, C(*this), length_);
+  kernels::Add(Z, C(*this), length_);
   return *this;
 }
 
 TVec& TVec::Sqr() {
-  complex_ ? sig::Sqr(C(*this), length_) : sig::Sqr(D(*this), length_);
+  complex_ ? kernels::Sqr(C(*this), length_) : kernels::Sqr(D(*this), length_);
   return *this;
 }
 
 TVec& TVec::Sqrt() {
-  complex_ ? sig::Sqrt(C(*this), length_) : vml::Sqrt(D(*this), D(*this), length_);
+  complex_ ? kernels::Sqrt(C(*this), length_) : kernels::Sqrt(D(*this), D(*this), length_);
   return *this;
 }
 
 TVec& TVec::Exp() {
-  complex_ ? vml::Exp(C(*this), C(*this), length_) : vml::Exp(D(*this), D(*this), length_);
+  complex_ ? kernels::Exp(C(*this), C(*this), length_) : kernels::Exp(D(*this), D(*this), length_);
   return *this;
 }
 
 TVec& TVec::Ln() {
   if (length_ == 0) return *this;
   if (!complex_) {
-    vml::Ln(D(*this), D(*this), length_);
+    kernels::Ln(D(*this), D(*this), length_);
     return *this;
   }
   // ln|z| + i·arg z
   auto [mag, phase] = TakeVecs<2>();
   CartToPolar(*mag, *phase);
   mag->Ln();
-  sig::RealToCplx(D(*mag), D(*phase), C(*this), length_);
+  kernels::RealToCplx(D(*mag), D(*phase), C(*this), length_);
   return *this;
 }
 
 TVec& TVec::Power(double Exponent) {
   if (length_ == 0) return *this;
   if (Exponent == 0.0) {
-    complex_ ? sig::Set(C_ONE, C(*this), length_) : sig::Set(1.0, D(*this), length_);
+    complex_ ? kernels::Set(C_ONE, C(*this), length_) : kernels::Set(1.0, D(*this), length_);
     return *this;
   }
   Ln();
@@ -230,7 +231,7 @@ TVec& TVec::Power(double Exponent) {
 }
 
 TVec& TVec::Trunc() {
-  sig::Trunc(D(*this), D(*this), DoubleCount());
+  kernels::Trunc(D(*this), D(*this), DoubleCount());
   return *this;
 }
 
@@ -276,16 +277,18 @@ void SameKindPair(TVec& self, const TVec& Vec1, const TVec& Vec2, const char* ki
 }  // namespace
 
 TVec& TVec::Add(const TVec& Vec1, const TVec& Vec2) {
-  SameKindPair(
-      *this, Vec1, Vec2, "Vec1.Complex <> Vec2.Complex",
-      [](const double* a, const double* b, double* d, std::ptrdiff_t n) { sig::Add(a, b, d, n); });
+  SameKindPair(*this, Vec1, Vec2, "Vec1.Complex <> Vec2.Complex",
+               [](const double* a, const double* b, double* d, std::ptrdiff_t n) {
+                 kernels::Add(a, b, d, n);
+               });
   return *this;
 }
 
 TVec& TVec::Sub(const TVec& Vec1, const TVec& Vec2) {
-  SameKindPair(
-      *this, Vec1, Vec2, "Vec1.Complex  <> Vec2.Complex",
-      [](const double* a, const double* b, double* d, std::ptrdiff_t n) { sig::Sub(a, b, d, n); });
+  SameKindPair(*this, Vec1, Vec2, "Vec1.Complex  <> Vec2.Complex",
+               [](const double* a, const double* b, double* d, std::ptrdiff_t n) {
+                 kernels::Sub(a, b, d, n);
+               });
   return *this;
 }
 
@@ -295,15 +298,15 @@ TVec& TVec::Mul(const TVec& Vec1, const TVec& Vec2) {
   if (Vec1.complex_ == Vec2.complex_) {
     Size(Vec1);
     if (complex_) {
-      sig::Mul(C(Vec1), C(Vec2), C(*this), length_);
+      kernels::Mul(C(Vec1), C(Vec2), C(*this), length_);
     } else {
-      sig::Mul(D(Vec1), D(Vec2), D(*this), length_);
+      kernels::Mul(D(Vec1), D(Vec2), D(*this), length_);
     }
   } else {
     const TVec& c = Vec1.complex_ ? Vec1 : Vec2;
     const TVec& r = Vec1.complex_ ? Vec2 : Vec1;
     Copy(c);
-    sig::Mul(D(r), C(*this), length_);
+    kernels::Mul(D(r), C(*this), length_);
   }
   return *this;
 }
@@ -326,10 +329,10 @@ TVec& TVec::DivideVec(const TVec& Num, const TVec& Den) {
   if (conditionCheck_) CheckSelf(this == &Num || this == &Den, "(Self = Num) or (Self = Den)");
   if (!Num.complex_) {
     Size(Num);
-    vml::Div(D(Num), D(Den), D(*this), length_);
+    kernels::Div(D(Num), D(Den), D(*this), length_);
   } else {
     Inv(Den, kCplxDivThreshold);
-    sig::Mul(C(Num), C(*this), length_);
+    kernels::Mul(C(Num), C(*this), length_);
   }
   return *this;
 }
@@ -337,9 +340,9 @@ TVec& TVec::DivideVec(const TVec& Num, const TVec& Den) {
 TVec& TVec::Inv(const TVec& Vec, double Threshold) {
   Size(Vec);
   if (complex_) {
-    sig::InvThresh(C(Vec), C(*this), length_, Threshold);
+    kernels::InvThresh(C(Vec), C(*this), length_, Threshold);
   } else {
-    sig::InvThresh(D(Vec), D(*this), length_, Threshold);
+    kernels::InvThresh(D(Vec), D(*this), length_, Threshold);
   }
   return *this;
 }
@@ -347,7 +350,7 @@ TVec& TVec::Inv(const TVec& Vec, double Threshold) {
 TVec& TVec::Ln(const TVec& Vec) {
   if (!Vec.complex_) {
     Size(Vec);
-    vml::Ln(D(Vec), D(*this), length_);
+    kernels::Ln(D(Vec), D(*this), length_);
     return *this;
   }
   return Copy(Vec).Ln();
@@ -355,7 +358,7 @@ TVec& TVec::Ln(const TVec& Vec) {
 
 TVec& TVec::Sqr(const TVec& Vec) {
   Size(Vec);
-  complex_ ? sig::Sqr(C(Vec), C(*this), length_) : sig::Sqr(D(Vec), D(*this), length_);
+  complex_ ? kernels::Sqr(C(Vec), C(*this), length_) : kernels::Sqr(D(Vec), D(*this), length_);
   return *this;
 }
 
@@ -363,21 +366,21 @@ TVec& TVec::Power(const TVec& Vec, double Exponent) { return Copy(Vec).Power(Exp
 
 TVec& TVec::Trunc(const TVec& Vec) {
   Size(Vec);
-  sig::Trunc(D(Vec), D(*this), DoubleCount());
+  kernels::Trunc(D(Vec), D(*this), DoubleCount());
   return *this;
 }
 
 TVec& TVec::Abs(const TVec& Vec) {
   CheckSelf(this == &Vec, "Self = Vec");
   Size(Vec.length_, false);
-  Vec.complex_ ? sig::Mag(C(Vec), D(*this), length_) : sig::Abs(D(Vec), D(*this), length_);
+  Vec.complex_ ? kernels::Mag(C(Vec), D(*this), length_) : kernels::Abs(D(Vec), D(*this), length_);
   return *this;
 }
 
 TVec& TVec::Conj(const TVec& Vec) {
   if (!Vec.complex_) return Copy(Vec);
   Size(Vec);
-  sig::Conj(C(Vec), C(*this), length_);
+  kernels::Conj(C(Vec), C(*this), length_);
   return *this;
 }
 
@@ -385,7 +388,7 @@ TVec& TVec::Mag(const TVec& Vec) {
   if (!Vec.complex_) ERaise("Complex = False");
   CheckSelf(this == &Vec, "Self = Vec");
   Size(Vec.length_, false);
-  sig::Mag(C(Vec), D(*this), length_);
+  kernels::Mag(C(Vec), D(*this), length_);
   return *this;
 }
 
@@ -393,7 +396,7 @@ TVec& TVec::RealPart(const TVec& Vec) {
   CheckSelf(this == &Vec, "Self = Vec");
   if (!Vec.complex_) return Copy(Vec);
   Size(Vec.length_, false);
-  sig::Real(C(Vec), D(*this), length_);
+  kernels::Real(C(Vec), D(*this), length_);
   return *this;
 }
 
@@ -401,7 +404,7 @@ TVec& TVec::ImagPart(const TVec& Vec) {
   if (!Vec.complex_) ERaise("Vec.Complex = False");
   CheckSelf(this == &Vec, "Self = Vec");
   Size(Vec.length_, false);
-  sig::Imag(C(Vec), D(*this), length_);
+  kernels::Imag(C(Vec), D(*this), length_);
   return *this;
 }
 
@@ -409,7 +412,7 @@ TVec& TVec::RealToCplx(const TVec& ReVec, const TVec& ImVec) {
   if (ReVec.length_ != ImVec.length_) ERaise("ReVec.Length <> ImVec.Length");
   CheckSelf(this == &ReVec || this == &ImVec, "(Self = ReVec) or (Self = ImVec)");
   Size(ReVec.length_, true);
-  sig::RealToCplx(D(ReVec), D(ImVec), C(*this), length_);
+  kernels::RealToCplx(D(ReVec), D(ImVec), C(*this), length_);
   return *this;
 }
 
@@ -421,7 +424,7 @@ TVec& TVec::CartToPolar(TVec& Magnitudes, TVec& Phases) {
   if (length_ == 0) return *this;
   Magnitudes.Size(length_, false);
   Phases.Size(length_, false);
-  sig::CartToPolar(C(*this), D(Magnitudes), D(Phases), length_);
+  kernels::CartToPolar(C(*this), D(Magnitudes), D(Phases), length_);
   return *this;
 }
 
@@ -429,7 +432,7 @@ TVec& TVec::Normalize(const TVec& Vec, double Offset, double Factor) {
   if (Vec.complex_) ERaise("Vec.Complex = True");
   CheckSelf(this == &Vec, "Self = Vec");
   Size(Vec);
-  sig::Normalize(D(Vec), D(*this), length_, Offset, Factor);
+  kernels::Normalize(D(Vec), D(*this), length_, Offset, Factor);
   return *this;
 }
 
@@ -437,11 +440,11 @@ TVec& TVec::Normalize(const TVec& Vec, double Offset, double Factor) {
 TVec& TVec::Normalize(const TVec& Vec, TCplx Z, double Factor) {
   if (Vec.complex_) {
     Size(Vec);  // nothing when Self is Vec
-    sig::Normalize(C(Vec), C(*this), length_, Z, Factor);
+    kernels::Normalize(C(Vec), C(*this), length_, Z, Factor);
     return *this;
   }
   this == &Vec ? ExtendToComplex(true) : ExtendToComplex(Vec, true);
-  sig::Normalize(C(*this), C(*this), length_, Z, Factor);
+  kernels::Normalize(C(*this), C(*this), length_, Z, Factor);
   return *this;
 }
 
@@ -470,19 +473,22 @@ void Ranged(TVec& self, const TVec& Vec1, const TVec& Vec2, int Vec1Index, int V
 
 TVec& TVec::Add(const TVec& Vec1, const TVec& Vec2, int Vec1Index, int Vec2Index, int Index,
                 int Len) {
-  Ranged(
-      *this, Vec1, Vec2, Vec1Index, Vec2Index, Index, Len,
-      "(Len <= 0) or (Index < 0) or (Vec1Index < 0) or (Vec2Index < 0)", "Complex  <> Vec2.Complex",
-      [](const double* a, const double* b, double* d, std::ptrdiff_t n) { sig::Add(a, b, d, n); });
+  Ranged(*this, Vec1, Vec2, Vec1Index, Vec2Index, Index, Len,
+         "(Len <= 0) or (Index < 0) or (Vec1Index < 0) or (Vec2Index < 0)",
+         "Complex  <> Vec2.Complex",
+         [](const double* a, const double* b, double* d, std::ptrdiff_t n) {
+           kernels::Add(a, b, d, n);
+         });
   return *this;
 }
 
 TVec& TVec::Sub(const TVec& Vec1, const TVec& Vec2, int Vec1Index, int Vec2Index, int Index,
                 int Len) {
-  Ranged(
-      *this, Vec1, Vec2, Vec1Index, Vec2Index, Index, Len,
-      "(Len <= 0) or (Index < 0) or (VecIndex < 0)", "Complex <> Vec1.Complex",
-      [](const double* a, const double* b, double* d, std::ptrdiff_t n) { sig::Sub(a, b, d, n); });
+  Ranged(*this, Vec1, Vec2, Vec1Index, Vec2Index, Index, Len,
+         "(Len <= 0) or (Index < 0) or (VecIndex < 0)", "Complex <> Vec1.Complex",
+         [](const double* a, const double* b, double* d, std::ptrdiff_t n) {
+           kernels::Sub(a, b, d, n);
+         });
   return *this;
 }
 
@@ -490,7 +496,7 @@ TVec& TVec::Scale(double X, int Index, int Len) {
   if (Len < 0 || Index < 0) ERaise("(Len <= 0) or (Index < 0)");
   if (std::int64_t(Index) + Len > length_) ERaise("Index+Len > Length");
   const std::ptrdiff_t w = complex_ ? 2 : 1;
-  sig::Mul(X, D(*this) + Index * w, Len * w);
+  kernels::Mul(X, D(*this) + Index * w, Len * w);
   return *this;
 }
 
@@ -498,9 +504,9 @@ TVec& TVec::Exp(int Index, int Len) {
   if (Len < 0 || Index < 0) ERaise("(Len <= 0) or (Index < 0)");
   if (std::int64_t(Index) + Len > length_) ERaise("Index + Len) > Length");
   if (complex_) {
-    vml::Exp(C(*this) + Index, C(*this) + Index, Len);
+    kernels::Exp(C(*this) + Index, C(*this) + Index, Len);
   } else {
-    vml::Exp(D(*this) + Index, D(*this) + Index, Len);
+    kernels::Exp(D(*this) + Index, D(*this) + Index, Len);
   }
   return *this;
 }

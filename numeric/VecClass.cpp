@@ -119,7 +119,7 @@ TVec& TVec::Resize(int Len, bool ZeroIt) {
     // The storage stays: only the length changes.
     SetLength(Len);
     if (ZeroIt && Len > old)
-      sig::Zero(view_ + std::ptrdiff_t(old) * w, std::ptrdiff_t(Len - old) * w);
+      kernels::Zero(view_ + std::ptrdiff_t(old) * w, std::ptrdiff_t(Len - old) * w);
     return *this;
   }
   // New (zero-filled) storage, then the kept values moved over.
@@ -132,7 +132,7 @@ TVec& TVec::Resize(int Len, bool ZeroIt) {
     view_ = block_.get();
     throw;
   }
-  sig::Copy(oldData, view_, std::ptrdiff_t(std::min(old, Len)) * w);
+  kernels::Copy(oldData, view_, std::ptrdiff_t(std::min(old, Len)) * w);
   length_ = Len;
   Fire();
   return *this;
@@ -144,8 +144,8 @@ TVec& TVec::Resize(const TVec& Vec, int Len, bool ZeroIt) {
   Size(Len, Vec.complex_);
   const int w = complex_ ? 2 : 1;
   const int n = std::min(Vec.length_, Len);
-  sig::Copy(Vec.view_, view_, std::ptrdiff_t(n) * w);
-  if (ZeroIt && n < Len) sig::Zero(view_ + std::ptrdiff_t(n) * w, std::ptrdiff_t(Len - n) * w);
+  kernels::Copy(Vec.view_, view_, std::ptrdiff_t(n) * w);
+  if (ZeroIt && n < Len) kernels::Zero(view_ + std::ptrdiff_t(n) * w, std::ptrdiff_t(Len - n) * w);
   return *this;
 }
 
@@ -161,7 +161,7 @@ TVec& TVec::SetIt(bool AComplex, std::span<const double> A) {
   const int n = static_cast<int>(A.size());
   SetComplex(AComplex);
   SetLength(AComplex ? (n + 1) / 2 : n);
-  sig::Copy(A.data(), view_, n);
+  kernels::Copy(A.data(), view_, n);
   if (AComplex && (n & 1)) view_[n] = 0.0;
   return *this;
 }
@@ -220,7 +220,7 @@ TVec& TVec::ExtendToComplex(bool Zeros) {
       throw;
     }
     const double* src = oldBlock.get();
-    sig::RealToCplx(src, Zeros ? nullptr : src, reinterpret_cast<TCplx*>(view_), n);
+    kernels::RealToCplx(src, Zeros ? nullptr : src, reinterpret_cast<TCplx*>(view_), n);
   }
   complex_ = true;
   length_ = n;
@@ -232,7 +232,8 @@ TVec& TVec::ExtendToComplex(const TVec& Src, bool Zeros) {
   if (&Src == this) ERaise("Self = Src");
   if (Src.complex_) return Copy(Src);
   Size(Src.length_, true);
-  sig::RealToCplx(Src.view_, Zeros ? nullptr : Src.view_, reinterpret_cast<TCplx*>(view_), length_);
+  kernels::RealToCplx(Src.view_, Zeros ? nullptr : Src.view_, reinterpret_cast<TCplx*>(view_),
+                      length_);
   return *this;
 }
 
@@ -241,7 +242,7 @@ TVec& TVec::ExtendToComplex(const TVec& Src, bool Zeros) {
 TVec& TVec::Copy(const TVec& Vec) {
   if (&Vec == this) return *this;
   Size(Vec.length_, Vec.complex_);
-  sig::Copy(Vec.view_, view_, DoubleCount());
+  kernels::Copy(Vec.view_, view_, DoubleCount());
   return *this;
 }
 
@@ -252,7 +253,7 @@ TVec& TVec::Copy(const TVec& Vec, int VecIndex, int Index, int Len) {
   if (std::int64_t(VecIndex) + Len > Vec.length_) ERaise("VecIndex+Len > Vec.Length");
   if (Vec.complex_ != complex_) ERaise("Vec.Complex <> Complex");
   const std::ptrdiff_t w = complex_ ? 2 : 1;
-  sig::Copy(Vec.view_ + VecIndex * w, view_ + Index * w, Len * w);
+  kernels::Copy(Vec.view_ + VecIndex * w, view_ + Index * w, Len * w);
   return *this;
 }
 

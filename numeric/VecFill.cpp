@@ -16,18 +16,18 @@ namespace orb {
 
 TVec& TVec::SetVal(double X) {
   if (complex_) {
-    sig::Set(TCplx{X, 0.0}, reinterpret_cast<TCplx*>(view_), length_);
+    kernels::Set(TCplx{X, 0.0}, reinterpret_cast<TCplx*>(view_), length_);
   } else {
-    sig::Set(X, view_, length_);
+    kernels::Set(X, view_, length_);
   }
   return *this;
 }
 
 TVec& TVec::SetVal(TCplx Z) {
   if (complex_) {
-    sig::Set(Z, reinterpret_cast<TCplx*>(view_), length_);
+    kernels::Set(Z, reinterpret_cast<TCplx*>(view_), length_);
   } else {
-    sig::Set(Z.re, view_, length_);
+    kernels::Set(Z.re, view_, length_);
   }
   return *this;
 }
@@ -36,15 +36,15 @@ TVec& TVec::SetVal(double X, int Index, int Len) {
   if (Len <= 0 || Index < 0) return *this;
   if (std::int64_t(Index) + Len > length_) ERaise("Index+Len > Length");
   if (complex_) {
-    sig::Set(TCplx{X, 0.0}, reinterpret_cast<TCplx*>(view_) + Index, Len);
+    kernels::Set(TCplx{X, 0.0}, reinterpret_cast<TCplx*>(view_) + Index, Len);
   } else {
-    sig::Set(X, view_ + Index, Len);
+    kernels::Set(X, view_ + Index, Len);
   }
   return *this;
 }
 
 TVec& TVec::SetZero() {
-  sig::Zero(view_, DoubleCount());
+  kernels::Zero(view_, DoubleCount());
   return *this;
 }
 
@@ -52,7 +52,7 @@ TVec& TVec::SetZero(int Index, int Len) {
   if (Len <= 0 || Index < 0) return *this;
   if (std::int64_t(Index) + Len > length_) ERaise("Len + Index > Length");
   const int w = complex_ ? 2 : 1;
-  sig::Zero(view_ + std::ptrdiff_t(Index) * w, std::ptrdiff_t(Len) * w);
+  kernels::Zero(view_ + std::ptrdiff_t(Index) * w, std::ptrdiff_t(Len) * w);
   return *this;
 }
 
@@ -72,7 +72,7 @@ TVec& TVec::Concat(std::span<const TVec* const> Src) {
   Size(static_cast<int>(total), Src[0]->complex_);
   double* d = view_;
   for (const TVec* v : Src) {
-    sig::Copy(v->view_, d, v->DoubleCount());
+    kernels::Copy(v->view_, d, v->DoubleCount());
     d += v->DoubleCount();
   }
   return *this;
@@ -101,7 +101,7 @@ TVec& TVec::Difference(const TVec& Vec, int VecIndex, int Index, int Len) {
   double* d = view_ + Index * w;
   const std::ptrdiff_t n = (Len - 1) * w;
   if (&Vec != this) {
-    sig::Sub(a, b, d, n);
+    kernels::Sub(a, b, d, n);
   } else if (d <= b) {
     // In place with ConditionCheck off: every element is read before the
     // loop writes over it when the writes trail the reads...
@@ -141,7 +141,7 @@ void CheckNotEmpty(const TQrm& qrm) {
 TVec& TVec::CopyQrm(const TQrm& Qrm) {
   if (Qrm.ElementCount() > std::numeric_limits<int>::max() - 1) throw std::bad_alloc();
   Size(static_cast<int>(Qrm.ElementCount()), Qrm.Complex());
-  sig::Copy(Qrm.Doubles().data(), view_, DoubleCount());
+  kernels::Copy(Qrm.Doubles().data(), view_, DoubleCount());
   return *this;
 }
 
@@ -169,7 +169,7 @@ TVec& TVec::GetRow(const TQrm& Qrm, int Row) {
   if (Row < 0) ERaise("Row < 0");
   Size(Qrm.Cols(), Qrm.Complex());
   const auto row = Qrm.Row(Row);
-  sig::Copy(row.data(), view_, static_cast<std::ptrdiff_t>(row.size()));
+  kernels::Copy(row.data(), view_, static_cast<std::ptrdiff_t>(row.size()));
   return *this;
 }
 

@@ -29,13 +29,13 @@ std::uint64_t WarmUp(const TVec& v) {
 }  // namespace
 
 void TVec::SeedUniform(double Low, double High) {
-  sig::RandUniInit(kSeedBase + HostRandom(kSeedRange), Low, High, uniState_);
+  kernels::RandUniInit(kSeedBase + HostRandom(kSeedRange), Low, High, uniState_);
   uniState_.Stream.Discard(WarmUp(*this));
   uniSeeded_ = true;
 }
 
 void TVec::SeedGauss(double Mean, double StdDev) {
-  sig::RandGausInit(kSeedBase + HostRandom(kSeedRange), Mean, StdDev, gaussState_);
+  kernels::RandGausInit(kSeedBase + HostRandom(kSeedRange), Mean, StdDev, gaussState_);
   gaussState_.Stream.Discard(WarmUp(*this));
   gaussSeeded_ = true;
 }
@@ -44,14 +44,14 @@ TVec& TVec::RandUniform(double Low, double High) {
   if (IsInf(Low) || IsInf(High)) ERaise("RandUniform: Low or High is infinite");
   if (length_ == 0) return *this;
   if (!uniSeeded_ || Low != uniState_.Low || High != uniState_.High) SeedUniform(Low, High);
-  sig::RandUni(uniState_, view_, DoubleCount());
+  kernels::RandUni(uniState_, view_, DoubleCount());
   return *this;
 }
 
 TVec& TVec::RandUniform() {
   if (length_ == 0) return *this;
   if (!uniSeeded_) SeedUniform(0.0, 1.0);
-  sig::RandUni(uniState_, view_, DoubleCount());
+  kernels::RandUni(uniState_, view_, DoubleCount());
   return *this;
 }
 
@@ -59,14 +59,14 @@ TVec& TVec::RandGauss(double Mean, double StdDev) {
   if (length_ == 0) return *this;
   if (!gaussSeeded_ || Mean != gaussState_.Mean || StdDev != gaussState_.StdDev)
     SeedGauss(Mean, StdDev);
-  sig::RandGaus(gaussState_, view_, DoubleCount());
+  kernels::RandGaus(gaussState_, view_, DoubleCount());
   return *this;
 }
 
 TVec& TVec::RandGauss() {
   if (length_ == 0) return *this;
   if (!gaussSeeded_) SeedGauss(0.0, 1.0);
-  sig::RandGaus(gaussState_, view_, DoubleCount());
+  kernels::RandGaus(gaussState_, view_, DoubleCount());
   return *this;
 }
 

@@ -18,7 +18,7 @@ namespace orb {
 
 namespace {
 
-using sortk::Index;
+using kernels::Index;
 
 template <bool Descending, bool Indexed>
 struct RealSeq {
@@ -75,7 +75,7 @@ void SortWithNaN(Seq a, Index n, bool nanFirst) {
       }
     }
     Seq rest = a.Offset(w);
-    sortk::Sort(rest, n - w);
+    kernels::Sort(rest, n - w);
   } else {
     Index w = n;
     for (Index i = n - 1; i >= 0; --i) {
@@ -83,7 +83,7 @@ void SortWithNaN(Seq a, Index n, bool nanFirst) {
         if (i != --w) a.Swap(i, w);
       }
     }
-    sortk::Sort(a, w);
+    kernels::Sort(a, w);
   }
 }
 

@@ -38,7 +38,7 @@ int CplxExtreme(const TCplx* z, int n, Better better) {
 double TVec::Sum() const {
   if (complex_) ERaise("Complex = True");
   if (length_ == 0) return NaN;
-  return sig::Sum(view_, length_);
+  return kernels::Sum(view_, length_);
 }
 
 void TVec::Sum(TCplx& Z) const {
@@ -47,12 +47,12 @@ void TVec::Sum(TCplx& Z) const {
     return;
   }
   if (!complex_) ERaise("Complex = False");
-  Z = sig::Sum(reinterpret_cast<const TCplx*>(view_), length_);
+  Z = kernels::Sum(reinterpret_cast<const TCplx*>(view_), length_);
 }
 
 double TVec::Mean() const {
   if (complex_) ERaise("Complex = True");
-  return sig::Mean(view_, length_);
+  return kernels::Mean(view_, length_);
 }
 
 void TVec::Mean(TCplx& Z) const { Mean(Z, 0, length_); }
@@ -64,7 +64,7 @@ void TVec::Mean(TCplx& Z, int Index, int Len) const {
   }
   if (std::int64_t(Index) + Len > length_) ERaise("Index + Len > Length");
   if (!complex_) ERaise("Complex = False");
-  Z = sig::Mean(reinterpret_cast<const TCplx*>(view_) + Index, Len);
+  Z = kernels::Mean(reinterpret_cast<const TCplx*>(view_) + Index, Len);
 }
 
 // Second pass of a two-pass variance: the deviations from the given mean are
@@ -72,7 +72,7 @@ void TVec::Mean(TCplx& Z, int Index, int Len) const {
 // formula (sum x² - n·mean²) can occur.
 double TVec::StdDev(double Mean) const {
   if (length_ == 0 || complex_) return 0.0;
-  return sig::RmsDev(view_, length_, Mean, static_cast<double>(length_) - 1.0);
+  return kernels::RmsDev(view_, length_, Mean, static_cast<double>(length_) - 1.0);
 }
 
 // sqrt(s_re² + s_im²) with s_re² and s_im² the variances of the parts: the
@@ -80,8 +80,8 @@ double TVec::StdDev(double Mean) const {
 double TVec::StdDev(TCplx Mean) const {
   if (length_ == 0) return 0.0;
   if (!complex_) ERaise("Complex = False");
-  return sig::RmsDev(reinterpret_cast<const TCplx*>(view_), length_, Mean,
-                     static_cast<double>(length_) - 1.0);
+  return kernels::RmsDev(reinterpret_cast<const TCplx*>(view_), length_, Mean,
+                         static_cast<double>(length_) - 1.0);
 }
 
 // Extended precision carries the running product through the range of
@@ -98,27 +98,27 @@ void TVec::Product(double& X) const {
 
 double TVec::Max() const {
   if (complex_) ERaise("Complex = True");
-  return sig::Max(view_, length_);
+  return kernels::Max(view_, length_);
 }
 
 double TVec::Min() const {
   if (complex_) ERaise("Complex = True");
-  return sig::Min(view_, length_);
+  return kernels::Min(view_, length_);
 }
 
 void TVec::Max(double& MaxValue, int& MaxIndex, int Index, int Len) const {
   if (complex_) ERaise("Complex = True");
   CheckVecRange(Index, Len, length_, "Len+Index > Length");
-  sig::Index pos;
-  MaxValue = sig::MaxExt(view_ + Index, Len, pos);
+  kernels::Index pos;
+  MaxValue = kernels::MaxExt(view_ + Index, Len, pos);
   MaxIndex = pos < 0 ? -1 : Index + static_cast<int>(pos);
 }
 
 void TVec::Min(double& MinValue, int& MinIndex, int Index, int Len) const {
   if (complex_) ERaise("Complex = True");
   CheckVecRange(Index, Len, length_, "Len+Index > Length");
-  sig::Index pos;
-  MinValue = sig::MinExt(view_ + Index, Len, pos);
+  kernels::Index pos;
+  MinValue = kernels::MinExt(view_ + Index, Len, pos);
   MinIndex = pos < 0 ? -1 : Index + static_cast<int>(pos);
 }
 
@@ -154,23 +154,25 @@ int TVec::Min(TCplx& Z, int Index, int Len) const {
 // =================================================================== norms and products
 
 double TVec::NormL2() const {
-  return complex_ ? sig::Norm(reinterpret_cast<const TCplx*>(view_), nullptr, length_, sig::nrmL2)
-                  : sig::Norm(view_, nullptr, length_, sig::nrmL2);
+  return complex_ ? kernels::Norm(reinterpret_cast<const TCplx*>(view_), nullptr, length_,
+                                  kernels::nrmL2)
+                  : kernels::Norm(view_, nullptr, length_, kernels::nrmL2);
 }
 
 double TVec::NormC() const {
-  return complex_ ? sig::Norm(reinterpret_cast<const TCplx*>(view_), nullptr, length_, sig::nrmC)
-                  : sig::Norm(view_, nullptr, length_, sig::nrmC);
+  return complex_
+             ? kernels::Norm(reinterpret_cast<const TCplx*>(view_), nullptr, length_, kernels::nrmC)
+             : kernels::Norm(view_, nullptr, length_, kernels::nrmC);
 }
 
 double TVec::NormL2(const TVec& Vec, bool Relative) const {
   // Reading one kind as the other would reach past the shorter storage.
   if (Vec.complex_ != complex_) ERaise("Vec.Complex <> Complex");
   const int n = std::min(length_, Vec.length_);
-  const int type = sig::nrmL2 | (Relative ? sig::nrmRelative : 0);
-  return complex_ ? sig::Norm(reinterpret_cast<const TCplx*>(view_),
-                              reinterpret_cast<const TCplx*>(Vec.view_), n, type)
-                  : sig::Norm(view_, Vec.view_, n, type);
+  const int type = kernels::nrmL2 | (Relative ? kernels::nrmRelative : 0);
+  return complex_ ? kernels::Norm(reinterpret_cast<const TCplx*>(view_),
+                                  reinterpret_cast<const TCplx*>(Vec.view_), n, type)
+                  : kernels::Norm(view_, Vec.view_, n, type);
 }
 
 namespace {
@@ -197,7 +199,7 @@ double TVec::DotProd(const TVec& Vec, int VecIndex, int Index, int Len) const {
   if (Vec.complex_ || complex_) ERaise("Vec.Complex or Self.Complex");
   CheckDotRanges(*this, Vec, VecIndex, Index, n);
   if (n < 1) return NaN;
-  return sig::DotProd(view_ + Index, Vec.view_ + VecIndex, n);
+  return kernels::DotProd(view_ + Index, Vec.view_ + VecIndex, n);
 }
 
 void TVec::DotProd(const TVec& Vec, TCplx& Z, bool Conjugate, int VecIndex, int Index,
@@ -209,8 +211,8 @@ void TVec::DotProd(const TVec& Vec, TCplx& Z, bool Conjugate, int VecIndex, int 
     Z = CNAN;
     return;
   }
-  Z = sig::DotProd(reinterpret_cast<const TCplx*>(view_) + Index,
-                   reinterpret_cast<const TCplx*>(Vec.view_) + VecIndex, n, Conjugate);
+  Z = kernels::DotProd(reinterpret_cast<const TCplx*>(view_) + Index,
+                       reinterpret_cast<const TCplx*>(Vec.view_) + VecIndex, n, Conjugate);
 }
 
 TVec& TVec::AutoCorrNormal(const TVec& Vec, int Lags) {
@@ -219,10 +221,10 @@ TVec& TVec::AutoCorrNormal(const TVec& Vec, int Lags) {
   if (Lags < 0) ERaise("TVec.AutoCorrNormal: Lags < 0");
   Size(Lags, Vec.complex_);
   if (complex_) {
-    sig::AutoCorr(reinterpret_cast<const TCplx*>(Vec.view_), Vec.length_,
-                  reinterpret_cast<TCplx*>(view_), Lags);
+    kernels::AutoCorr(reinterpret_cast<const TCplx*>(Vec.view_), Vec.length_,
+                      reinterpret_cast<TCplx*>(view_), Lags);
   } else {
-    sig::AutoCorr(Vec.view_, Vec.length_, view_, Lags);
+    kernels::AutoCorr(Vec.view_, Vec.length_, view_, Lags);
   }
   return *this;
 }
@@ -264,10 +266,10 @@ TVec& TVec::Decimate(int MaxPoints, const TVec& Src, int Index, int Len, const T
   const int b = orb::Trunc(static_cast<double>(Len) / MaxPoints);
   if (b <= 2) {
     Size(Len, false);
-    sig::Copy(Src.view_ + Index, view_, Len);
+    kernels::Copy(Src.view_ + Index, view_, Len);
     if (withX) {
       X->Size(Len, false);
-      sig::Copy(SrcX->view_ + Index, X->view_, Len);
+      kernels::Copy(SrcX->view_ + Index, X->view_, Len);
     }
     return *this;
   }
@@ -277,12 +279,12 @@ TVec& TVec::Decimate(int MaxPoints, const TVec& Src, int Index, int Len, const T
   Size(m, false);
   const double* y = Src.view_ + Index;
   for (int c = 0; c < n; ++c) {
-    view_[2 * c] = sig::Max(y + std::ptrdiff_t(c) * b, b);
-    view_[2 * c + 1] = sig::Min(y + std::ptrdiff_t(c) * b, b);
+    view_[2 * c] = kernels::Max(y + std::ptrdiff_t(c) * b, b);
+    view_[2 * c + 1] = kernels::Min(y + std::ptrdiff_t(c) * b, b);
   }
   if (rest != 0) {
-    view_[m - 2] = sig::Max(y + std::ptrdiff_t(n) * b, rest);
-    view_[m - 1] = sig::Min(y + std::ptrdiff_t(n) * b, rest);
+    view_[m - 2] = kernels::Max(y + std::ptrdiff_t(n) * b, rest);
+    view_[m - 1] = kernels::Min(y + std::ptrdiff_t(n) * b, rest);
   }
   if (withX) {
     // Each reduced point sits at the start of its half bucket, b/2 samples
@@ -312,9 +314,9 @@ TVec& TVec::DecimateXY(int MaxPoints, const TVec& SrcY, TVec* X, const TVec* Src
   const int b = orb::Trunc(static_cast<double>(Len) / MaxPoints);
   if (b <= 2) {
     X->Size(Len, false);
-    sig::Copy(sx, X->view_, Len);
+    kernels::Copy(sx, X->view_, Len);
     Size(Len, false);
-    sig::Copy(sy, view_, Len);
+    kernels::Copy(sy, view_, Len);
     return *this;
   }
   const int nb = Len / b + (Len % b != 0 ? 1 : 0);
@@ -324,7 +326,7 @@ TVec& TVec::DecimateXY(int MaxPoints, const TVec& SrcY, TVec* X, const TVec* Src
   X->Size(m, false);
   X->Ramp(x0, span / m);
   Size(m, false);
-  sig::Set(NaN, view_, m);
+  kernels::Set(NaN, view_, m);
   const double width = span / nb;
   TCached<TVec> filled;
   filled->Size(nb, false);

@@ -87,7 +87,7 @@ int TVec::LoadFromStream(TByteStream& Stream) {
     stream::ReadElements(Stream, values.get(), count, layout.Precision, kShortStream);
     // Everything is read: only now does Self change.
     Size(len, cplx);
-    sig::Copy(values.get(), view_, static_cast<sig::Index>(count));
+    kernels::Copy(values.get(), view_, static_cast<kernels::Index>(count));
   }
   conditionCheck_ = check;
   if (layout.HasCaption) {

@@ -11,7 +11,7 @@
 // float-to-integer conversions), so that the compiler vectorises them; the
 // special values are patched in by the final selects.
 
-namespace orb::vml {
+namespace orb::kernels {
 
 namespace {
 
@@ -146,4 +146,4 @@ void Exp(const TCplx* a, TCplx* r, Index n) {
   }
 }
 
-}  // namespace orb::vml
+}  // namespace orb::kernels

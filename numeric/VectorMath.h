@@ -8,7 +8,7 @@
 
 #include "numeric/MathCore.h"
 
-namespace orb::vml {
+namespace orb::kernels {
 
 using Index = std::ptrdiff_t;
 
@@ -21,4 +21,4 @@ void SinCos(const double* a, double* s, double* c, Index n);
 // e^z = e^re·(cos im + i·sin im), evaluated in extended precision.
 void Exp(const TCplx* a, TCplx* r, Index n);
 
-}  // namespace orb::vml
+}  // namespace orb::kernels

@@ -46,7 +46,7 @@ struct TOneWaySS {
 // in y[0..n): group g holds Counts[g] observations (0 allowed). y is
 // overwritten.
 template <class T>
-TOneWaySS OneWaySums(T* y, sig::Index n, std::span<const double> Counts) {
+TOneWaySS OneWaySums(T* y, kernels::Index n, std::span<const double> Counts) {
   TOneWaySS r;
   if (n == 0) return r;
   T mean;
@@ -55,9 +55,9 @@ TOneWaySS OneWaySums(T* y, sig::Index n, std::span<const double> Counts) {
   means->Size(static_cast<int>(Counts.size()), !std::is_same_v<T, double>);
   T* m = Elements<T>(*means);
   long double within = 0;
-  sig::Index at = 0;
+  kernels::Index at = 0;
   for (double cnt : Counts) {
-    const auto len = static_cast<sig::Index>(cnt);
+    const auto len = static_cast<kernels::Index>(cnt);
     if (len == 0) continue;
     within += CentredSS(y + at, len, m[r.Groups]);
     at += len;
@@ -214,7 +214,7 @@ TAnova2Table ANOVA2(const TQrm& Data, double& PRows, double& PCols, double& PInt
   return Rethrow("ANOVA2", [&] {
     const int R = Replications;
     const int a = Data.Rows() / R, b = Data.Cols();
-    const sig::Index N = Data.ElementCount();
+    const kernels::Index N = Data.ElementCount();
     const bool replicated = R > 1;
     TAnova2Table t{};
     // Transposed, column j of Data is row j, and cell (i, j) is the run of R

@@ -47,9 +47,9 @@ void Covariance(const TQrm& X, TQrm& Cov, bool Biased) {
     d->Copy(X);
     first->SetIt(false, d->Row(0));
     const std::size_t w = first->Values().size();  // doubles per row
-    for (int i = 0; i < n; ++i) sig::Sub(first->Values().data(), d->Row(i).data(), w);
+    for (int i = 0; i < n; ++i) kernels::Sub(first->Values().data(), d->Row(i).data(), w);
     d->MeanCols(*means);
-    for (int i = 0; i < n; ++i) sig::Sub(means->Doubles().data(), d->Row(i).data(), w);
+    for (int i = 0; i < n; ++i) kernels::Sub(means->Doubles().data(), d->Row(i).data(), w);
     // The product's scale factors as the general products leave them.
     Cov.SetAlpha(C_ONE);
     Cov.SetBeta(C_ZERO);

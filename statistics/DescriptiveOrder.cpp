@@ -53,7 +53,8 @@ void RunningSums(const double* x, double* out, std::ptrdiff_t rows, std::ptrdiff
 void ToCumulativeFractions(TVec& Results) {
   const double total = Results.Sum();
   CumulativeSum(Results);
-  sig::Normalize(Results.Values().data(), Results.Values().data(), Results.Length(), 0.0, total);
+  kernels::Normalize(Results.Values().data(), Results.Values().data(), Results.Length(), 0.0,
+                     total);
 }
 
 // The values of X ascending (NaN last) in a cached vector.
@@ -246,7 +247,7 @@ double MeanT(const TVec& X, double Percent) {
     const auto e = std::upper_bound(b, numbers.end(), upper);
     const std::ptrdiff_t m = e - b;
     if (m <= 0) return NaN;
-    return sig::Sum(&*b, m) / static_cast<double>(m);
+    return kernels::Sum(&*b, m) / static_cast<double>(m);
   });
 }
 

@@ -29,19 +29,19 @@ inline double Over(double a, double n) { return a / n; }
 inline TCplx Over(const TCplx& z, double n) { return TCplx{z.re / n, z.im / n}; }
 
 // sum |y|², compensated.
-inline double SumSq(const double* y, sig::Index n) { return sig::DotProd(y, y, n); }
-inline double SumSq(const TCplx* y, sig::Index n) { return sig::DotProd(y, y, n, true).re; }
+inline double SumSq(const double* y, kernels::Index n) { return kernels::DotProd(y, y, n); }
+inline double SumSq(const TCplx* y, kernels::Index n) { return kernels::DotProd(y, y, n, true).re; }
 
 // The sum of squares of y[0..n) about their mean (n > 0), with Mean := that
 // mean; y is left as the deviations. NaN data give NaN.
 template <class T>
-double CentredSS(T* y, sig::Index n, T& Mean) {
+double CentredSS(T* y, kernels::Index n, T& Mean) {
   const T y0 = y[0];
-  sig::Add(Neg(y0), y, n);
-  const T c = Over(sig::Sum(y, n), static_cast<double>(n));
+  kernels::Add(Neg(y0), y, n);
+  const T c = Over(kernels::Sum(y, n), static_cast<double>(n));
   Mean = Plus(y0, c);
-  sig::Add(Neg(c), y, n);
-  const double ss = SumSq(y, n) - Abs2(sig::Sum(y, n)) / static_cast<double>(n);
+  kernels::Add(Neg(c), y, n);
+  const double ss = SumSq(y, n) - Abs2(kernels::Sum(y, n)) / static_cast<double>(n);
   return ss > 0 ? ss : (ss == ss ? 0.0 : ss);
 }
 

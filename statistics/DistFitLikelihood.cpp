@@ -184,12 +184,12 @@ struct TWeibullData {
 // ln(A·B·x^(B-1)·exp(-A·x^B) + 2^-52) from ln x, in whole-array passes.
 void WeibullLogDensity(const double* Lx, int N, double A, double B, double* Out) {
   for (int i = 0; i < N; ++i) Out[i] = B * Lx[i];
-  vml::Exp(Out, Out, N);
+  kernels::Exp(Out, Out, N);
   for (int i = 0; i < N; ++i) Out[i] = (B - 1) * Lx[i] - A * Out[i];
-  vml::Exp(Out, Out, N);
+  kernels::Exp(Out, Out, N);
   const double ab = A * B;
   for (int i = 0; i < N; ++i) Out[i] = ab * Out[i] + kWeibullFloor;
-  vml::Ln(Out, Out, N);
+  kernels::Ln(Out, Out, N);
 }
 
 TLikelihood WeibullLikelihood(TWeibullData& D, int n) {

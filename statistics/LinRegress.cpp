@@ -20,16 +20,16 @@ double SumSqDiff(const double* a, const double* cv, double cs, const double* w, 
   work.Size(n, false);
   double* d = D(work);
   if (cv) {
-    sig::Sub(a, cv, d, n);
+    kernels::Sub(a, cv, d, n);
   } else {
-    sig::Copy(a, d, n);
-    sig::Add(-cs, d, n);
+    kernels::Copy(a, d, n);
+    kernels::Add(-cs, d, n);
   }
-  if (!w) return sig::DotProd(d, d, n);
+  if (!w) return kernels::DotProd(d, d, n);
   auto [wd] = TakeVecs<1>();
   wd->Size(n, false);
-  sig::Mul(w, d, D(*wd), n);
-  return sig::DotProd(D(*wd), d, n);
+  kernels::Mul(w, d, D(*wd), n);
+  return kernels::DotProd(D(*wd), d, n);
 }
 
 // The upper tail 1 - FCDF(F, D1, D2) as the lower tail of 1/F with the
@@ -105,7 +105,7 @@ void RegressTest(const TVec& Y, const TVec& YCalc, TQrm* VarCovar, TRegStats& St
     // that SST = SSR + SSE holds and R2 is the fraction explained.
     double centre = 0;
     if (Constant) {
-      centre = w ? sig::DotProd(w, y, n) / sig::Sum(w, n) : sig::Mean(y, n);
+      centre = w ? kernels::DotProd(w, y, n) / kernels::Sum(w, n) : kernels::Mean(y, n);
     }
     CachedVec work;
     const double sst = SumSqDiff(y, nullptr, centre, w, n, *work);

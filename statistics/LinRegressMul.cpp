@@ -24,7 +24,7 @@ void Design(const TQrm& A, bool Constant, const double* Scale, TQrm& X) {
     if (Scale) {
       for (int j = 0; j < m; ++j) x[std::size_t(j + c)] = s * a[std::size_t(j)];
     } else {
-      sig::Copy(a.data(), x.data() + c, m);
+      kernels::Copy(a.data(), x.data() + c, m);
     }
   }
 }
@@ -104,7 +104,7 @@ void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, const TVec* Weights, b
   if (Y.Length() != A.Rows()) ERaise("MulLinRegress: Y.Length <> A.Rows");
   Rethrow("MulLinRegress", [&] {
     const int n = Y.Length();
-    const double s = sig::Sum(Weights->Values().data(), n);
+    const double s = kernels::Sum(Weights->Values().data(), n);
     auto [a, y] = TakeVecs<2>();
     a->Copy(*Weights).Scale(1.0 / s).Sqrt();
     y->Mul(Y, *a);
@@ -139,14 +139,14 @@ void RidgeRegress(const TVec& Y, const TQrm& A, double Alpha, TVec& B) {
     z->SetZero();
     for (int i = 0; i < r; ++i) {
       double* zi = z->Row(i).data();
-      sig::Sub(A.Row(i).data(), mean->Values().data(), zi, k);
-      sig::Mul(invsd->Values().data(), zi, k);
+      kernels::Sub(A.Row(i).data(), mean->Values().data(), zi, k);
+      kernels::Mul(invsd->Values().data(), zi, k);
     }
     const double root = std::sqrt(Alpha);
     for (int j = 0; j < k; ++j) (*z)(r + j, j) = root;
     rhs->Size(r + k, false);
     rhs->SetZero();
-    sig::Copy(Y.Values().data(), rhs->Values().data(), r);
+    kernels::Copy(Y.Values().data(), rhs->Values().data(), r);
     if (r == 0) {
       z->LUSolve(*rhs, B, mtGeneral);
     } else {

@@ -209,8 +209,8 @@ double OrdinalObjective(std::span<const double> Pars, std::span<const double>,
     e1[i] = -std::fabs(a[i]);
     e2[i] = -std::fabs(b[i]);
   }
-  vml::Exp(e1, e1, n);
-  vml::Exp(e2, e2, n);
+  kernels::Exp(e1, e1, n);
+  kernels::Exp(e2, e2, n);
   for (int i = 0; i < n; ++i) {
     const double l1 = (a[i] >= 0 ? 1.0 : e1[i]) / (1.0 + e1[i]);
     const double l2 = (b[i] >= 0 ? 1.0 : e2[i]) / (1.0 + e2[i]);
@@ -221,8 +221,8 @@ double OrdinalObjective(std::span<const double> Pars, std::span<const double>,
   bool impossible = false;
   for (int i = 0; i < n; ++i) impossible |= e1[i] <= 0;
   if (impossible) return INF;
-  vml::Ln(e1, e2, n);
-  return -2 * sig::Sum(e2, n);
+  kernels::Ln(e1, e2, n);
+  return -2 * kernels::Sum(e2, n);
 }
 
 // The gradient and Hessian of ln L (not of the objective: -1/2 times both,

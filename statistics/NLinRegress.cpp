@@ -48,9 +48,9 @@ double Objective(std::span<const double> Pars, std::span<const double>,
   for (int i = 0; i < n; ++i) f[i] = s.Model(Pars, x[i]);
   s.Residual.Sub(s.Y, s.F);
   const double* r = s.Residual.Values().data();
-  if (!s.Weights) return sig::DotProd(r, r, n);
+  if (!s.Weights) return kernels::DotProd(r, r, n);
   s.Residual.Sqr().Mul(*s.Weights);
-  return sig::Sum(r, n);
+  return kernels::Sum(r, n);
 }
 
 // Calls Step(i, r_i, G) with G the model's gradient at X_i and r_i =

@@ -37,9 +37,9 @@ void CentreColumns(const TQrm& Data, TQrm& Out, TVec& Sd, bool Standardise) {
     Sd[j] = std::sqrt(ss / (n - 1.0));
     if (Standardise) {
       double r = Sd[j];
-      sig::InvThresh(&r, 1, StatInvThreshold);
+      kernels::InvThresh(&r, 1, StatInvThreshold);
       const auto row = t->Row(j);
-      sig::Mul(r, row.data(), static_cast<sig::Index>(row.size()));
+      kernels::Mul(r, row.data(), static_cast<kernels::Index>(row.size()));
     }
   }
   Out.Transp(*t);
@@ -50,9 +50,9 @@ void ScaleColumns(TQrm& M, const TVec& Factors) {
   const double* f = Factors.Values().data();
   for (int i = 0; i < M.Rows(); ++i) {
     if (M.Complex())
-      sig::Mul(f, M.CRow(i).data(), M.Cols());
+      kernels::Mul(f, M.CRow(i).data(), M.Cols());
     else
-      sig::Mul(f, M.Row(i).data(), M.Cols());
+      kernels::Mul(f, M.Row(i).data(), M.Cols());
   }
 }
 

@@ -285,7 +285,7 @@ void TPoissonGen::SumPasses(double* R, Mean MeanOf) {
   while (open_.Count() > 0) {
     const int m = open_.Count();
     double* e = u1_.Uniform(m);
-    vml::Ln(e, e, m);
+    kernels::Ln(e, e, m);
     for (int j = 0; j < m; ++j) {
       const int i = open_[j];
       s_[static_cast<std::size_t>(i)] -= e[j];

@@ -21,7 +21,7 @@ namespace rnd {
 // small P accurate; P = 1 makes the factor -0 and every count 0.
 void GeometricFromU(double P, double* X, int K) {
   const double s = 1 / std::log1p(-P);
-  vml::Ln(X, X, K);
+  kernels::Ln(X, X, K);
   for (int i = 0; i < K; ++i) X[i] = std::trunc(X[i] * s);
 }
 

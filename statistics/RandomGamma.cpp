@@ -49,9 +49,9 @@ void TGammaGen::Fill(double* R, int N, bool Log) {
 
 // A = 1: the unit exponential -ln U.
 void TGammaGen::Exponential(double* R, int K, bool Log) {
-  vml::Ln(u1_.Uniform(K), R, K);
+  kernels::Ln(u1_.Uniform(K), R, K);
   for (int i = 0; i < K; ++i) R[i] = -R[i];
-  if (Log) vml::Ln(R, R, K);
+  if (Log) kernels::Ln(R, R, K);
 }
 
 // Best (1978), algorithm XG, for A > 1: with b = A - 1, c = 3A - 3/4 and u, v
@@ -84,7 +84,7 @@ void TGammaGen::Best(double* R, int K, bool Log) {
       ys[j] = c / w;
       zs[j] = 64 * w * w * w * v[j] * v[j];
     }
-    vml::Sqrt(ys, ys, k);
+    kernels::Sqrt(ys, ys, k);
     for (int j = 0; j < k; ++j) {
       const double y = root * ys[j] * (u[j] - 0.5);
       const double x = b + y;
@@ -103,7 +103,7 @@ void TGammaGen::Best(double* R, int K, bool Log) {
     }
     open_.EndPass();
   }
-  if (Log) vml::Ln(R, R, K);
+  if (Log) kernels::Ln(R, R, K);
 }
 
 // Johnk (1964) for 0 < A < 1: with X = u1^(1/A) and Y = u2^(1/(1 - A)), given
@@ -119,14 +119,14 @@ void TGammaGen::Johnk(double* R, int K, bool Log) {
     double* ly = u2_.Uniform(k);
     double* ex = bx_.data();
     double* ey = by_.data();
-    vml::Ln(lx, lx, k);
-    vml::Ln(ly, ly, k);
+    kernels::Ln(lx, lx, k);
+    kernels::Ln(ly, ly, k);
     for (int j = 0; j < k; ++j) {
       lx[j] *= ia;
       ly[j] *= ib;
     }
-    vml::Exp(lx, ex, k);
-    vml::Exp(ly, ey, k);
+    kernels::Exp(lx, ex, k);
+    kernels::Exp(ly, ey, k);
     // Rejected candidates are written too (see Best).
     for (int j = 0; j < k; ++j) {
       R[open_[j]] = ly[j] - lx[j];  // ln(Y/X), turned into the ratio below
@@ -136,13 +136,13 @@ void TGammaGen::Johnk(double* R, int K, bool Log) {
   }
   // The unit exponential factor -ln w, one draw per element.
   double* e = w_.Uniform(K);
-  vml::Ln(e, e, K);
+  kernels::Ln(e, e, K);
   if (Log) {
     for (int i = 0; i < K; ++i) e[i] = -e[i];
-    vml::Ln(e, e, K);
+    kernels::Ln(e, e, K);
     for (int i = 0; i < K; ++i) R[i] = e[i] - SoftPlus(R[i]);
   } else {
-    vml::Exp(R, R, K);
+    kernels::Exp(R, R, K);
     for (int i = 0; i < K; ++i) R[i] = -e[i] / (1 + R[i]);
   }
 }
@@ -194,7 +194,7 @@ void RandomBeta(double A, double B, TVec& Results) {
     GammaPairs(A, B, log, Results, [log](double* r, double* y, int k) {
       if (log) {
         for (int i = 0; i < k; ++i) y[i] -= r[i];
-        vml::Exp(y, y, k);
+        kernels::Exp(y, y, k);
         for (int i = 0; i < k; ++i) r[i] = 1 / (1 + y[i]);
       } else {
         // 1/(1 + y/r) where the sum of two shapes near the largest double overflows.
@@ -236,7 +236,7 @@ void RandomStudent(std::int32_t Nu, TVec& Results) {
       TDrawSource z;
       ForBlocks(Results.Values(), [&](double* r, int k) {
         std::copy_n(z.Gauss(k), k, r);
-        vml::Div(r, z.Gauss(k), r, k);
+        kernels::Div(r, z.Gauss(k), r, k);
       });
     } else if (Nu == 2) {
       // Inversion of F(t) = 1/2 + t/(2 sqrt(2 + t²)) at U on [0, 1).

@@ -122,7 +122,7 @@ double MulLinEval(std::span<const double> B, const TVec& X, bool Constant) {
   const std::size_t m = B.size() - c;
   if (std::size_t(X.Length()) < m)
     ERaise(Constant ? "MulLinEval: X.Length < Length(B) - 1" : "MulLinEval: X.Length < Length(B)");
-  const double s = sig::DotProd(B.data() + c, X.Values().data(), sig::Index(m));
+  const double s = kernels::DotProd(B.data() + c, X.Values().data(), kernels::Index(m));
   return Constant ? B[0] + s : s;
 }
 

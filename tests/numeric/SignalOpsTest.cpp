@@ -39,15 +39,15 @@ TEST(SignalOps, ElementwiseOnUnalignedRanges) {
     const double* pa = a.data() + 1;
     const double* pb = b.data() + 1;
     double* pd = d.data() + 1;
-    sig::Add(pa, pb, pd, n);
+    kernels::Add(pa, pb, pd, n);
     for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] + pb[i]);
-    sig::Sub(pa, pb, pd, n);
+    kernels::Sub(pa, pb, pd, n);
     for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] - pb[i]);
-    sig::Mul(pa, pb, pd, n);
+    kernels::Mul(pa, pb, pd, n);
     for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], pa[i] * pb[i]);
-    sig::Copy(pa, pd, n);
-    sig::Mul(2.0, pd, n);
-    sig::Add(1.0, pd, n);
+    kernels::Copy(pa, pd, n);
+    kernels::Mul(2.0, pd, n);
+    kernels::Add(1.0, pd, n);
     for (int i = 0; i < n; ++i) EXPECT_EQ(pd[i], 2.0 * pa[i] + 1.0);
     EXPECT_EQ(d[0], -99.0) << "wrote before the range";
   }
@@ -55,26 +55,26 @@ TEST(SignalOps, ElementwiseOnUnalignedRanges) {
 
 TEST(SignalOps, CopyOverlappingActsLikeMemmove) {
   std::vector<double> v{1, 2, 3, 4, 5};
-  sig::Copy(v.data(), v.data() + 1, 4);
+  kernels::Copy(v.data(), v.data() + 1, 4);
   EXPECT_EQ(v, (std::vector<double>{1, 1, 2, 3, 4}));
-  sig::Copy(v.data() + 1, v.data(), 4);
+  kernels::Copy(v.data() + 1, v.data(), 4);
   EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4, 4}));
 }
 
 TEST(SignalOps, ComplexProductsAndSquares) {
   // (1+2i)(3-4i) = 11+2i; (1+2i)^2 = -3+4i; (2-1i)*(x) with x real 3 = 6-3i.
   std::vector<TCplx> a{{1, 2}, {0, 1}}, b{{3, -4}, {0, 1}}, d(2);
-  sig::Mul(a.data(), b.data(), d.data(), 2);
+  kernels::Mul(a.data(), b.data(), d.data(), 2);
   EXPECT_EQ(d[0].re, 11);
   EXPECT_EQ(d[0].im, 2);
   EXPECT_EQ(d[1].re, -1);  // i·i
   EXPECT_EQ(d[1].im, 0);
-  sig::Sqr(a.data(), d.data(), 2);
+  kernels::Sqr(a.data(), d.data(), 2);
   EXPECT_EQ(d[0].re, -3);
   EXPECT_EQ(d[0].im, 4);
   std::vector<TCplx> x{{2, -1}};
   const double f = 3;
-  sig::Mul(&f, x.data(), 1);
+  kernels::Mul(&f, x.data(), 1);
   EXPECT_EQ(x[0].re, 6);
   EXPECT_EQ(x[0].im, -3);
 }
@@ -89,7 +89,7 @@ TEST(SignalOps, ComplexSqrtFollowsPrincipalBranch) {
   };
   for (const auto& c : cases) {
     TCplx z = c.z;
-    sig::Sqrt(&z, 1);
+    kernels::Sqrt(&z, 1);
     EXPECT_DOUBLE_EQ(z.re, c.want.re) << c.z.re << "," << c.z.im;
     EXPECT_DOUBLE_EQ(z.im, c.want.im) << c.z.re << "," << c.z.im;
   }
@@ -98,7 +98,7 @@ TEST(SignalOps, ComplexSqrtFollowsPrincipalBranch) {
 TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
   const double t = 5.56268464626801e-309;
   std::vector<double> x{2.0, 0.0, -0.0, -1e-310, 4.0, kInf, kNaN};
-  sig::InvThresh(x.data(), 7, t);
+  kernels::InvThresh(x.data(), 7, t);
   EXPECT_EQ(x[0], 0.5);
   EXPECT_EQ(x[1], 1.0 / t);
   EXPECT_EQ(x[2], -1.0 / t);
@@ -111,7 +111,7 @@ TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
   // Complex: 1/(3+4i) = (3-4i)/25; a tiny z keeps its direction with |1/z| = 1/t.
   const double tc = std::sqrt(t);
   std::vector<TCplx> z{{3, 4}, {0, 0}, {1e-200, -1e-200}, {1e300, 1e300}};
-  sig::InvThresh(z.data(), 4, tc);
+  kernels::InvThresh(z.data(), 4, tc);
   EXPECT_DOUBLE_EQ(z[0].re, 0.12);
   EXPECT_DOUBLE_EQ(z[0].im, -0.16);
   EXPECT_EQ(z[1].re, 1.0 / tc);
@@ -127,19 +127,19 @@ TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
 TEST(SignalOps, ComplexPartsAndPolarForm) {
   std::vector<TCplx> z{{3, 4}, {-1, 0}, {0, -2}, {1e200, 1e200}};
   std::vector<double> m(4), p(4), re(4), im(4), ps(4);
-  sig::CartToPolar(z.data(), m.data(), p.data(), 4);
+  kernels::CartToPolar(z.data(), m.data(), p.data(), 4);
   EXPECT_EQ(m[0], 5);
   EXPECT_DOUBLE_EQ(p[0], std::atan2(4.0, 3.0));
   EXPECT_DOUBLE_EQ(p[1], M_PI);
   EXPECT_DOUBLE_EQ(p[2], -M_PI / 2);
   EXPECT_DOUBLE_EQ(m[3], std::sqrt(2.0) * 1e200) << "magnitude must not overflow";
-  sig::CplxToReal(z.data(), re.data(), im.data(), 4);
+  kernels::CplxToReal(z.data(), re.data(), im.data(), 4);
   EXPECT_EQ(re[2], 0);
   EXPECT_EQ(im[2], -2);
   std::vector<TCplx> back(4);
-  sig::RealToCplx(re.data(), im.data(), back.data(), 4);
+  kernels::RealToCplx(re.data(), im.data(), back.data(), 4);
   EXPECT_EQ(back[0].im, 4);
-  sig::PowerSpectr(z.data(), ps.data(), 3);
+  kernels::PowerSpectr(z.data(), ps.data(), 3);
   EXPECT_EQ(ps[0], 25);
   EXPECT_EQ(ps[2], 4);
 }
@@ -147,75 +147,77 @@ TEST(SignalOps, ComplexPartsAndPolarForm) {
 TEST(SignalOps, CompensatedSumsAndDots) {
   // Exact sum 2; naive left-to-right summation gives 0.
   const double x[] = {1e16, 1.0, -1e16, 1.0, 1e-3, -1e-3};
-  EXPECT_EQ(sig::Sum(x, 6), 2.0);
-  EXPECT_EQ(sig::Mean(x, 4), 0.5);
-  EXPECT_EQ(sig::Sum(x, 0), 0.0);
+  EXPECT_EQ(kernels::Sum(x, 6), 2.0);
+  EXPECT_EQ(kernels::Mean(x, 4), 0.5);
+  EXPECT_EQ(kernels::Sum(x, 0), 0.0);
   // Every tail length, from an unaligned start: exact integer sums 1 + ... + n.
   std::vector<double> ramp(12);
   for (int i = 0; i < 12; ++i) ramp[i] = i;
   for (int n = 1; n <= 11; ++n) {
-    EXPECT_EQ(sig::Sum(ramp.data() + 1, n), n * (n + 1) / 2.0) << n;
-    EXPECT_EQ(sig::DotProd(ramp.data() + 1, ramp.data() + 1, n), n * (n + 1) * (2 * n + 1) / 6.0);
+    EXPECT_EQ(kernels::Sum(ramp.data() + 1, n), n * (n + 1) / 2.0) << n;
+    EXPECT_EQ(kernels::DotProd(ramp.data() + 1, ramp.data() + 1, n),
+              n * (n + 1) * (2 * n + 1) / 6.0);
   }
   const double withInf[] = {1, kInf, 2, 3, 4}, bothInf[] = {kInf, 1, -kInf, 0, 0};
-  EXPECT_EQ(sig::Sum(withInf, 5), kInf);
-  EXPECT_TRUE(std::isnan(sig::Sum(bothInf, 5)));
+  EXPECT_EQ(kernels::Sum(withInf, 5), kInf);
+  EXPECT_TRUE(std::isnan(kernels::Sum(bothInf, 5)));
   const double a[] = {1e8, 1, -1e8, 3}, b[] = {1e8, 1, 1e8, 1};
-  EXPECT_EQ(sig::DotProd(a, b, 4), 4.0);
+  EXPECT_EQ(kernels::DotProd(a, b, 4), 4.0);
   const TCplx ca[] = {{1, 2}, {3, -1}}, cb[] = {{2, 1}, {0, 1}};
   // sum a·conj(b) = (1+2i)(2-i) + (3-i)(-i) = (4+3i) + (-1-3i) = 3+0i
-  const TCplx dc = sig::DotProd(ca, cb, 2, true);
+  const TCplx dc = kernels::DotProd(ca, cb, 2, true);
   EXPECT_EQ(dc.re, 3);
   EXPECT_EQ(dc.im, 0);
   // sum a·b = (1+2i)(2+i) + (3-i)(i) = (0+5i) + (1+3i) = 1+8i
-  const TCplx dp = sig::DotProd(ca, cb, 2, false);
+  const TCplx dp = kernels::DotProd(ca, cb, 2, false);
   EXPECT_EQ(dp.re, 1);
   EXPECT_EQ(dp.im, 8);
 }
 
 TEST(SignalOps, ExtremesPropagateNaNAndFindFirstPosition) {
   const double x[] = {1, 9, 4, 9, 2, -3, 7};
-  sig::Index pos = 0;
-  EXPECT_EQ(sig::Max(x, 7), 9);
-  EXPECT_EQ(sig::Min(x, 7), -3);
-  EXPECT_EQ(sig::MaxExt(x, 7, pos), 9);
+  kernels::Index pos = 0;
+  EXPECT_EQ(kernels::Max(x, 7), 9);
+  EXPECT_EQ(kernels::Min(x, 7), -3);
+  EXPECT_EQ(kernels::MaxExt(x, 7, pos), 9);
   EXPECT_EQ(pos, 1);
-  EXPECT_EQ(sig::MinExt(x, 7, pos), -3);
+  EXPECT_EQ(kernels::MinExt(x, 7, pos), -3);
   EXPECT_EQ(pos, 5);
   const double y[] = {1, kNaN, 3, 4, 5, 6};
-  EXPECT_TRUE(std::isnan(sig::Max(y, 6)));
-  EXPECT_TRUE(std::isnan(sig::MinExt(y, 6, pos)));
+  EXPECT_TRUE(std::isnan(kernels::Max(y, 6)));
+  EXPECT_TRUE(std::isnan(kernels::MinExt(y, 6, pos)));
   EXPECT_EQ(pos, 1);
-  EXPECT_TRUE(std::isnan(sig::Max(y, 0)));
-  sig::MaxExt(y, 0, pos);
+  EXPECT_TRUE(std::isnan(kernels::Max(y, 0)));
+  kernels::MaxExt(y, 0, pos);
   EXPECT_EQ(pos, -1);
 }
 
 TEST(SignalOps, NormsAreScaledAndRelative) {
   const double a[] = {3, -4}, b[] = {0, 4}, big[] = {3e200, 4e200}, tiny[] = {3e-200, 4e-200};
-  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmL2), 5);
-  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmC), 4);
-  EXPECT_EQ(sig::Norm(a, nullptr, 2, sig::nrmL1), 7);
-  EXPECT_EQ(sig::Norm(a, b, 2, sig::nrmL2), std::sqrt(73.0));
-  EXPECT_DOUBLE_EQ(sig::Norm(a, b, 2, sig::nrmL2 | sig::nrmRelative), std::sqrt(73.0) / 4);
-  EXPECT_DOUBLE_EQ(sig::Norm(big, nullptr, 2, sig::nrmL2), 5e200);
-  EXPECT_DOUBLE_EQ(sig::Norm(tiny, nullptr, 2, sig::nrmL2), 5e-200);
-  EXPECT_TRUE(std::isnan(sig::Norm(a, nullptr, 0, sig::nrmL2)));
+  EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmL2), 5);
+  EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmC), 4);
+  EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmL1), 7);
+  EXPECT_EQ(kernels::Norm(a, b, 2, kernels::nrmL2), std::sqrt(73.0));
+  EXPECT_DOUBLE_EQ(kernels::Norm(a, b, 2, kernels::nrmL2 | kernels::nrmRelative),
+                   std::sqrt(73.0) / 4);
+  EXPECT_DOUBLE_EQ(kernels::Norm(big, nullptr, 2, kernels::nrmL2), 5e200);
+  EXPECT_DOUBLE_EQ(kernels::Norm(tiny, nullptr, 2, kernels::nrmL2), 5e-200);
+  EXPECT_TRUE(std::isnan(kernels::Norm(a, nullptr, 0, kernels::nrmL2)));
   const TCplx z[] = {{3, 4}, {0, 12}};
-  EXPECT_EQ(sig::Norm(z, nullptr, 2, sig::nrmL2), 13);
-  EXPECT_EQ(sig::Norm(z, nullptr, 2, sig::nrmC), 12);
+  EXPECT_EQ(kernels::Norm(z, nullptr, 2, kernels::nrmL2), 13);
+  EXPECT_EQ(kernels::Norm(z, nullptr, 2, kernels::nrmC), 12);
 }
 
 TEST(SignalOps, AutoCorrelationAndUpSampling) {
   const double x[] = {1, 2, 3};
   double r[4];
-  sig::AutoCorr(x, 3, r, 4);
+  kernels::AutoCorr(x, 3, r, 4);
   EXPECT_EQ(r[0], 14);  // 1+4+9
   EXPECT_EQ(r[1], 8);   // 2·1 + 3·2
   EXPECT_EQ(r[2], 3);
   EXPECT_EQ(r[3], 0);
   double u[6];
-  sig::UpSample(x, 3, u, 2, 0);
+  kernels::UpSample(x, 3, u, 2, 0);
   const double want[] = {1, 0, 2, 0, 3, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(u[i], want[i]);
 }
@@ -233,7 +235,7 @@ TEST(SignalOps, FloatToIntSaturatesAndRounds) {
   };
   for (const auto& c : cases) {
     std::int32_t d[11];
-    sig::FloatToInt(a, d, 11, 32, c.flags);
+    kernels::FloatToInt(a, d, 11, 32, c.flags);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(d[i], c.want[i]) << std::hex << c.flags << " at " << i;
     EXPECT_EQ(d[8], 0) << "NaN";
     EXPECT_EQ(d[9], 2147483647);
@@ -241,27 +243,27 @@ TEST(SignalOps, FloatToIntSaturatesAndRounds) {
   }
   const double s[] = {-1, 255.9, 256, 300, -129, 127.2};
   std::uint8_t u8[6];
-  sig::FloatToInt(s, u8, 6, 8, 0x1100 | 0x800);
+  kernels::FloatToInt(s, u8, 6, 8, 0x1100 | 0x800);
   EXPECT_EQ(u8[0], 0);
   EXPECT_EQ(u8[1], 255);
   EXPECT_EQ(u8[2], 255);
   EXPECT_EQ(u8[3], 255);
   std::int8_t i8[6];
-  sig::FloatToInt(s, i8, 6, 8, 0x1100);
+  kernels::FloatToInt(s, i8, 6, 8, 0x1100);
   EXPECT_EQ(i8[4], -128);
   EXPECT_EQ(i8[5], 127);
   std::int16_t i16[1];
   const double big = 40000;
-  sig::FloatToInt(&big, i16, 1, 16, 0x1100);
+  kernels::FloatToInt(&big, i16, 1, 16, 0x1100);
   EXPECT_EQ(i16[0], 32767);
   std::uint16_t w[2] = {65535, 7};
   double back[2];
-  sig::IntToFloat(w, back, 2, 16, 0x800);
+  kernels::IntToFloat(w, back, 2, 16, 0x800);
   EXPECT_EQ(back[0], 65535);
-  sig::IntToFloat(w, back, 2, 16, 0);
+  kernels::IntToFloat(w, back, 2, 16, 0);
   EXPECT_EQ(back[0], -1);
   std::int32_t sink[1];
-  EXPECT_THROW(sig::FloatToInt(a, sink, 1, 12, 0), Exception);
+  EXPECT_THROW(kernels::FloatToInt(a, sink, 1, 12, 0), Exception);
 }
 
 // G.711 references: Python's audioop.lin2ulaw / lin2alaw / ulaw2lin /
@@ -281,8 +283,8 @@ TEST(SignalOps, G711CompandingMatchesReference) {
   };
   for (const auto& c : cases) {
     std::uint8_t mu, a;
-    sig::LinToMuLaw(&c.x, &mu, 1);
-    sig::LinToALaw(&c.x, &a, 1);
+    kernels::LinToMuLaw(&c.x, &mu, 1);
+    kernels::LinToALaw(&c.x, &a, 1);
     EXPECT_EQ(mu, c.mu) << c.x;
     EXPECT_EQ(a, c.a) << c.x;
   }
@@ -294,8 +296,8 @@ TEST(SignalOps, G711CompandingMatchesReference) {
               {0xF0, 120, 688},      {0xFF, 0, 848}};
   for (const auto& d : decs) {
     double mu, a;
-    sig::MuLawToLin(&d.code, &mu, 1);
-    sig::ALawToLin(&d.code, &a, 1);
+    kernels::MuLawToLin(&d.code, &mu, 1);
+    kernels::ALawToLin(&d.code, &a, 1);
     EXPECT_EQ(mu, d.mu) << int(d.code);
     EXPECT_EQ(a, d.a) << int(d.code);
   }
@@ -305,10 +307,10 @@ TEST(SignalOps, G711CompandingMatchesReference) {
     const std::uint8_t code = static_cast<std::uint8_t>(c);
     double mu, a;
     std::uint8_t mu2, a2;
-    sig::MuLawToLin(&code, &mu, 1);
-    sig::ALawToLin(&code, &a, 1);
-    sig::LinToMuLaw(&mu, &mu2, 1);
-    sig::LinToALaw(&a, &a2, 1);
+    kernels::MuLawToLin(&code, &mu, 1);
+    kernels::ALawToLin(&code, &a, 1);
+    kernels::LinToMuLaw(&mu, &mu2, 1);
+    kernels::LinToALaw(&a, &a2, 1);
     if (c != 0x7F) {
       EXPECT_EQ(mu2, c);
     }
@@ -327,8 +329,8 @@ TEST(VectorMath, ExpAndLnWithinOneUlp) {
     a[i] = i % 4 == 0 ? ex(rng) : ex(rng) / 700.0;  // also many small arguments
     b[i] = std::exp2(lx(rng)) * (1.0 + 1e-3 * (i % 7));
   }
-  vml::Exp(a.data() + 1, r.data() + 1, n - 1);
-  vml::Ln(b.data() + 1, q.data() + 1, n - 1);
+  kernels::Exp(a.data() + 1, r.data() + 1, n - 1);
+  kernels::Ln(b.data() + 1, q.data() + 1, n - 1);
   double worstExp = 0, worstLn = 0;
   for (int i = 1; i < n; ++i) {
     worstExp = std::max(worstExp, UlpError(r[i], std::exp(static_cast<long double>(a[i]))));
@@ -343,7 +345,7 @@ TEST(VectorMath, SpecialValues) {
   const double den = std::numeric_limits<double>::denorm_min();
   const double x[] = {0, -0.0, 1, kInf, -kInf, kNaN, 710, -746, 709.78, -745.1, 1e-300};
   double e[11];
-  vml::Exp(x, e, 11);
+  kernels::Exp(x, e, 11);
   EXPECT_EQ(e[0], 1);
   EXPECT_EQ(e[1], 1);
   EXPECT_DOUBLE_EQ(e[2], M_E);
@@ -357,7 +359,7 @@ TEST(VectorMath, SpecialValues) {
   EXPECT_EQ(e[10], 1);
   const double y[] = {0, -0.0, -1, kInf, -kInf, kNaN, den, 1, M_E, 2.2250738585072014e-308};
   double l[10];
-  vml::Ln(y, l, 10);
+  kernels::Ln(y, l, 10);
   EXPECT_EQ(l[0], -kInf);
   EXPECT_EQ(l[1], -kInf);
   EXPECT_TRUE(std::isnan(l[2]));
@@ -373,21 +375,21 @@ TEST(VectorMath, SpecialValues) {
 TEST(VectorMath, SqrtDivSinCosAndComplexExp) {
   const double a[] = {4, 2, -1, 0, kInf}, b[] = {2, 0, 0, 0, 1};
   double r[5], s[5], c[5];
-  vml::Sqrt(a, r, 5);
+  kernels::Sqrt(a, r, 5);
   EXPECT_EQ(r[0], 2);
   EXPECT_EQ(r[1], std::sqrt(2.0));
   EXPECT_TRUE(std::isnan(r[2]));
-  vml::Div(a, b, r, 5);
+  kernels::Div(a, b, r, 5);
   EXPECT_EQ(r[0], 2);
   EXPECT_EQ(r[1], kInf);
   EXPECT_EQ(r[2], -kInf);
   EXPECT_TRUE(std::isnan(r[3]));
-  vml::SinCos(a, s, c, 2);
+  kernels::SinCos(a, s, c, 2);
   EXPECT_EQ(s[0], std::sin(4.0));
   EXPECT_EQ(c[1], std::cos(2.0));
   // e^(1 + i·pi/2) = e·i; e^(ln 2 + i·pi) = -2 (Python cmath.exp).
   TCplx z[] = {{1, M_PI / 2}, {std::log(2.0), M_PI}, {kInf, 0}, {0, 0}};
-  vml::Exp(z, z, 4);
+  kernels::Exp(z, z, 4);
   EXPECT_DOUBLE_EQ(z[0].re, 1.664467570201392e-16);  // e·cos(fl(pi/2))
   EXPECT_DOUBLE_EQ(z[0].im, M_E);
   EXPECT_DOUBLE_EQ(z[1].re, -2);

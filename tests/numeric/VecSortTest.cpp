@@ -212,7 +212,7 @@ struct Adversary {
   explicit Adversary(int n) : ptr(n), val(n, n - 1), gas(n - 1) {
     for (int i = 0; i < n; ++i) ptr[i] = i;
   }
-  int Load(sortk::Index i) const { return ptr[i]; }
+  int Load(kernels::Index i) const { return ptr[i]; }
   bool Before(int x, int y) {
     ++comparisons;
     if (val[x] == gas && val[y] == gas) val[x == candidate ? x : y] = nsolid++;
@@ -222,26 +222,26 @@ struct Adversary {
       candidate = y;
     return val[x] < val[y];
   }
-  void Swap(sortk::Index i, sortk::Index j) { std::swap(ptr[i], ptr[j]); }
+  void Swap(kernels::Index i, kernels::Index j) { std::swap(ptr[i], ptr[j]); }
 };
 
 struct CountingDoubles {
   using Key = double;
   double* x;
   long long comparisons = 0;
-  double Load(sortk::Index i) const { return x[i]; }
+  double Load(kernels::Index i) const { return x[i]; }
   bool Before(double a, double b) {
     ++comparisons;
     return a < b;
   }
-  void Swap(sortk::Index i, sortk::Index j) { std::swap(x[i], x[j]); }
+  void Swap(kernels::Index i, kernels::Index j) { std::swap(x[i], x[j]); }
 };
 
 TEST(VecSort, AdversarialInputStaysNLogN) {
   const int n = 1 << 16;
   const double nlog2n = double(n) * 16;
   Adversary adv(n);
-  sortk::Sort(adv, n);
+  kernels::Sort(adv, n);
   // Quadratic would be about n^2/4 = 1e9 comparisons.
   EXPECT_LT(adv.comparisons, 8 * nlog2n);
 
@@ -249,7 +249,7 @@ TEST(VecSort, AdversarialInputStaysNLogN) {
   std::vector<double> input(adv.val.begin(), adv.val.end());
   std::vector<double> copy = input;
   CountingDoubles counted{copy.data()};
-  sortk::Sort(counted, n);
+  kernels::Sort(counted, n);
   EXPECT_LT(counted.comparisons, 8 * nlog2n);
   EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end()));
   R v(input);
@@ -273,7 +273,7 @@ TEST(VecSort, StructuredPatterns) {
   for (const auto& p : patterns) {
     std::vector<double> copy = p;
     CountingDoubles counted{copy.data()};
-    sortk::Sort(counted, n);
+    kernels::Sort(counted, n);
     EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end()));
     EXPECT_LT(counted.comparisons, 8 * double(n) * 18);
   }
