@@ -8,6 +8,11 @@
 //   bool Before(const Key& a, const Key& b) const;   a strictly before b
 //   void Swap(Index i, Index j);             exchanges elements i and j (and
 //                                            whatever travels with them)
+// and may provide, for insertion by shifting instead of by swaps:
+//   Item Take(Index i) const;                element i with what travels with it
+//   Key KeyOf(const Item& e) const;          its key
+//   void Move(Index from, Index to);         element from into place to
+//   void Put(Index i, const Item& e);        e into place i
 // Before must be a strict weak order on the elements sorted (NaN is taken
 // out beforehand by the callers).
 //
@@ -18,12 +23,13 @@
 // (Edelkamp and Weiss 2016, BlockQuicksort): the misplaced elements of a
 // block of 64 on each side are found without branches and then swapped in
 // pairs, so that the comparisons cost no mispredicted branches; the last
-// 128 elements and any partition that left one side empty are finished by
-// the classic scans. The smaller part is sorted by recursion and the larger
-// one by iteration, so the stack holds at most log2(n) frames; when the
-// partitions stay unbalanced for 2·log2(n) levels the range is finished by
-// heapsort (Musser 1997, introsort), so no input takes more than O(n log n).
-// Short ranges end with insertion sort.
+// 128 elements, any partition that left one side empty, and ranges of up
+// to 128 elements are partitioned by the classic scans. The smaller part is
+// sorted by recursion and the larger one by iteration, so the stack holds at
+// most log2(n) frames; when the partitions stay unbalanced for 2·log2(n)
+// levels the range is finished by heapsort (Musser 1997, introsort), so no
+// input takes more than O(n log n). Short ranges end with insertion sort,
+// which shifts the elements where the policy allows it.
 #pragma once
 
 #include <algorithm>
@@ -41,9 +47,31 @@ inline constexpr Index kInsertionLimit = 16;
 inline constexpr int kBlock = 64;
 
 template <class A>
+concept Shifting = requires(A& a, const A& c, Index i) {
+  a.Put(i, c.Take(i));
+  a.Move(i, i);
+  c.KeyOf(c.Take(i));
+};
+
+template <class A>
 void InsertionSort(A& a, Index lo, Index hi) {
-  for (Index i = lo + 1; i <= hi; ++i) {
-    for (Index j = i; j > lo && a.Before(a.Load(j), a.Load(j - 1)); --j) a.Swap(j, j - 1);
+  if constexpr (Shifting<A>) {
+    // One store per place moved instead of a swap's two loads and stores.
+    for (Index i = lo + 1; i <= hi; ++i) {
+      const auto e = a.Take(i);
+      const auto key = a.KeyOf(e);
+      if (!a.Before(key, a.Load(i - 1))) continue;
+      Index j = i;
+      do {
+        a.Move(j - 1, j);
+        --j;
+      } while (j > lo && a.Before(key, a.Load(j - 1)));
+      a.Put(j, e);
+    }
+  } else {
+    for (Index i = lo + 1; i <= hi; ++i) {
+      for (Index j = i; j > lo && a.Before(a.Load(j), a.Load(j - 1)); --j) a.Swap(j, j - 1);
+    }
   }
 }
 
@@ -155,9 +183,16 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       return;
     }
     const auto pivot = MedianOfThree(a, lo, lo + (hi - lo) / 2, hi);
-    Index i = BlockPartition(a, lo, hi, pivot);
-    Index j = i - 1;
-    if (i <= lo || i > hi) HoarePartition(a, lo, hi, pivot, i, j);
+    Index i, j;
+    if (hi - lo + 1 > 2 * kBlock) {
+      i = BlockPartition(a, lo, hi, pivot);
+      j = i - 1;
+      if (i <= lo || i > hi) HoarePartition(a, lo, hi, pivot, i, j);
+    } else {
+      // Short ranges: the blocks would not fill, and the unguarded scans
+      // cost fewer comparisons than BlockPartition's guarded rest.
+      HoarePartition(a, lo, hi, pivot, i, j);
+    }
     // Now [lo, j] holds no element after the pivot and [i, hi] none before it.
     if (j - lo < hi - i) {
       if (lo < j) QuickSort(a, lo, j, depth);

@@ -31,6 +31,19 @@ struct RealSeq {
     std::swap(x[i], x[j]);
     if constexpr (Indexed) std::swap(idx[i], idx[j]);
   }
+  struct Item {
+    double v, at;
+  };
+  Item Take(Index i) const { return {x[i], Indexed ? idx[i] : 0.0}; }
+  double KeyOf(const Item& e) const { return e.v; }
+  void Move(Index from, Index to) {
+    x[to] = x[from];
+    if constexpr (Indexed) idx[to] = idx[from];
+  }
+  void Put(Index i, const Item& e) {
+    x[i] = e.v;
+    if constexpr (Indexed) idx[i] = e.at;
+  }
   bool HasNaN(Index i) const { return IsNan(x[i]); }
   RealSeq Offset(Index k) const { return {x + k, Indexed ? idx + k : nullptr}; }
 };
@@ -57,6 +70,22 @@ struct CplxSeq {
     std::swap(z[i], z[j]);
     std::swap(key[i], key[j]);
     if constexpr (Indexed) std::swap(idx[i], idx[j]);
+  }
+  struct Item {
+    CKey k;
+    double at;
+  };
+  Item Take(Index i) const { return {Load(i), Indexed ? idx[i] : 0.0}; }
+  const CKey& KeyOf(const Item& e) const { return e.k; }
+  void Move(Index from, Index to) {
+    z[to] = z[from];
+    key[to] = key[from];
+    if constexpr (Indexed) idx[to] = idx[from];
+  }
+  void Put(Index i, const Item& e) {
+    z[i] = e.k.z;
+    key[i] = e.k.key;
+    if constexpr (Indexed) idx[i] = e.at;
   }
   bool HasNaN(Index i) const { return IsNan(z[i].re) || IsNan(z[i].im); }
   CplxSeq Offset(Index k) const { return {z + k, key + k, Indexed ? idx + k : nullptr}; }
