@@ -1,12 +1,12 @@
-// Element loops built twice: for the x86-64 baseline (2-wide SSE2) and for
-// AVX2, picked once at load time by the dynamic linker (GNU ifunc). Without
-// FMA contraction (ISO mode) both builds compute the same bits. Sanitizer
-// builds keep one build.
+// Element loops built three times: for the x86-64 baseline (2-wide SSE2), for
+// AVX2 and for AVX-512, picked once at load time by the dynamic linker (GNU
+// ifunc). Without FMA contraction (ISO mode) every build computes the same
+// bits. Sanitizer builds keep one build.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)
-#define ORB_KERNEL __attribute__((target_clones("avx2", "default")))
+#define ORB_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ORB_KERNEL
 #endif

@@ -25,21 +25,24 @@ inline void TwoSum(double a, double b, double& s, double& e) {
   e = (a - (s - bp)) + (b - bp);
 }
 
-// Sum2 of Ogita, Rump and Oishi (2005) on four lanes at once. The lanes are
-// a GCC/Clang vector type, so the error-free steps run as packed arithmetic
-// (two registers on SSE2, one on AVX2) without intrinsics; the lanes are
-// merged with the same error-free step at the end.
-constexpr int kLanes = 4;
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+// Sum2 of Ogita, Rump and Oishi (2005) on L lanes at once. The lanes are a
+// GCC/Clang vector type, so the error-free steps run as packed arithmetic
+// without intrinsics; the lanes are merged with the same error-free step at
+// the end.
+typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+typedef double Lanes8 __attribute__((vector_size(8 * sizeof(double))));
 
-struct Accum {
-  Lanes s = {0.0, 0.0, 0.0, 0.0};
-  Lanes c = {0.0, 0.0, 0.0, 0.0};
+template <class Lanes>
+struct AccumOf {
+  using V = Lanes;
+  static constexpr int L = sizeof(V) / sizeof(double);
+  V s{};
+  V c{};
   double tail = 0.0, tailComp = 0.0;
 
-  void Add(const Lanes& x) {
-    const Lanes t = s + x;
-    const Lanes bp = t - s;
+  void Add(const V& x) {
+    const V t = s + x;
+    const V bp = t - s;
     c += (s - (t - bp)) + (x - bp);
     s = t;
   }
@@ -49,18 +52,54 @@ struct Accum {
     tail = t;
     tailComp += e;
   }
-  double Result() const {
-    double sum = tail, comp = tailComp;
-    for (int k = 0; k < kLanes; ++k) {
+  // Folds the lanes into the running pair (sum, comp).
+  void Fold(double& sum, double& comp) const {
+    for (int k = 0; k < L; ++k) {
       double t, e;
       TwoSum(sum, s[k], t, e);
       sum = t;
       comp += e + c[k];
     }
-    // An infinite sum carries a NaN compensation (INF - INF); it is the result.
-    return std::isfinite(sum) ? sum + comp : sum;
   }
+  double Result() const {
+    double sum = tail, comp = tailComp;
+    Fold(sum, comp);
+    return Finish(sum, comp);
+  }
+  // An infinite sum carries a NaN compensation (INF - INF); it is the result.
+  static double Finish(double sum, double comp) { return std::isfinite(sum) ? sum + comp : sum; }
 };
+
+constexpr int kLanes = 4;
+using Accum = AccumOf<Lanes4>;
+using Lanes = Lanes4;
+
+// The long reductions: each Add of AccumOf waits for the previous one (the
+// latency of an addition), so they run two independent accumulators of eight
+// lanes, one register each with AVX-512 and enough work in flight to keep
+// both adders busy on AVX2.
+constexpr int kWide = 8;
+using WideAccum = AccumOf<Lanes8>;
+
+// sum f(i) for i in [0, n), where load(i, v) fills v with f(i .. i + kWide - 1).
+// (Always inlined: a call would run the baseline build from every clone.)
+template <class Load, class F>
+[[gnu::always_inline]] inline double WideSum(Index n, Load load, F f) {
+  WideAccum a, b;
+  WideAccum::V u, v;
+  Index i = 0;
+  for (; i + 2 * kWide <= n; i += 2 * kWide) {
+    load(i, u);
+    load(i + kWide, v);
+    a.Add(u);
+    b.Add(v);
+  }
+  for (; i < n; ++i) a.Add(f(i));
+  double sum = a.tail, comp = a.tailComp;
+  a.Fold(sum, comp);
+  b.Fold(sum, comp);
+  return WideAccum::Finish(sum, comp);
+}
 
 // Accumulates f(i) for i in [0, n) into acc.
 template <class F>
@@ -360,9 +399,9 @@ ORB_KERNEL void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
 
 ORB_KERNEL double Sum(const double* x, Index n) {
   if (n <= 0) return 0.0;
-  Accum acc;
-  Accumulate(acc, n, [x](Index i) { return x[i]; });
-  return acc.Result();
+  return WideSum(
+      n, [x](Index i, WideAccum::V& v) { std::memcpy(&v, x + i, sizeof v); },
+      [x](Index i) { return x[i]; });
 }
 
 double Mean(const double* x, Index n) { return n <= 0 ? 0.0 : Sum(x, n) / static_cast<double>(n); }
@@ -596,9 +635,15 @@ double Norm(const TCplx* a, const TCplx* b, Index n, int type) {
 
 ORB_KERNEL double DotProd(const double* a, const double* b, Index n) {
   if (n <= 0) return 0.0;
-  Accum acc;
-  Accumulate(acc, n, [a, b](Index i) { return a[i] * b[i]; });
-  return acc.Result();
+  return WideSum(
+      n,
+      [a, b](Index i, WideAccum::V& v) {
+        WideAccum::V w;
+        std::memcpy(&v, a + i, sizeof v);
+        std::memcpy(&w, b + i, sizeof w);
+        v *= w;
+      },
+      [a, b](Index i) { return a[i] * b[i]; });
 }
 
 TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
