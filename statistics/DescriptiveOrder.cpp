@@ -1,6 +1,7 @@
 // Histograms, running sums and the order statistics (percentiles, the
 // interquartile range and the trimmed mean).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -57,38 +58,95 @@ void ToCumulativeFractions(TVec& Results) {
                      total);
 }
 
-// The values of X ascending (NaN last) in a cached vector.
-void SortedCopy(const TVec& X, TVec& S) {
-  S.Copy(X);
-  S.SortAscend();
-}
+// Order statistics of X's values as if sorted ascending with NaN last, found
+// by selection (Hoare's find, std::nth_element) on a copy of the numbers: each
+// At(k) costs time linear in the length of the stretch between the positions
+// already placed on either side of k, so the few statistics a percentile
+// needs cost a small multiple of one pass instead of a sort.
+class OrderStatistics {
+ public:
+  explicit OrderStatistics(const TVec& X) : n_(static_cast<std::size_t>(X.Length())) {
+    copy_->Size(X.Length(), false);
+    v_ = copy_->Values().data();
+    // NaN is left out: its places are the last ones.
+    std::size_t m = 0;
+    for (const double x : X.Values()) {
+      v_[m] = x;
+      m += !IsNan(x);
+    }
+    m_ = m;
+  }
+  std::size_t Size() const { return n_; }
+  // The k-th smallest (0-based) of the values, NaN from the count of numbers on.
+  double At(std::size_t k) {
+    if (k >= m_) return NaN;
+    // Placed positions below and above k: the stretch between holds k.
+    std::size_t lo = 0, hi = m_;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::size_t p = placed_[i];
+      if (p == k) return v_[k];
+      if (p < k) lo = std::max(lo, p + 1);
+      if (p > k) hi = std::min(hi, p);
+    }
+    if (k == lo) {
+      std::iter_swap(v_ + k, std::min_element(v_ + lo, v_ + hi));
+    } else if (k + 1 == hi) {
+      std::iter_swap(v_ + k, std::max_element(v_ + lo, v_ + hi));
+    } else {
+      std::nth_element(v_ + lo, v_ + k, v_ + hi);
+    }
+    // (Not recording a place only widens later stretches.)
+    if (count_ < placed_.size()) placed_[count_++] = k;
+    return v_[k];
+  }
+  // The numbers (NaN left out), in no particular order.
+  std::span<double> Numbers() { return {v_, m_}; }
 
-}  // namespace
+ private:
+  CachedVec copy_;
+  double* v_ = nullptr;
+  std::size_t n_ = 0, m_ = 0;
+  std::array<std::size_t, 8> placed_{};
+  std::size_t count_ = 0;
+};
 
 // T[0] = s[0], T[k] = s[k - 1] for k = 1..n, T[n + 1] = s[n - 1] at the
-// nodes 0, (k - 0.5)/n and (n + 0.5)/n, interpolated linearly.
-double PercentileOfSorted(std::span<const double> s, double P) {
-  const std::size_t n = s.size();
+// nodes 0, (k - 0.5)/n and (n + 0.5)/n, interpolated linearly; s(i) gives the
+// i-th value of the n sorted ones.
+template <class Sorted>
+double PercentileOf(std::size_t n, double P, Sorted s) {
   if (n == 0) return NaN;
-  if (P == 0) return s[0];
+  if (P == 0) return s(0);
   const double h = 1.0 / static_cast<double>(n);
   const auto node = [h](std::size_t k) {
     return k == 0 ? 0.0 : (static_cast<double>(k) - 0.5) * h;
   };
-  const auto value = [&](std::size_t k) { return k == 0 ? s[0] : s[std::min(k, n) - 1]; };
+  const auto value = [&](std::size_t k) { return k == 0 ? s(0) : s(std::min(k, n) - 1); };
   // The smallest k >= 1 with node(k) >= P; node(n + 1) > 1 ends the search.
   std::size_t k = static_cast<std::size_t>(std::clamp(std::ceil(P * n + 0.5), 1.0, n + 1.0));
   while (k > 1 && node(k - 1) >= P) --k;
   while (k <= n && node(k) < P) ++k;
-  const double lo = value(k - 1), hi = value(k);
   const double frac = (P - node(k - 1)) / (node(k) - node(k - 1));
-  if (lo == hi || frac <= 0) return lo;
+  const double lo = value(k - 1);
+  if (frac <= 0) return lo;
+  const double hi = value(k);
+  if (lo == hi) return lo;
   if (frac >= 1) return hi;
   if (IsNan(lo) || IsNan(hi)) return NaN;
   if (std::isinf(lo)) return lo;
   if (std::isinf(hi)) return hi;
   const double d = hi - lo;
   return std::isfinite(d) ? lo + d * frac : lo * (1 - frac) + hi * frac;
+}
+
+double Percentile(OrderStatistics& s, double P) {
+  return PercentileOf(s.Size(), P, [&s](std::size_t i) { return s.At(i); });
+}
+
+}  // namespace
+
+double PercentileOfSorted(std::span<const double> s, double P) {
+  return PercentileOf(s.size(), P, [s](std::size_t i) { return s[i]; });
 }
 
 // =================================================================== histograms
@@ -212,18 +270,17 @@ double Percentile(const TVec& X, double P) {
   if (X.Complex()) ERaise("Percentile: X.Complex");
   if (!(P >= 0 && P <= 1)) ERaise("Percentile:(p<0) or (p>1)");
   return Rethrow("Percentile", [&] {
-    CachedVec s;
-    SortedCopy(X, *s);
-    return PercentileOfSorted(s->Values(), P);
+    OrderStatistics s(X);
+    return Percentile(s, P);
   });
 }
 
 double InterQuartile(const TVec& X) {
   try {
     if (X.Complex()) return 0.0;
-    CachedVec s;
-    SortedCopy(X, *s);
-    return PercentileOfSorted(s->Values(), 0.75) - PercentileOfSorted(s->Values(), 0.25);
+    OrderStatistics s(X);
+    const double q1 = Percentile(s, 0.25);
+    return Percentile(s, 0.75) - q1;
   } catch (...) {
     return 0.0;
   }
@@ -233,21 +290,17 @@ double MeanT(const TVec& X, double Percent) {
   if (X.Complex()) ERaise("MeanTData.Complex = true");
   if (!(Percent >= 0 && Percent < 1)) ERaise("MeanT(Percent >= 100) or (Percent < 0)");
   return Rethrow("MeanT", [&] {
-    CachedVec s;
-    SortedCopy(X, *s);
-    const std::span<const double> v = s->Values();
-    const double lower = PercentileOfSorted(v, Percent / 2);
-    const double upper = PercentileOfSorted(v, 1 - Percent / 2);
+    OrderStatistics s(X);
+    const double lower = Percentile(s, Percent / 2);
+    const double upper = Percentile(s, 1 - Percent / 2);
     if (IsNan(lower) || IsNan(upper)) return NaN;  // no value lies between
-    // Sorted, the values in [lower, upper] are one run (NaN sorts last and is
-    // in no run).
-    const auto numbers = v.first(static_cast<std::size_t>(
-        std::find_if(v.begin(), v.end(), [](double x) { return IsNan(x); }) - v.begin()));
-    const auto b = std::lower_bound(numbers.begin(), numbers.end(), lower);
-    const auto e = std::upper_bound(b, numbers.end(), upper);
-    const std::ptrdiff_t m = e - b;
+    // The numbers in [lower, upper], gathered at the front.
+    const std::span<double> v = s.Numbers();
+    const auto e = std::partition(v.begin(), v.end(),
+                                  [lower, upper](double x) { return x >= lower && x <= upper; });
+    const std::ptrdiff_t m = e - v.begin();
     if (m <= 0) return NaN;
-    return kernels::Sum(&*b, m) / static_cast<double>(m);
+    return kernels::Sum(v.data(), m) / static_cast<double>(m);
   });
 }
 

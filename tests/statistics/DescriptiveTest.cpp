@@ -387,6 +387,28 @@ TEST(Percentile, MatchesRType5) {
   EXPECT_TRUE(std::isnan(Percentile(*x, 0.5)));
 }
 
+TEST(Percentile, LongDataWithTiesAndNaN) {
+  // x[i] = ((7919 i) mod 1000)/10 for i = 0..1000 (every value about once,
+  // shuffled, with ties), NaN where i mod 97 = 5 (11 of them, sorting last).
+  // R: z <- x; z[is.na(z)] <- 1e9; quantile(z, p, type = 5); the results lie
+  // below the NaN places, so z's stand-in does not enter them.
+  CachedVec x;
+  x->Size(1001, false);
+  for (int i = 0; i <= 1000; ++i)
+    x->Values()[i] = i % 97 == 5 ? NaN : static_cast<double>((i * 7919) % 1000) / 10;
+  const struct {
+    double p, q;
+  } cases[] = {{0, 0},      {0.001, 0},     {0.25, 25.175}, {0.3, 30.18},
+               {0.5, 50.4}, {0.75, 75.825}, {0.98, 99.048}};
+  for (const auto& c : cases) EXPECT_NEAR(Percentile(*x, c.p), c.q, 1e-12) << c.p;
+  // IQR(z, type = 5); mean(z[z >= lo & z <= hi]) between the 10 % and 90 %
+  // quantiles 10.06 and 91.04.
+  EXPECT_NEAR(InterQuartile(*x), 50.65, 1e-12);
+  EXPECT_NEAR(MeanT(*x, 0.2), 50.448689138576782, 1e-12);
+  // The data are read, not reordered.
+  EXPECT_EQ(x->Values()[1], 91.9);
+}
+
 TEST(Percentile, InfiniteValues) {
   CachedVec x;
   x->SetIt(false, {-INF, 1, 2, INF});
