@@ -2,6 +2,7 @@
 # make demo   set up, build and start Tabulon
 # make asan   headless libraries and their tests under ASan + UBSan
 # make bench  build and run the benchmarks
+# make bench-table  run peers_bench and write its table into bench/README.md
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 # make format / make format-check   apply / check clang-format on every C++ file
 
@@ -17,7 +18,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test demo asan bench fuzz clean format format-check
+.PHONY: all deps build test demo asan bench bench-table fuzz clean format format-check
 
 all: build
 
@@ -55,6 +56,9 @@ asan: deps $(ASAN_BUILD)/build.ninja
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
+
+bench-table: build
+	scripts/bench-table.py $(BUILD)
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,294 @@
+// The vector kernels, reductions, order statistics and distributions beside
+// their peers in one process: numpy and SciPy through an embedded Python
+// interpreter (Debian's python3-numpy and python3-scipy, working on the very
+// buffers that our side reads), std::nth_element and std::sort.
+//
+// Every pair is named Ours/<operation>/<n> and Peer/<operation>/<n>; the peer
+// is named in the label. Run with repetitions and random interleaving (the
+// make target bench-table does), so that the two sides alternate and the
+// medians compare:
+//   peers_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// numpy's calls write into a preallocated out= array, as ours do; the time of
+// a Python call (about a microsecond) is part of the peer, as it is for its
+// users.
+#include <Python.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchMain.h"
+#include "numeric/Orbanum.h"
+#include "numeric/Probabilities.h"
+#include "numeric/SignalOps.h"
+#include "numeric/VectorMath.h"
+#include "statistics/Descriptive.h"
+
+namespace {
+
+using orb::TVec;
+
+// ------------------------------------------------------------------ Python
+
+// The interpreter with numpy and scipy.special imported into __main__.
+PyObject* Globals() {
+  static PyObject* globals = [] {
+    Py_InitializeEx(0);
+    PyObject* main = PyImport_AddModule("__main__");
+    PyObject* g = PyModule_GetDict(main);
+    PyObject* r = PyRun_String(
+        "import numpy as np\n"
+        "import scipy.special as sc\n"
+        "def arr(m): return np.frombuffer(m, dtype=np.float64)\n",
+        Py_file_input, g, g);
+    if (!r) {
+      PyErr_Print();
+      std::abort();
+    }
+    Py_DECREF(r);
+    return g;
+  }();
+  return globals;
+}
+
+// A numpy array over n doubles at p (no copy).
+PyObject* NumpyView(double* p, std::size_t n) {
+  PyObject* arr = PyDict_GetItemString(Globals(), "arr");
+  PyObject* mem = PyMemoryView_FromMemory(reinterpret_cast<char*>(p),
+                                          static_cast<Py_ssize_t>(n * sizeof(double)), PyBUF_WRITE);
+  PyObject* a = PyObject_CallOneArg(arr, mem);
+  Py_DECREF(mem);
+  if (!a) {
+    PyErr_Print();
+    std::abort();
+  }
+  return a;
+}
+
+// A callable of no arguments made from a lambda expression over x and r.
+PyObject* Callable(const std::string& lambda, PyObject* x, PyObject* r) {
+  PyObject* g = Globals();
+  PyDict_SetItemString(g, "x", x);
+  PyDict_SetItemString(g, "r", r);
+  PyObject* f = PyRun_String(("(lambda x=x, r=r: " + lambda + ")").c_str(), Py_eval_input, g, g);
+  if (!f) {
+    PyErr_Print();
+    std::abort();
+  }
+  return f;
+}
+
+// ------------------------------------------------------------------ data
+
+std::vector<double> Uniform(std::size_t n, double lo, double hi, unsigned seed = 20261216) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(lo, hi);
+  std::vector<double> v(n);
+  for (double& x : v) x = u(rng);
+  return v;
+}
+
+void Finish(benchmark::State& state, std::size_t n, const char* peer = nullptr) {
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+  if (peer) state.SetLabel(peer);
+}
+
+// Times the Python expression over x (filled from data) and r (n doubles).
+void RunPeer(benchmark::State& state, const std::vector<double>& data, const std::string& lambda,
+             const char* peer) {
+  const std::size_t n = data.size();
+  std::vector<double> x = data, r(n);
+  PyObject* px = NumpyView(x.data(), n);
+  PyObject* pr = NumpyView(r.data(), n);
+  PyObject* f = Callable(lambda, px, pr);
+  for (auto _ : state) {
+    PyObject* out = PyObject_CallNoArgs(f);
+    if (!out) {
+      PyErr_Print();
+      std::abort();
+    }
+    Py_DECREF(out);
+  }
+  Py_DECREF(f);
+  Py_DECREF(pr);
+  Py_DECREF(px);
+  Finish(state, n, peer);
+}
+
+std::size_t N(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+// ------------------------------------------------------------------ element-wise
+
+template <void (*F)(const double*, double*, orb::kernels::Index)>
+void OursUnary(benchmark::State& state, double lo, double hi) {
+  const std::size_t n = N(state);
+  std::vector<double> x = Uniform(n, lo, hi), r(n);
+  for (auto _ : state) {
+    F(x.data(), r.data(), static_cast<orb::kernels::Index>(n));
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+
+void Ours_Exp(benchmark::State& s) { OursUnary<orb::kernels::Exp>(s, -20, 20); }
+void Peer_Exp(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -20, 20), "np.exp(x, out=r)", "numpy");
+}
+void Ours_Ln(benchmark::State& s) { OursUnary<orb::kernels::Ln>(s, 1e-3, 1e3); }
+void Peer_Ln(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 1e-3, 1e3), "np.log(x, out=r)", "numpy");
+}
+void Ours_Sqrt(benchmark::State& s) { OursUnary<orb::kernels::Sqrt>(s, 0, 1e3); }
+void Peer_Sqrt(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 0, 1e3), "np.sqrt(x, out=r)", "numpy");
+}
+
+// ------------------------------------------------------------------ reductions
+
+// Times stat(v) on n values uniform on [lo, hi).
+template <class Stat>
+void OursStat(benchmark::State& state, double lo, double hi, Stat stat) {
+  const std::size_t n = N(state);
+  TVec v;
+  v.SetIt(false, Uniform(n, lo, hi));
+  for (auto _ : state) benchmark::DoNotOptimize(stat(v));
+  Finish(state, n);
+}
+
+void Ours_Sum(benchmark::State& s) {
+  OursStat(s, 1, 2, [](const TVec& v) { return v.Sum(); });
+}
+void Peer_Sum(benchmark::State& s) { RunPeer(s, Uniform(N(s), 1, 2), "x.sum()", "numpy"); }
+
+void Ours_Mean(benchmark::State& s) {
+  OursStat(s, 1, 2, [](const TVec& v) { return v.Mean(); });
+}
+void Peer_Mean(benchmark::State& s) { RunPeer(s, Uniform(N(s), 1, 2), "x.mean()", "numpy"); }
+
+// ------------------------------------------------------------------ order statistics
+
+void Ours_Percentile(benchmark::State& s) {
+  OursStat(s, -1e6, 1e6, [](const TVec& v) { return orb::Percentile(v, 0.3); });
+}
+void Peer_Percentile(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -1e6, 1e6), "np.percentile(x, 30)", "numpy");
+}
+// The same selection with std::nth_element on a copy (the copy timed too).
+void Nth_Percentile(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const std::vector<double> x = Uniform(n, -1e6, 1e6);
+  std::vector<double> c(n);
+  for (auto _ : state) {
+    std::copy(x.begin(), x.end(), c.begin());
+    const std::size_t k = static_cast<std::size_t>(0.3 * static_cast<double>(n - 1));
+    std::nth_element(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(k), c.end());
+    benchmark::DoNotOptimize(c[k]);
+  }
+  Finish(state, n, "std::nth_element");
+}
+
+void Ours_InterQuartile(benchmark::State& s) {
+  OursStat(s, -1e6, 1e6, [](const TVec& v) { return orb::InterQuartile(v); });
+}
+void Peer_InterQuartile(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -1e6, 1e6), "np.subtract(*np.percentile(x, [75, 25]))", "numpy");
+}
+
+void Ours_MeanT(benchmark::State& s) {
+  OursStat(s, -1e6, 1e6, [](const TVec& v) { return orb::MeanT(v, 0.2); });
+}
+void Peer_MeanT(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -1e6, 1e6),
+          "(lambda lo, hi: x[(x >= lo) & (x <= hi)].mean())(*np.percentile(x, [10, 90]))", "numpy");
+}
+
+// ------------------------------------------------------------------ sort
+
+void Ours_Sort(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const std::vector<double> x = Uniform(n, -1e6, 1e6);
+  TVec v;
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.SetIt(false, x);
+    state.ResumeTiming();
+    v.SortAscend();
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+void Peer_Sort(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const std::vector<double> x = Uniform(n, -1e6, 1e6);
+  std::vector<double> v(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(x.begin(), x.end(), v.begin());
+    state.ResumeTiming();
+    std::sort(v.begin(), v.end());
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n, "std::sort");
+}
+
+// ------------------------------------------------------------------ distributions
+
+template <class F>
+void OursVector(benchmark::State& state, double lo, double hi, F f) {
+  const std::size_t n = N(state);
+  TVec x, r;
+  x.SetIt(false, Uniform(n, lo, hi));
+  r.Size(static_cast<int>(n), false);
+  for (auto _ : state) {
+    f(x, r);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+
+void Ours_NormalCDF(benchmark::State& s) {
+  OursVector(s, -9, 9, [](const TVec& x, TVec& r) { orb::NormalCDF(x, 0, 1, r); });
+}
+void Peer_NormalCDF(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -9, 9), "sc.ndtr(x, out=r)", "scipy ndtr");
+}
+void Ours_NormalCDFInv(benchmark::State& s) {
+  OursVector(s, 0, 1, [](const TVec& x, TVec& r) { orb::NormalCDFInv(x, 0, 1, r); });
+}
+void Peer_NormalCDFInv(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 0, 1), "sc.ndtri(x, out=r)", "scipy ndtri");
+}
+void Ours_StudentCDF(benchmark::State& s) {
+  OursVector(s, -9, 9, [](const TVec& x, TVec& r) { orb::StudentCDF(x, 5, r); });
+}
+void Peer_StudentCDF(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(5.0, x, out=r)", "scipy stdtr");
+}
+
+// Both sides of one operation at the sizes given. CPU time is what compares
+// on a shared machine: the wall time includes the waits for a core.
+#define ORB_PAIR(Op, ...)                               \
+  BENCHMARK(Ours_##Op)->Name("Ours/" #Op)->__VA_ARGS__; \
+  BENCHMARK(Peer_##Op)->Name("Peer/" #Op)->__VA_ARGS__
+
+ORB_PAIR(Exp, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(Ln, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(Sqrt, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(Sum, Arg(1000)->Arg(100000)->Arg(10000000)->Arg(100000000));
+ORB_PAIR(Mean, Arg(100000)->Arg(10000000));
+ORB_PAIR(Percentile, Arg(100000)->Arg(10000000));
+BENCHMARK(Nth_Percentile)->Name("Peer2/Percentile")->Arg(100000)->Arg(10000000);
+ORB_PAIR(InterQuartile, Arg(100000)->Arg(10000000));
+ORB_PAIR(MeanT, Arg(100000)->Arg(10000000));
+ORB_PAIR(Sort, Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(NormalCDF, Arg(1000000));
+ORB_PAIR(NormalCDFInv, Arg(1000000));
+ORB_PAIR(StudentCDF, Arg(1000000));
+
+}  // namespace
+
+ORB_BENCHMARK_MAIN();

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Runs bench/peers_bench (ours beside numpy, SciPy and std:: in one process,
+sides interleaved at random, several repetitions) and writes the table of
+medians into bench/README.md between its table markers.
+
+  scripts/bench-table.py [build-dir] [repetitions]
+"""
+import json
+import os
+import platform
+import subprocess
+import sys
+import time
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+reps = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+exe = os.path.join(build, "bench", "peers_bench")
+readme = os.path.join(root, "bench", "README.md")
+begin, end = "<!-- peers table begin -->", "<!-- peers table end -->"
+
+load_before = os.getloadavg()[0]
+env = dict(os.environ, OPENBLAS_NUM_THREADS="1")
+out = subprocess.run(
+    [exe, "--benchmark_format=json", f"--benchmark_repetitions={reps}",
+     "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
+     "--benchmark_min_time=0.1"],
+    check=True, capture_output=True, text=True, env=env).stdout
+load_after = os.getloadavg()[0]
+runs = json.loads(out)["benchmarks"]
+
+median = {}
+label = {}
+for b in runs:
+    if b.get("aggregate_name") != "median":
+        continue
+    name = b["run_name"]
+    side, op, n = name.split("/")[:3]
+    median[(side, op, int(n))] = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    if b.get("label"):
+        label[(side, op)] = b["label"]
+
+
+def fmt(ns):
+    for unit, f in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= f:
+            return f"{ns / f:.3g} {unit}"
+    return f"{ns:.3g} ns"
+
+
+def size(n):
+    e = len(str(n)) - 1
+    return f"1e{e}" if n == 10 ** e else str(n)
+
+
+order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Percentile", "InterQuartile", "MeanT", "Sort",
+         "NormalCDF", "NormalCDFInv", "StudentCDF"]
+rows = []
+for (side, op, n), ours in sorted(
+        median.items(), key=lambda kv: (order.index(kv[0][1]) if kv[0][1] in order else 99,
+                                        kv[0][1], kv[0][2])):
+    if side != "Ours":
+        continue
+    for peer_side in ("Peer", "Peer2"):
+        peer = median.get((peer_side, op, n))
+        if peer is None:
+            continue
+        rows.append(f"| {op} | {size(n)} | {fmt(ours)} | {label.get((peer_side, op), '?')} "
+                    f"| {fmt(peer)} | {ours / peer:.2f} |")
+
+cpu = "?"
+with open("/proc/cpuinfo") as f:
+    for line in f:
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+flags = open("/proc/cpuinfo").read()
+isa = "AVX-512" if "avx512f" in flags else ("AVX2" if "avx2" in flags else "SSE2")
+table = "\n".join([
+    begin,
+    f"Machine: {cpu}, {os.cpu_count()} cores, {isa}, {platform.system()} {platform.release()}; "
+    f"one thread, CPU time; {reps} repetitions with the sides interleaved at random, medians; "
+    f"load average {load_before:.1f} before and {load_after:.1f} after the run "
+    f"({time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}). Ratio = our time / the peer's.",
+    "",
+    "| operation | n | ours | peer | peer's time | ratio |",
+    "|---|---|---|---|---|---|",
+    *rows,
+    end,
+])
+
+text = open(readme).read()
+a, b = text.index(begin), text.index(end) + len(end)
+open(readme, "w").write(text[:a] + table + text[b:])
+print(table)
