@@ -1,5 +1,7 @@
 #include "numeric/ByteStream.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +23,13 @@ const char* const kReadError = "Stream read error";
 const char* const kWriteError = "Stream write error";
 const char* const kSeekError = "Stream seek error";
 
-std::string SystemReason(int err) { return std::strerror(err); }
+std::string SystemReason(int err) {
+  return err < 0 ? std::string("Not a regular file") : std::string(std::strerror(err));
+}
+
+[[noreturn]] void RaiseWriteError(const std::string& FileName, int err) {
+  ERaise("Cannot write file \"" + FileName + "\". " + SystemReason(err != 0 ? err : EIO));
+}
 
 }  // namespace
 
@@ -81,34 +89,64 @@ void TMemoryStream::SetPosition(std::int64_t Pos) {
 
 namespace {
 
+// Set as the reason when the name is something other than a file of data
+// (a FIFO, socket or device): reading one could block for ever.
+constexpr int kNotRegularFile = -1;
+
 // nullptr with err set when the file cannot be opened as Mode asks.
 std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err) {
+  int flags = O_RDONLY;
   const char* how = "rb";
   switch (Mode) {
     case fmOpenRead:
-      how = "rb";
       break;
     case fmOpenReadWrite:
+      flags = O_RDWR;
       how = "r+b";
       break;
     case fmCreate:
+      flags = O_RDWR | O_CREAT | O_TRUNC;
       how = "w+b";
       break;
     case fmCreateNew:
-      how = "w+bx";
+      flags = O_RDWR | O_CREAT | O_EXCL;
+      how = "w+b";
       break;
   }
-  std::FILE* f = std::fopen(FileName.c_str(), how);
-  if (f == nullptr) {
+  // Non-blocking only for the open itself: opening a FIFO waits for the
+  // other end otherwise, before the type of the file can be looked at.
+  const int fd = ::open(FileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
     err = errno;
     return nullptr;
   }
-  // A folder opens for reading on Linux; it is no file of data.
+  // The descriptor's own type, not the name's, so that nothing swapped in
+  // between a check and the open gets through.
   struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    err = EISDIR;
+  if (fstat(fd, &st) != 0) {
+    err = errno;
+    ::close(fd);
     return nullptr;
+  }
+  // A folder opens for reading on Linux; it is no file of data. Reads take
+  // regular files only; writes also go to devices (/dev/null), never to a
+  // FIFO or socket, which cannot be positioned or cut back.
+  if (S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+  } else if (!S_ISREG(st.st_mode) &&
+             (Mode == fmOpenRead || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    err = kNotRegularFile;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, how);
+  if (f == nullptr) {
+    err = errno;
+    ::close(fd);
   }
   return f;
 }
@@ -151,7 +189,7 @@ std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
 void TFileStream::Write(const void* Buffer, std::size_t Count) {
   SwitchTo(true);
   if (Count == 0) return;
-  if (std::fwrite(Buffer, 1, Count, file_) != Count) ERaise(kWriteError);
+  if (std::fwrite(Buffer, 1, Count, file_) != Count) RaiseWriteError(name_, errno);
 }
 
 std::int64_t TFileStream::Position() const {
@@ -177,10 +215,11 @@ void TFileStream::Close() {
   if (file_ == nullptr) return;
   std::FILE* f = file_;
   file_ = nullptr;
-  bool ok = std::fflush(f) == 0;
-  if (ok && writing_) ok = fsync(fileno(f)) == 0 || errno == EINVAL;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) ERaise(kWriteError);
+  int err = 0;
+  if (std::fflush(f) != 0) err = errno;
+  if (err == 0 && writing_ && fsync(fileno(f)) != 0 && errno != EINVAL) err = errno;
+  if (std::fclose(f) != 0 && err == 0) err = errno;
+  if (err != 0) RaiseWriteError(name_, err);
 }
 
 // ------------------------------------------------------------------- files
@@ -189,6 +228,53 @@ bool FileExists(const std::string& FileName) {
   std::error_code ec;
   return std::filesystem::is_regular_file(FileName, ec);
 }
+
+namespace {
+
+std::string TemporarySuffix(long Pid, unsigned Counter) {
+  return ".~" + std::to_string(Pid) + "-" + std::to_string(Counter) + ".tmp";
+}
+
+// The process id in Name when it is Target's file name followed by a
+// temporary suffix, else 0.
+long TemporaryOwner(const std::string& Name, const std::string& Target) {
+  const std::string head = Target + ".~";
+  const std::string tail = ".tmp";
+  if (Name.size() <= head.size() + tail.size() || Name.compare(0, head.size(), head) != 0 ||
+      Name.compare(Name.size() - tail.size(), tail.size(), tail) != 0)
+    return 0;
+  const std::string middle = Name.substr(head.size(), Name.size() - head.size() - tail.size());
+  const std::size_t dash = middle.find('-');
+  const auto digits = [](const std::string& T) {
+    return !T.empty() && T.size() <= 18 &&
+           std::all_of(T.begin(), T.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string::npos || !digits(middle.substr(0, dash)) ||
+      !digits(middle.substr(dash + 1)))
+    return 0;
+  return std::stol(middle.substr(0, dash));
+}
+
+// A save killed half way leaves its temporary behind; the next save of the
+// same file takes it away. Only temporaries whose process is gone go: one of
+// a running process may be a save in progress.
+void RemoveStaleTemporaries(const std::filesystem::path& Target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
+  const std::string target = Target.filename().string();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const long pid = TemporaryOwner(it->path().filename().string(), target);
+    if (pid <= 0 || pid == static_cast<long>(getpid()) || pid > std::numeric_limits<pid_t>::max())
+      continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    fs::remove(it->path(), typeError);
+  }
+}
+
+}  // namespace
 
 void WriteFileAtomically(const std::string& FileName,
                          const std::function<void(TByteStream&)>& Writer) {
@@ -202,18 +288,20 @@ void WriteFileAtomically(const std::string& FileName,
   const bool replacing = fs::exists(target, ec);
   const fs::perms keep = replacing ? fs::status(target, ec).permissions() : fs::perms::unknown;
 
+  RemoveStaleTemporaries(target);
   // Unique beside the target, so that the final rename stays on one file system.
   static std::atomic<unsigned> counter{0};
   fs::path temp;
   std::FILE* f = nullptr;
   for (int attempt = 0; f == nullptr; ++attempt) {
     temp = target;
-    temp += ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    temp += TemporarySuffix(getpid(), counter++);
     int err = 0;
     f = OpenFile(temp.string(), fmCreateNew, err);
     if (f == nullptr && (err != EEXIST || attempt >= 100)) RaiseOpenError(FileName, fmCreate, err);
   }
-  std::unique_ptr<TFileStream> out(new TFileStream(f, temp.string()));
+  // Write errors name the file the caller asked for, not the temporary.
+  std::unique_ptr<TFileStream> out(new TFileStream(f, FileName));
   try {
     Writer(*out);
     out->Close();

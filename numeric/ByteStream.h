@@ -22,7 +22,8 @@ class TByteStream {
 
   // Reads up to Count bytes at the position; fewer only at the end of the data.
   virtual std::size_t Read(void* Buffer, std::size_t Count) = 0;
-  // Writes all Count bytes at the position or raises "Stream write error".
+  // Writes all Count bytes at the position or raises "Stream write error"
+  // (for a file "Cannot write file" with its name and the system's reason).
   virtual void Write(const void* Buffer, std::size_t Count) = 0;
   virtual std::int64_t Position() const = 0;
   // Negative positions raise "Stream seek error"; a position past the end is
@@ -120,7 +121,9 @@ enum TFileMode : int {
 };
 
 // A file on disk. Opening failures raise "Cannot open file" / "Cannot create
-// file" with the file name and the system's reason.
+// file" with the file name and the system's reason. Reading takes regular
+// files only (a FIFO would block); writing also takes devices, never a FIFO,
+// socket or folder.
 class TFileStream final : public TByteStream {
  public:
   TFileStream(const std::string& FileName, TFileMode Mode);
@@ -134,7 +137,7 @@ class TFileStream final : public TByteStream {
   void SetPosition(std::int64_t Pos) override;
   std::int64_t Size() const override;
 
-  // Flushes to the disk and closes; raises "Stream write error" when the data
+  // Flushes to the disk and closes; raises "Cannot write file" when the data
   // may not have reached the file. The destructor closes silently.
   void Close();
   const std::string& FileName() const { return name_; }
@@ -152,7 +155,8 @@ class TFileStream final : public TByteStream {
 // FileName: the data go to a fresh file beside it, which replaces FileName
 // only once it is complete and on the disk. On failure FileName is untouched
 // and the temporary file is removed. A symbolic link is followed, so the file
-// it names is replaced and the link stays.
+// it names is replaced and the link stays. Temporaries that a killed save of
+// the same file left behind (their process no longer runs) are removed.
 void WriteFileAtomically(const std::string& FileName,
                          const std::function<void(TByteStream&)>& Writer);
 

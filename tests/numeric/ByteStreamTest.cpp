@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
@@ -160,6 +165,58 @@ TEST_F(ByteStreamFiles, OpeningFailuresNameTheFile) {
   EXPECT_NE(ErrorMessage([&] { TFileStream f(dir_.string(), fmOpenRead); }), "(no exception)");
   EXPECT_FALSE(FileExists(dir_.string()));
   EXPECT_FALSE(FileExists(missing));
+}
+
+// A FIFO without a writer would hold a read open for ever: it is refused at
+// once, as are folders; writing is refused too, since it cannot be cut back.
+TEST_F(ByteStreamFiles, FifoIsRefusedWithoutBlocking) {
+  const std::string fifo = Path("pipe.cfg");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string refused = "Cannot open file \"" + fifo + "\". Not a regular file";
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(fifo, fmOpenRead); }), refused);
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(fifo, fmOpenReadWrite); }), refused);
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(fifo, fmCreate); }),
+            "Cannot create file \"" + fifo + "\". Not a regular file");
+  EXPECT_EQ(ErrorMessage([&] { TFileStream f(dir_.string(), fmOpenRead); }),
+            "Cannot open file \"" + dir_.string() + "\". Is a directory");
+  EXPECT_FALSE(FileExists(fifo));
+}
+
+// /dev/full takes the open and refuses every write with ENOSPC.
+TEST_F(ByteStreamFiles, WriteFailureNamesTheFileAndTheReason) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TFileStream f("/dev/full", fmOpenReadWrite);
+  f.WriteChars("data");
+  EXPECT_EQ(ErrorMessage([&] { f.Close(); }),
+            "Cannot write file \"/dev/full\". No space left on device");
+}
+
+// A process id that no longer runs: a child that has exited and been reaped.
+pid_t DeadPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ByteStreamFiles, NextSaveRemovesTemporariesOfKilledSaves) {
+  const std::string path = Path("settings.cfg");
+  const std::string dead = std::to_string(DeadPid());
+  const std::string own = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"settings.cfg.~" + dead + "-0.tmp",
+                                          "settings.cfg.~" + dead + "-17.tmp"};
+  // A live process's temporary may be a save in progress; the others are not
+  // temporaries of this target.
+  const std::vector<std::string> kept = {
+      "settings.cfg.~" + own + "-99999.tmp", "other.cfg.~" + dead + "-0.tmp",
+      "settings.cfg.~" + dead + ".tmp", "settings.cfg.~x" + dead + "-0.tmp", "settings.cfg.bak"};
+  for (const auto& name : stale) std::ofstream(Path(name)) << "partial";
+  for (const auto& name : kept) std::ofstream(Path(name)) << "keep";
+  WriteFileAtomically(path, [](TByteStream& s) { s.WriteChars("saved"); });
+  EXPECT_EQ(Contents(path), "saved");
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_EQ(FilesInDir(), kept.size() + 1);
 }
 
 TEST_F(ByteStreamFiles, AtomicWriteReplacesOnlyWhenComplete) {

@@ -3,6 +3,7 @@
 // fraction; little-endian), never taken from our own output.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -819,26 +821,42 @@ TEST_F(StreamFiles, WriterRefusesLengthsTheHeaderCannotHoldAndKeepsTheOldFile) {
   EXPECT_FALSE(fs::exists(fresh)) << "a failed append does not leave a file it created";
 }
 
+// The message Action raises while the process may write files of at most
+// Limit bytes (the limit stands in for a full disk).
+std::string ErrorUnderFileSizeLimit(rlim_t Limit, const std::function<void()>& Action) {
+  rlimit saved{};
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return "(getrlimit failed)";
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = Limit;
+  std::string message = "(setrlimit failed)";
+  if (setrlimit(RLIMIT_FSIZE, &small) == 0) {
+    message = ErrorMessage(Action);
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  return message;
+}
+
 // A write that the file system refuses half way (the file size limit of the
-// process stands in for a full disk): the append is cut off again.
-TEST_F(StreamFiles, AppendThatFailsHalfWayIsCutOff) {
+// process stands in for a full disk): the append is cut off again, and a
+// replacing save leaves the old file.
+TEST_F(StreamFiles, SaveThatFailsHalfWayKeepsTheOldFile) {
   const std::string name = Path("v.vec");
   TVec a, big;
   a.SetIt(false, {1, 2});
   a.SaveToFile(name, false);
   const Bytes old = FileBytes(name);
   big.SetLength(10000);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = old.size() + 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string message = ErrorMessage([&] { big.SaveToFile(name, true); });
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(message, "Stream write error");
+  const std::string message =
+      ErrorUnderFileSizeLimit(old.size() + 1000, [&] { big.SaveToFile(name, true); });
+  EXPECT_EQ(message, "Cannot write file \"" + name + "\". File too large");
   EXPECT_EQ(FileBytes(name), old);
+  // Replacing, the message names the file asked for, not its temporary.
+  EXPECT_EQ(ErrorUnderFileSizeLimit(1000, [&] { big.SaveToFile(name, false); }),
+            "Cannot write file \"" + name + "\". File too large");
+  EXPECT_EQ(FileBytes(name), old);
+  EXPECT_EQ(FilesInDir(), 1u) << "no temporary file is left behind";
 }
 
 // A load reads the data into the object's new storage once: with 32 MB of
@@ -898,6 +916,37 @@ TEST_F(StreamFiles, FileErrorsPassOut) {
   EXPECT_EQ(StateOf(v), before);
   const std::string nowhere = Path("no/such/folder/v.vec");
   EXPECT_EQ(ErrorMessage([&] { v.SaveToFile(nowhere, false); }).rfind("Cannot create file", 0), 0u);
+}
+
+// A FIFO without a writer would hold the load for ever.
+TEST_F(StreamFiles, LoadingAFifoIsRefusedAndChangesNothing) {
+  const std::string fifo = Path("pipe.vec");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string refused = "Cannot open file \"" + fifo + "\". Not a regular file";
+  TVec v;
+  FillSample(v);
+  const TVecState vBefore = StateOf(v);
+  EXPECT_EQ(ErrorMessage([&] { v.LoadFromFile(fifo); }), refused);
+  EXPECT_EQ(StateOf(v), vBefore);
+  TQrm q;
+  FillSample(q);
+  const TQrmState qBefore = StateOf(q);
+  EXPECT_EQ(ErrorMessage([&] { q.LoadFromFile(fifo); }), refused);
+  EXPECT_EQ(StateOf(q), qBefore);
+}
+
+// /dev/full takes the open and refuses every write with ENOSPC; the append
+// path writes into the named file itself.
+TEST_F(StreamFiles, FailedWritesNameTheFileAndTheReason) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TVec v;
+  FillSample(v);
+  EXPECT_EQ(ErrorMessage([&] { v.SaveToFile("/dev/full", true); }),
+            "Cannot write file \"/dev/full\". No space left on device");
+  TQrm q;
+  FillSample(q);
+  EXPECT_EQ(ErrorMessage([&] { q.SaveToFile("/dev/full", true); }),
+            "Cannot write file \"/dev/full\". No space left on device");
 }
 
 }  // namespace
