@@ -466,10 +466,11 @@ TEST_F(QrmComponentFiles, DamagedFileLeavesTheComponentAsItWas) {
   fs::resize_file(cfg, fs::file_size(cfg) - 9);
   TTestComp d;
   d.alpha = 0.4;
+  d.data.values = {7, 8};
   EXPECT_EQ(ErrorMessage([&] { d.LoadFromFile(cfg); }),
             "Error reading TTestComp.Data.DataValues: Stream read error");
   EXPECT_EQ(d.alpha, 0.4);
-  EXPECT_TRUE(d.data.values.empty());
+  EXPECT_EQ(d.data.values, (std::vector<double>{7, 8}));
 }
 
 TEST(QrmClasses, ComponentsAndEditorFormsByName) {
