@@ -9,7 +9,8 @@
 # Every Debian package the project needs, in one list.
 PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libopenblas-dev liblapacke-dev qt6-base-dev libqcustomplot-dev \
-            libboost-dev libeigen3-dev xvfb xauth clang clang-format libclang-rt-14-dev fonts-liberation2
+            libboost-dev libeigen3-dev xvfb xauth clang clang-format libclang-rt-14-dev fonts-liberation2 \
+            locales
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -29,6 +30,9 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+	@# The comma-decimal locale test runs under de_DE.UTF-8 (skipped without it).
+	@locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' || { \
+	  echo "Generating the de_DE.UTF-8 locale"; $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8; }
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
