@@ -433,4 +433,11 @@ inline bool CMinOf(const TCplx& A, const TCplx& B, TCplx& R) {
 }
 
 }  // namespace orb
+
+// The number text (FormatFloat, StrToFloat, StrToVal, CplxToStr...) is part
+// of this unit's interface, so every user of the scalar core has it, but
+// lives in a header of its own for its size. It comes last because it builds
+// on the declarations above (TCplx, ERaise); when NumberText.h is included
+// first, its own include of this header reaches this line with NumberText.h
+// already open, and #pragma once ends the cycle.
 #include "numeric/NumberText.h"
