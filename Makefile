@@ -32,7 +32,8 @@ deps:
 	fi
 	@# The comma-decimal locale test runs under de_DE.UTF-8 (skipped without it).
 	@locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' || { \
-	  echo "Generating the de_DE.UTF-8 locale"; $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8; }
+	  echo "Generating the de_DE.UTF-8 locale"; $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8 || \
+	  echo "de_DE.UTF-8 could not be generated: the comma-decimal locale test skips"; }
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
