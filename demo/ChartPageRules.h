@@ -1,6 +1,6 @@
 // What the control-chart and probability-plot pages decide without a widget:
 // which points get a mark, how settings typed into the pages are read, where
-// a dragged specification limit may go, the Pareto bars and their
+// a dragged tolerance limit (LSL, USL) may go, the Pareto bars and their
 // percentages, and the texts of the capability results.
 #pragma once
 
@@ -28,7 +28,7 @@ double NumberOrDefault(const QString& Text, double Default);
 // the charts without meaning.
 int AttributeSampleSize(const QString& Text);
 
-// The specification limits of the capability page stay two distinct lines:
+// The tolerance limits (LSL, USL) of the capability page stay two distinct lines:
 // a lower line dragged to or past the upper one is put on the largest double
 // below it, an upper line dragged to or past the lower one on the smallest
 // double above it. A line that stays on its side is left where it is.

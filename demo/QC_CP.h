@@ -1,5 +1,5 @@
 // Process capability: the histogram of the measurements with the normal
-// density fitted to them, two draggable specification limits, and the
+// density fitted to them, two draggable tolerance limits (LSL, USL), and the
 // fraction outside them with Cp and Cpk and their confidence intervals.
 #pragma once
 
@@ -28,8 +28,8 @@ class TfrmQCCP : public TfrmBasic {
   TChart* Chart1 = nullptr;
   THistogramSeries* Series1 = nullptr;   // counts per bin
   TLineSeries* Series2 = nullptr;        // normal density, on the right axis
-  TColorLineTool* ChartTool1 = nullptr;  // lower specification limit
-  TColorLineTool* ChartTool2 = nullptr;  // upper specification limit
+  TColorLineTool* ChartTool1 = nullptr;  // lower tolerance limit (LSL)
+  TColorLineTool* ChartTool2 = nullptr;  // upper tolerance limit (USL)
   QWidget* Panel2 = nullptr;
   QLabel* Label2 = nullptr;
   QLineEdit* Edit1 = nullptr;
