@@ -1,17 +1,23 @@
 // Helpers of the page tests: a temporary current folder for the data files
 // that pages read, the messages the program's handler would show, a look at
-// a page, and closing the modal windows a page opens.
+// a page, closing the modal windows a page opens, and a page's fixed text
+// against a table of its lines.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "components/ModalDialogs.h"
 #include "demo/Application.h"
@@ -103,6 +109,57 @@ inline void Type(QLineEdit* edit, const QString& text, bool finish = true) {
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &ret);
   }
+}
+
+// One line of a page's fixed text as the program's documentation quotes it.
+// Where only some words of a line are fixed and the rest was the author's to
+// word, Like marks each free stretch with "…" (U+2026), e.g.
+// Like("Taken from NIST introduction (…)").
+class TPageLine {
+ public:
+  TPageLine(const char* exact) : TPageLine(QString::fromUtf8(exact)) {}
+  TPageLine(const QString& exact)
+      : shown_(exact),
+        pattern_(QRegularExpression::anchoredPattern(QRegularExpression::escape(exact))) {}
+
+  static TPageLine Like(const char* text) {
+    const QString t = QString::fromUtf8(text);
+    QStringList pieces = t.split(QChar(0x2026));
+    for (QString& p : pieces) p = QRegularExpression::escape(p);
+    TPageLine line(t);
+    line.pattern_.setPattern(QRegularExpression::anchoredPattern(pieces.join(".*")));
+    return line;
+  }
+
+  bool Matches(const QString& line) const { return pattern_.match(line).hasMatch(); }
+  const QString& Shown() const { return shown_; }
+
+ private:
+  QString shown_;
+  QRegularExpression pattern_;
+};
+
+// The text against the table, every line in its place: the number of lines
+// and each line that differs are named in the failure.
+inline ::testing::AssertionResult PageTextIs(const QString& text,
+                                             const std::vector<TPageLine>& table) {
+  const QStringList lines = text.split('\n');
+  QString why;
+  if (lines.size() != static_cast<qsizetype>(table.size()))
+    why += QString("%1 lines instead of %2\n").arg(lines.size()).arg(table.size());
+  const qsizetype n = std::min<qsizetype>(lines.size(), static_cast<qsizetype>(table.size()));
+  for (qsizetype i = 0; i < n; ++i) {
+    const TPageLine& want = table[static_cast<std::size_t>(i)];
+    if (!want.Matches(lines[i]))
+      why += QString("line %1: \"%2\"\n    wanted \"%3\"\n").arg(i).arg(lines[i], want.Shown());
+  }
+  for (qsizetype i = n; i < lines.size(); ++i)
+    why += QString("line %1 beyond the table: \"%2\"\n").arg(i).arg(lines[i]);
+  for (qsizetype i = n; i < static_cast<qsizetype>(table.size()); ++i)
+    why +=
+        QString("line %1 missing: \"%2\"\n").arg(i).arg(table[static_cast<std::size_t>(i)].Shown());
+  if (why.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << why.toStdString();
 }
 
 }  // namespace orb::testing
