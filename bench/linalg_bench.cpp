@@ -3,12 +3,13 @@
 // (column-major for LAPACK) prepared once, and copies what LAPACK overwrites
 // inside the loop, as any caller must.
 //
-// Each benchmark runs the two alternately and reports the fastest run of
-// each (ours_ms, direct_ms) and overhead_% = ours / direct - 1: on a shared
-// machine the fastest run is the one least disturbed, and alternating exposes
-// both to the same load. Run with OPENBLAS_NUM_THREADS=1 for the overhead of
-// the layer itself; with threads the variation of the threaded kernels
-// dominates.
+// Each benchmark runs the two in turn, the one that goes first changing from
+// one iteration to the next (the second finds the caches as the first left
+// them), and reports the median run of each (ours_ms, direct_ms) and
+// overhead_% = ours / direct - 1 of the medians: taking turns exposes both to
+// the same load of a shared machine. Run with OPENBLAS_NUM_THREADS=1 for the
+// overhead of the layer itself; with threads the variation of the threaded
+// kernels dominates.
 #include <complex>
 
 #define lapack_complex_float std::complex<float>
@@ -51,23 +52,38 @@ std::vector<double> ColumnMajor(const orb::TQrm& q) {
   return a;
 }
 
-// Ours and Direct alternately, each timed on its own.
+double Median(std::vector<double> v) {
+  const std::size_t h = v.size() / 2;
+  std::nth_element(v.begin(), v.begin() + h, v.end());
+  if (v.size() % 2) return v[h];
+  return 0.5 * (v[h] + *std::max_element(v.begin(), v.begin() + h));
+}
+
+// Ours and Direct in turns, each timed on its own.
 void Pair(benchmark::State& state, const std::function<void()>& ours,
           const std::function<void()>& direct) {
-  using Clock = std::chrono::steady_clock;
-  double bestOurs = 1e300, bestDirect = 1e300;
+  const auto ms = [](const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  std::vector<double> oursMs, directMs;
+  bool oursFirst = true;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ours();
-    const auto t1 = Clock::now();
-    direct();
-    const auto t2 = Clock::now();
-    bestOurs = std::min(bestOurs, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    bestDirect = std::min(bestDirect, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    if (oursFirst) {
+      oursMs.push_back(ms(ours));
+      directMs.push_back(ms(direct));
+    } else {
+      directMs.push_back(ms(direct));
+      oursMs.push_back(ms(ours));
+    }
+    oursFirst = !oursFirst;
   }
-  state.counters["ours_ms"] = bestOurs;
-  state.counters["direct_ms"] = bestDirect;
-  state.counters["overhead_%"] = 100.0 * (bestOurs / bestDirect - 1.0);
+  if (oursMs.empty()) return;
+  const double o = Median(oursMs), d = Median(directMs);
+  state.counters["ours_ms"] = o;
+  state.counters["direct_ms"] = d;
+  state.counters["overhead_%"] = 100.0 * (o / d - 1.0);
 }
 
 // ---- Mul: GEMM ----

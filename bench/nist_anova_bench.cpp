@@ -72,7 +72,7 @@ void LRETable(benchmark::State& state) {
     std::fflush(stdout);
   }
 }
-BENCHMARK(LRETable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LRETable)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void Grouped(benchmark::State& state) {
   const nist::AnovaData d = nist::ReadAnova("SmLs09");

@@ -67,7 +67,7 @@ void Fit(benchmark::State& state, const char* name) {
   state.counters["LRE"] = r.minLRE;
 }
 
-BENCHMARK(Table)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Table)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Fit, Misra1a / Marquardt, "Misra1a")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Fit, MGH10 / Marquardt, "MGH10")->Unit(benchmark::kMicrosecond);
 

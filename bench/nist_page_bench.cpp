@@ -152,7 +152,7 @@ void FitEigen(benchmark::State& state, int problem) {
   state.counters["LRE"] = r.lre;
 }
 
-BENCHMARK(Table)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Table)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 void Register() {
   for (int i = 0; i < 9; ++i) {
@@ -166,13 +166,4 @@ void Register() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  orb::StartUpNumericCore();
-  Register();
-  ::benchmark::Initialize(&argc, argv);
-  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  orb::ShutDownNumericCore();
-  return 0;
-}
+int main(int argc, char** argv) { return orb::bench::RunBenchmarks(argc, argv, Register); }

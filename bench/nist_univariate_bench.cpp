@@ -51,7 +51,7 @@ void LRETable(benchmark::State& state) {
     std::fflush(stdout);
   }
 }
-BENCHMARK(LRETable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LRETable)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void MeanAndStdDev(benchmark::State& state) {
   const nist::UnivariateSet& set = nist::kUnivariateSets[state.range(0)];

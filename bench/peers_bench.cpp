@@ -4,10 +4,9 @@
 // buffers that our side reads), std::nth_element and std::sort.
 //
 // Every pair is named Ours/<operation>/<n> and Peer/<operation>/<n>; the peer
-// is named in the label. Run with repetitions and random interleaving (the
-// make target bench-table does), so that the two sides alternate and the
-// medians compare:
-//   peers_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// is named in the label. The repetitions of all of them run in random order
+// (the default of every program here, BenchMain.h), so that the two sides
+// alternate and the medians compare.
 // numpy's calls write into a preallocated out= array, as ours do; the time of
 // a Python call (about a microsecond) is part of the peer, as it is for its
 // users.

@@ -69,7 +69,7 @@ void AccuracyTables(benchmark::State& state) {
     std::printf("\n");
   }
 }
-BENCHMARK(AccuracyTables)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(AccuracyTables)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 // ---------------------------------------------------------------------------
 // Throughput of the vector forms on 10^6 elements beside Boost.Math's scalar
