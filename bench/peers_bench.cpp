@@ -267,6 +267,13 @@ void Ours_StudentCDF(benchmark::State& s) {
 void Peer_StudentCDF(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(5.0, x, out=r)", "scipy stdtr");
 }
+// Fractional degrees of freedom take the incomplete beta function.
+void Ours_StudentCDFNu2_5(benchmark::State& s) {
+  OursVector(s, -9, 9, [](const TVec& x, TVec& r) { orb::StudentCDF(x, 2.5, r); });
+}
+void Peer_StudentCDFNu2_5(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(2.5, x, out=r)", "scipy stdtr");
+}
 
 // Both sides of one operation at the sizes given. CPU time is what compares
 // on a shared machine: the wall time includes the waits for a core.
@@ -286,7 +293,8 @@ ORB_PAIR(MeanT, Arg(100000)->Arg(10000000));
 ORB_PAIR(Sort, Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(NormalCDF, Arg(1000000));
 ORB_PAIR(NormalCDFInv, Arg(1000000));
-ORB_PAIR(StudentCDF, Arg(1000000));
+ORB_PAIR(StudentCDF, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(StudentCDFNu2_5, Arg(1000)->Arg(100000)->Arg(1000000));
 
 }  // namespace
 

@@ -154,6 +154,12 @@ extern const ExpNode kExpNodes[kExpNodeCount];
 void NormalCDFKernel(const double* X, double* Res, std::size_t N, double Mu, double Sigma);
 void NormalCDFInvKernel(const double* P, double* Res, std::size_t N, double Mu, double Sigma);
 
+// Res[i] = StudentCDF(X[i], Nu) for integer 1 <= Nu <= kStudentKernelMaxNu
+// in double precision, within a few units of the last place times Nu (the
+// tail goes as |t|^-Nu); the elements anything, Res may be X.
+inline constexpr int kStudentKernelMaxNu = 30;
+void StudentCDFKernel(const double* X, double* Res, std::size_t N, int Nu);
+
 inline bool AnyNan(long double A) { return std::isnan(A); }
 template <class... T>
 bool AnyNan(long double A, T... Rest) {
