@@ -207,13 +207,25 @@ void Peer_MeanT(benchmark::State& s) {
 
 // ------------------------------------------------------------------ sort
 
+// Distinct inputs of n values, taken in turn: sorted over and over, one and
+// the same input of a few thousand values lets the branch predictor learn
+// its comparisons, which favours branchy code in a way no user's data does.
+std::vector<std::vector<double>> SortInputs(std::size_t n) {
+  const std::size_t count = std::clamp<std::size_t>((std::size_t(1) << 21) / n, 1, 64);
+  std::vector<std::vector<double>> inputs;
+  for (std::size_t k = 0; k < count; ++k)
+    inputs.push_back(Uniform(n, -1e6, 1e6, 20261216 + static_cast<unsigned>(k)));
+  return inputs;
+}
+
 void Ours_Sort(benchmark::State& state) {
   const std::size_t n = N(state);
-  const std::vector<double> x = Uniform(n, -1e6, 1e6);
+  const std::vector<std::vector<double>> inputs = SortInputs(n);
   TVec v;
+  std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    v.SetIt(false, x);
+    v.SetIt(false, inputs[next++ % inputs.size()]);
     state.ResumeTiming();
     v.SortAscend();
     benchmark::ClobberMemory();
@@ -222,10 +234,12 @@ void Ours_Sort(benchmark::State& state) {
 }
 void Peer_Sort(benchmark::State& state) {
   const std::size_t n = N(state);
-  const std::vector<double> x = Uniform(n, -1e6, 1e6);
+  const std::vector<std::vector<double>> inputs = SortInputs(n);
   std::vector<double> v(n);
+  std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const std::vector<double>& x = inputs[next++ % inputs.size()];
     std::copy(x.begin(), x.end(), v.begin());
     state.ResumeTiming();
     std::sort(v.begin(), v.end());
@@ -290,7 +304,7 @@ ORB_PAIR(Percentile, Arg(100000)->Arg(10000000));
 BENCHMARK(Nth_Percentile)->Name("Peer2/Percentile")->Arg(100000)->Arg(10000000);
 ORB_PAIR(InterQuartile, Arg(100000)->Arg(10000000));
 ORB_PAIR(MeanT, Arg(100000)->Arg(10000000));
-ORB_PAIR(Sort, Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(Sort, Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(NormalCDF, Arg(1000000));
 ORB_PAIR(NormalCDFInv, Arg(1000000));
 ORB_PAIR(StudentCDF, Arg(1000)->Arg(100000)->Arg(1000000));

@@ -16,8 +16,10 @@
 // Before must be a strict weak order on the elements sorted (NaN is taken
 // out beforehand by the callers).
 //
-// Quicksort about the median of the first, middle and last key (copied
-// before partitioning). Partitioning is Hoare's: elements before the pivot
+// Data already in order or in strictly reverse order are recognised by one
+// scan and finished in linear time. Otherwise quicksort about the median of
+// the first, middle and last key, or on longer ranges Tukey's ninther
+// (copied before partitioning). Partitioning is Hoare's: elements before the pivot
 // go left, elements after it right, and elements equal to it stop both
 // scans, so runs of equal values split evenly. The scans run block-wise
 // (Edelkamp and Weiss 2016, BlockQuicksort): the misplaced elements of a
@@ -29,7 +31,9 @@
 // most log2(n) frames; when the partitions stay unbalanced for 2·log2(n)
 // levels the range is finished by heapsort (Musser 1997, introsort), so no
 // input takes more than O(n log n). Short ranges end with insertion sort,
-// which shifts the elements where the policy allows it.
+// which shifts the elements where the policy allows it, and which needs no
+// bounds test where the range has a left neighbour: partitioning left
+// nothing there that is after any element of the range.
 #pragma once
 
 #include <algorithm>
@@ -43,8 +47,9 @@ using Index = std::ptrdiff_t;
 // The pieces of the algorithm; Sort below is the entry.
 namespace quicksort {
 
-inline constexpr Index kInsertionLimit = 16;
+inline constexpr Index kInsertionLimit = 24;
 inline constexpr int kBlock = 64;
+inline constexpr Index kNintherLimit = 128;
 
 template <class A>
 concept Shifting = requires(A& a, const A& c, Index i) {
@@ -53,7 +58,10 @@ concept Shifting = requires(A& a, const A& c, Index i) {
   c.KeyOf(c.Take(i));
 };
 
-template <class A>
+// Insertion sort of [lo, hi]. Unguarded, the scans stop at the element
+// before lo, which must not be after any element of the range (so lo > 0):
+// one comparison per step instead of a comparison and a bounds test.
+template <bool Guarded, class A>
 void InsertionSort(A& a, Index lo, Index hi) {
   if constexpr (Shifting<A>) {
     // One store per place moved instead of a swap's two loads and stores.
@@ -65,12 +73,13 @@ void InsertionSort(A& a, Index lo, Index hi) {
       do {
         a.Move(j - 1, j);
         --j;
-      } while (j > lo && a.Before(key, a.Load(j - 1)));
+      } while ((!Guarded || j > lo) && a.Before(key, a.Load(j - 1)));
       a.Put(j, e);
     }
   } else {
     for (Index i = lo + 1; i <= hi; ++i) {
-      for (Index j = i; j > lo && a.Before(a.Load(j), a.Load(j - 1)); --j) a.Swap(j, j - 1);
+      for (Index j = i; (!Guarded || j > lo) && a.Before(a.Load(j), a.Load(j - 1)); --j)
+        a.Swap(j, j - 1);
     }
   }
 }
@@ -97,16 +106,31 @@ void HeapSort(A& a, Index lo, Index hi) {
   }
 }
 
-// The median of the keys at i, j and k (a copy).
-template <class A>
-auto MedianOfThree(A& a, Index i, Index j, Index k) {
-  auto x = a.Load(i), y = a.Load(j), z = a.Load(k);
+// The median of the keys x, y and z.
+template <class A, class K>
+K Median(A& a, K x, K y, K z) {
   if (a.Before(y, x)) std::swap(x, y);
   if (a.Before(z, y)) {
     y = z;
     if (a.Before(y, x)) y = x;
   }
   return y;
+}
+
+// The pivot for [lo, hi] (a copy of one of its keys): the median of the
+// first, middle and last key, and above kNintherLimit elements Tukey's
+// ninther, the median of the medians of three evenly spaced triples
+// (Bentley and McIlroy 1993, "Engineering a sort function"). The spread
+// samples keep organ pipes, saw teeth and nearly sorted data from yielding
+// one poor pivot after another.
+template <class A>
+auto Pivot(A& a, Index lo, Index hi) {
+  const Index mid = lo + (hi - lo) / 2;
+  if (hi - lo < kNintherLimit) return Median(a, a.Load(lo), a.Load(mid), a.Load(hi));
+  const Index e = (hi - lo) / 8;
+  return Median(a, Median(a, a.Load(lo), a.Load(lo + e), a.Load(lo + 2 * e)),
+                Median(a, a.Load(mid - e), a.Load(mid), a.Load(mid + e)),
+                Median(a, a.Load(hi - 2 * e), a.Load(hi - e), a.Load(hi)));
 }
 
 // Hoare's partition of [lo, hi] about p, which one of its elements holds:
@@ -182,7 +206,7 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       HeapSort(a, lo, hi);
       return;
     }
-    const auto pivot = MedianOfThree(a, lo, lo + (hi - lo) / 2, hi);
+    const auto pivot = Pivot(a, lo, hi);
     Index i, j;
     if (hi - lo + 1 > 2 * kBlock) {
       i = BlockPartition(a, lo, hi, pivot);
@@ -202,7 +226,13 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       hi = j;
     }
   }
-  if (lo < hi) InsertionSort(a, lo, hi);
+  if (lo >= hi) return;
+  // Everything before lo (if anything) is at or before every element of the
+  // range: the element before it bounds the scans.
+  if (lo > 0)
+    InsertionSort<false>(a, lo, hi);
+  else
+    InsertionSort<true>(a, lo, hi);
 }
 
 }  // namespace quicksort
@@ -211,6 +241,19 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
 template <class A>
 void Sort(A& a, Index n) {
   if (n < 2) return;
+  // Data already in order, or in strictly reverse order, are found by one
+  // scan that on other data stops within the first few elements.
+  Index k = 1;
+  if (a.Before(a.Load(1), a.Load(0))) {
+    while (k < n && a.Before(a.Load(k), a.Load(k - 1))) ++k;
+    if (k == n) {
+      for (Index i = 0, j = n - 1; i < j; ++i, --j) a.Swap(i, j);
+      return;
+    }
+  } else {
+    while (k < n && !a.Before(a.Load(k), a.Load(k - 1))) ++k;
+    if (k == n) return;
+  }
   int log2 = 0;
   for (Index m = n; m > 1; m >>= 1) ++log2;
   quicksort::QuickSort(a, 0, n - 1, 2 * log2);

@@ -196,6 +196,76 @@ TEST(VecSort, AgreesWithStdSortAroundTheBlockSizes) {
   }
 }
 
+TEST(VecSort, OrderedReversedAndNearlyOrderedData) {
+  // Runs in order and in reverse order (found by a first scan), the same with
+  // ties or one element out of place (which must fall through to the
+  // quicksort), organ pipes and saw teeth; lengths about the insertion-sort
+  // limit and beyond. std::sort is the reference for the values; the index
+  // vector must carry each value's original place.
+  for (int n : {2, 3, 23, 24, 25, 26, 129, 1000, 4099}) {
+    std::vector<std::vector<double>> patterns;
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i) x[i] = i;
+    patterns.push_back(x);  // ascending
+    for (int i = 0; i < n; ++i) x[i] = n - i;
+    patterns.push_back(x);  // strictly descending
+    for (int i = 0; i < n; ++i) x[i] = i / 3;
+    patterns.push_back(x);  // ascending with ties
+    for (int i = 0; i < n; ++i) x[i] = (n - i) / 3;
+    patterns.push_back(x);  // descending with ties
+    for (int i = 0; i < n; ++i) x[i] = i;
+    x[n - 1] = -1;
+    patterns.push_back(x);  // ascending but for the last
+    for (int i = 0; i < n; ++i) x[i] = n - i;
+    x[n - 1] = n + 1;
+    patterns.push_back(x);  // descending but for the last
+    for (int i = 0; i < n; ++i) x[i] = i < n / 2 ? i : n - i;
+    patterns.push_back(x);  // organ pipe
+    for (int i = 0; i < n; ++i) x[i] = i % 7;
+    patterns.push_back(x);  // saw teeth
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      const std::vector<double>& in = patterns[p];
+      std::vector<double> expected = in;
+      std::sort(expected.begin(), expected.end());
+      R v(in), idx;
+      v.SortAscend(idx);
+      ASSERT_EQ(Doubles(v), expected) << n << " " << p;
+      std::vector<double> places = Doubles(idx);
+      for (int k = 0; k < n; ++k)
+        ASSERT_EQ(in[static_cast<std::size_t>(places[k])], expected[k])
+            << n << " " << p << " " << k;
+      std::sort(places.begin(), places.end());
+      for (int k = 0; k < n; ++k) ASSERT_EQ(places[k], k) << n << " " << p;
+      v.SetIt(false, in);
+      std::reverse(expected.begin(), expected.end());
+      ASSERT_EQ(Doubles(v.SortDescend()), expected) << n << " " << p;
+    }
+  }
+}
+
+TEST(VecSort, RangeAfterLargerValuesStaysInItsPlace) {
+  // The values before a sorted range are larger than all in it: the
+  // insertion stage at the range's start must not take them for a bound.
+  std::mt19937_64 gen(5);
+  for (int n : {2, 5, 24, 25, 200, 3000}) {
+    std::vector<double> x(n + 3, 1e300);
+    for (int i = 3; i < n + 3; ++i) x[i] = static_cast<double>(gen() % 1000);
+    std::vector<double> expected = x;
+    std::sort(expected.begin() + 3, expected.end());
+    R v(x);
+    v.SortAscend(3, n);
+    ASSERT_EQ(Doubles(v), expected) << n;
+    // The same descending, after smaller values.
+    std::vector<double> down = expected;
+    std::reverse(down.begin() + 3, down.end());
+    std::fill(x.begin(), x.begin() + 3, -1e300);
+    std::fill(down.begin(), down.begin() + 3, -1e300);
+    v.SetIt(false, x);
+    v.SortDescend(3, n);
+    ASSERT_EQ(Doubles(v), down) << n;
+  }
+}
+
 // ---------------------------------------------------------------- adversarial input
 
 // McIlroy's adversary ("A Killer Adversary for Quicksort", Software: Practice
