@@ -7,9 +7,10 @@
 // one iteration to the next (the second finds the caches as the first left
 // them), and reports the median run of each (ours_ms, direct_ms) and
 // overhead_% = ours / direct - 1 of the medians: taking turns exposes both to
-// the same load of a shared machine. Run with OPENBLAS_NUM_THREADS=1 for the
-// overhead of the layer itself; with threads the variation of the threaded
-// kernels dominates.
+// the same load of a shared machine. The solve and the decomposition run
+// with one and with eight OpenBLAS threads (the last argument), the others
+// with the OPENBLAS_NUM_THREADS of the run; with threads the variation of
+// the threaded kernels dominates.
 #include <complex>
 
 #define lapack_complex_float std::complex<float>
@@ -51,6 +52,18 @@ std::vector<double> ColumnMajor(const orb::TQrm& q) {
     for (int j = 0; j < n; ++j) a[std::size_t(i) + std::size_t(j) * m] = q(i, j);
   return a;
 }
+
+// OpenBLAS's thread count for one benchmark, restored after it.
+class TThreads {
+ public:
+  explicit TThreads(int n) : before_(openblas_get_num_threads()) { openblas_set_num_threads(n); }
+  ~TThreads() { openblas_set_num_threads(before_); }
+  TThreads(const TThreads&) = delete;
+  TThreads& operator=(const TThreads&) = delete;
+
+ private:
+  int before_;
+};
 
 double Median(std::vector<double> v) {
   const std::size_t h = v.size() / 2;
@@ -108,15 +121,17 @@ void BM_Mul(benchmark::State& state) {
 }
 BENCHMARK(BM_Mul)->Arg(64)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-// ---- LUSolve 500: factor, solve, refine, condition estimate ----
+// ---- LUSolve 500: factor, solve, refine (first argument 1), condition ----
 
 void BM_LUSolve(benchmark::State& state) {
   const int n = 500, one = 1;
+  const bool refine = state.range(0) != 0;
+  const TThreads threads(static_cast<int>(state.range(1)));
   orb::TQrm q;
   orb::TVec bv, xv;
   Random(q, n, n, 3);
   Random(bv, n, 4);
-  q.SetRefineSolution(true);
+  q.SetRefineSolution(refine);
   q.SetConditionNumber(orb::cnNorm1);
   const std::vector<double> a = ColumnMajor(q);
   const std::vector<double> b(bv.Values().begin(), bv.Values().end());
@@ -136,19 +151,24 @@ void BM_LUSolve(benchmark::State& state) {
         const double anorm = LAPACK_dlange("1", &n, &n, a.data(), &n, work.data());
         LAPACK_dgetrf(&n, &n, af.data(), &n, ipiv.data(), &info);
         LAPACK_dgetrs("N", &n, &one, af.data(), &n, ipiv.data(), x.data(), &n, &info);
-        LAPACK_dgerfs("N", &n, &one, a.data(), &n, af.data(), &n, ipiv.data(), b.data(), &n,
-                      x.data(), &n, &ferr, &berr, work.data(), iwork.data(), &info);
+        if (refine)
+          LAPACK_dgerfs("N", &n, &one, a.data(), &n, af.data(), &n, ipiv.data(), b.data(), &n,
+                        x.data(), &n, &ferr, &berr, work.data(), iwork.data(), &info);
         LAPACK_dgecon("1", &n, af.data(), &n, &anorm, &rcond, work.data(), iwork.data(), &info);
         benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(rcond);
       });
 }
-BENCHMARK(BM_LUSolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LUSolve)
+    ->ArgsProduct({{1, 0}, {1, 8}})
+    ->ArgNames({"refine", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- SVD of 10^4 x 50: singular values and the economy-size vectors ----
 
 void BM_SVD(benchmark::State& state) {
   const int m = 10000, n = 50;
+  const TThreads threads(static_cast<int>(state.range(0)));
   orb::TQrm q, uq, vq;
   orb::TVec sv;
   Random(q, m, n, 5);
@@ -174,7 +194,7 @@ void BM_SVD(benchmark::State& state) {
         benchmark::DoNotOptimize(u.data());
       });
 }
-BENCHMARK(BM_SVD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SVD)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond);
 
 // ---- LQRSolve of 10^5 x 10 ----
 
@@ -206,6 +226,28 @@ void BM_LQRSolve(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_LQRSolve)->Unit(benchmark::kMillisecond);
+
+// ---- Norm1 (argument 1) and NormInf of 500 x 500 beside DLANGE ----
+
+void BM_Norm(benchmark::State& state) {
+  const int n = 500;
+  const bool one = state.range(0) == 1;
+  orb::TQrm q;
+  Random(q, n, n, 8);
+  const std::vector<double> a = ColumnMajor(q);
+  std::vector<double> work(n);
+  Pair(
+      state,
+      [&] {
+        const double v = one ? q.Norm1() : q.NormInf();
+        benchmark::DoNotOptimize(v);
+      },
+      [&] {
+        const double v = LAPACK_dlange(one ? "1" : "I", &n, &n, a.data(), &n, work.data());
+        benchmark::DoNotOptimize(v);
+      });
+}
+BENCHMARK(BM_Norm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

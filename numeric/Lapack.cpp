@@ -691,6 +691,20 @@ int Trcon(char norm, char uplo, char diag, int n, const T* a, int lda, double& r
 }
 
 template <class T>
+void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b, int ldb, T* c,
+          int ldc) {
+  auto op = [](char t) { return t == 'N' ? CblasNoTrans : t == 'T' ? CblasTrans : CblasConjTrans; };
+  if constexpr (kComplex<T>) {
+    const std::complex<double> one(1.0), zero(0.0);
+    cblas_zgemm(CblasColMajor, op(ta), op(tb), m, n, k, &one, Z(a), lda, Z(b), ldb, &zero, Z(c),
+                ldc);
+  } else {
+    cblas_dgemm(CblasColMajor, op(ta), op(tb), m, n, k, 1.0, a, lda, b, ldb, 0.0, c, ldc);
+  }
+  CheckXerbla();
+}
+
+template <class T>
 int QueriedSize(const T& w) {
   double v;
   if constexpr (kComplex<T>) {
@@ -717,6 +731,7 @@ int QueriedSize(const T& w) {
   template int Ormqr<T>(char, char, int, int, int, const T*, int, const T*, T*, int, T*, int); \
   template int Trtrs<T>(char, char, char, int, int, const T*, int, T*, int);                   \
   template int Trcon<T>(char, char, char, int, const T*, int, double&, T*, double*, int*);     \
+  template void Gemm<T>(char, char, int, int, int, const T*, int, const T*, int, T*, int);     \
   template int QueriedSize<T>(const T&);
 ORB_LAPACK_INSTANTIATE(double)
 ORB_LAPACK_INSTANTIATE(TCplx)

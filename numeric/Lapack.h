@@ -214,6 +214,12 @@ template <class T>
 int Trcon(char norm, char uplo, char diag, int n, const T* a, int lda, double& rcond, T* work,
           double* rwork, int* iwork);
 
+// C := op(A)·op(B) (m x n, column-major), op 'N', 'T' or 'C'; raises an
+// invalid argument (CheckXerbla).
+template <class T>
+void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b, int ldb, T* c,
+          int ldc);
+
 // The size a workspace query returned, as LAPACK's own drivers round it.
 template <class T>
 int QueriedSize(const T& w);

@@ -91,12 +91,13 @@ TLayout LayoutOf(const TQrm& Q, const TKindEntry& e) {
   return l;
 }
 
-// The column-major work copy LAPACK factors: dense and symmetric band
-// storage transposed (read column-major it is Self itself), general band
-// storage transposed into rows KL ... 2·KL + KU of LAPACK's factorization
-// layout, whose first KL rows take the fill-in.
+// Dense storage read column-major is the transpose of the matrix: LAPACK
+// gets that instead of a transposed copy (TDenseView). Band storage is
+// indexed by diagonals and has no such reading: it is transposed into the
+// column-major work copy, general band storage into rows KL ... 2·KL + KU of
+// LAPACK's factorization layout, whose first KL rows take the fill-in.
 template <class T>
-void FillWork(const TQrm& Q, const TKindEntry& e, const TLayout& l, T* work) {
+void FillBandWork(const TQrm& Q, const TKindEntry& e, const TLayout& l, T* work) {
   const T* a = Elements<T>(Q);
   const Index rows = Q.Rows(), cols = Q.Cols();
   if (e.Layout != kGenBand) {
@@ -125,10 +126,15 @@ double RepresentedNorm(const TQrm& Q, const TKindEntry& e, const TLayout& l, int
 // argument. A real or complex symmetric A is its own transpose and a
 // Hermitian one its own adjoint, which leaves one case: op(A) = conj(A)
 // (a complex symmetric A with opHerm, a Hermitian one with opTrans), solved
-// as A·conj(x) = conj(b).
-bool SolvesConjugate(int kind, bool cplx, TQrmOperation Op) {
+// as A·conj(x) = conj(b). A general or triangular A handed to LAPACK as Aᵀ
+// (TDenseView) has the transpose A and the adjoint conj(A): a complex opHerm
+// is solved as Aᵀ·conj(x) = conj(b).
+bool SolvesConjugate(int kind, bool cplx, TQrmOperation Op, bool Transposed) {
   if (!cplx) return false;
   switch (kind) {
+    case mtGeneral:
+    case mtTriangle:
+      return Transposed && Op == opHerm;
     case mtSymmetric:
       return Op == opHerm;
     case mtHermPosDef:
@@ -148,6 +154,38 @@ void CopyConjugated(const T* A, T* D, Index N, bool Conjugate) {
   std::memcpy(static_cast<void*>(D), A, sizeof(T) * N);
 }
 
+// Dense storage, row-major, read column-major is Aᵀ, which LAPACK gets
+// instead of a transposed copy:
+// - general and triangular A: the system is solved with Aᵀ's factors and
+//   the other operation; Aᵀ's condition in the one norm is A's in the
+//   infinity norm and the other way round;
+// - symmetric A: Aᵀ = A; Hermitian A: Aᵀ = conj(A), so its copy is
+//   conjugated, which makes it A again.
+// Either way the named triangle is the other one in column-major terms.
+// LAPACK overwrites only what it factors: a triangle is solved on Self's
+// storage itself, and refinement reads the unfactored matrix from there
+// (from a kept copy where that had to be conjugated).
+// The one exception is the refined general solve: GERFS bounds |op(A)|·|x|
+// for a transposed operation by one sequential sum per column, for Aᵀ a
+// third slower than the whole solve's remaining steps without it, so there
+// A is transposed into the work copy and refined as it is.
+struct TDenseView {
+  bool Transposed;   // LAPACK's matrix is Aᵀ (general, triangle)
+  bool Conjugated;   // the work copy is conjugated (complex Hermitian kinds)
+  bool Copied;       // LAPACK factors a work copy (not the triangle)
+  bool ColumnMajor;  // the work copy is A transposed (refined general solve)
+};
+
+TDenseView DenseViewOf(int kind, bool cplx, bool refine) {
+  if (kind == mtGeneral && refine) return {false, false, true, true};
+  const bool transposed = kind == mtGeneral || kind == mtTriangle;
+  const bool herm = cplx && (kind == mtHermPosDef || kind == mtHermitian);
+  return {transposed, herm, kind != mtTriangle, false};
+}
+
+char OtherTriangle(char uplo) { return uplo == 'U' ? 'L' : 'U'; }
+char OtherNorm(char norm) { return norm == '1' ? 'I' : '1'; }
+
 template <class T>
 void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrhs,
                TQrmOperation Op) {
@@ -156,21 +194,38 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
   const auto& texts = e.Solve[cplx];
   const TLayout l = LayoutOf(Q, e);
   const Index n = l.N;
+  const bool dense = e.Layout == kDense;
+  const bool refine = Q.RefineSolution();
+  const TDenseView view =
+      dense ? DenseViewOf(kind, cplx, refine) : TDenseView{false, false, true, true};
+  // LAPACK reads Self's storage itself (unfactored) unless it has a work
+  // copy that is not a plain copy.
+  const bool inPlace = dense && !view.ColumnMajor && !view.Conjugated;
+  T* const self = Elements<T>(Q);
 
   LapackControlWordScope cw;
-  TScratch<T> work(Index(l.LDA) * n), orig;
-  FillWork(Q, e, l, work.data());
+  TScratch<T> work, orig;
+  if (!dense) {
+    work.Reset(Index(l.LDA) * n);
+    FillBandWork(Q, e, l, work.data());
+  } else if (view.ColumnMajor) {
+    work.Reset(n * n);
+    lapack::ToColumnMajor<T>(self, n, work.data(), n, n, n);
+  } else if (view.Copied) {
+    work.Reset(n * n);
+    CopyConjugated(self, work.data(), work.size(), view.Conjugated);
+  }
+  T* const factored = view.Copied ? work.data() : self;
   // Refinement reads the matrix before factorization, and B: both are kept.
-  const bool refine = Q.RefineSolution();
-  TScratch<T> keptB;
-  const T* rhs = B;
-  if (refine && r.Factor) {
+  if (refine && r.Factor && !inPlace) {
     orig.Reset(work.size());
     std::memcpy(static_cast<void*>(orig.data()), work.data(), sizeof(T) * work.size());
   }
+  TScratch<T> keptB;
+  const T* rhs = B;
   // Refinement reads B after X is overwritten: a B that is X is kept, and a
   // conjugated one always.
-  const bool conjugate = SolvesConjugate(kind, cplx, Op);
+  const bool conjugate = SolvesConjugate(kind, cplx, Op, view.Transposed);
   if (conjugate || (refine && B == X)) {
     keptB.Reset(n * nrhs);
     CopyConjugated(B, keptB.data(), keptB.size(), conjugate);
@@ -185,17 +240,26 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
 
   TSystem<T> s;
   s.Uplo = Q.TriangleForm() == tfUpper ? 'U' : 'L';
-  s.Trans = TransChar(Op, cplx);
+  if (dense && !view.ColumnMajor) s.Uplo = OtherTriangle(s.Uplo);
+  if (view.Transposed) {
+    s.Trans = Op == opNone ? 'T' : 'N';
+  } else {
+    s.Trans = TransChar(Op, cplx);
+  }
   s.Diag = Q.TriangleUnit() ? 'U' : 'N';
   s.N = l.N;
   s.KD = l.KD;
   s.KL = l.KL;
   s.KU = l.KU;
   s.NRHS = nrhs;
-  s.A = work.data();
+  s.A = factored;
   s.LDA = l.LDA;
-  // The band general refinement reads the band, which starts KL rows down.
-  s.Orig = orig.data() ? orig.data() + (e.Layout == kGenBand ? l.KL : 0) : work.data();
+  if (orig.data()) {
+    // The band general refinement reads the band, which starts KL rows down.
+    s.Orig = orig.data() + (e.Layout == kGenBand ? l.KL : 0);
+  } else {
+    s.Orig = inPlace ? self : factored;
+  }
   s.LDOrig = l.LDA;
   s.Ipiv = iw.Ipiv();
   s.B = rhs;
@@ -217,8 +281,9 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
     Q.SetBackwardError(*std::max_element(berr.data(), berr.data() + nrhs));
   }
   if (Q.ConditionNumber() != cnNone && seq.info == 0) {
-    s.Norm = Q.ConditionNumber() == cnNorm1 ? '1' : 'I';
-    if (kind != mtTriangle) s.ANorm = RepresentedNorm<T>(Q, e, l, kind, s.Norm);
+    const char norm = Q.ConditionNumber() == cnNorm1 ? '1' : 'I';
+    if (kind != mtTriangle) s.ANorm = RepresentedNorm<T>(Q, e, l, kind, norm);
+    s.Norm = view.Transposed ? OtherNorm(norm) : norm;
     if (seq.Run(r.Condition, texts.Condition)) Q.SetRCond(s.RCond);
   }
   seq.Record(Q);

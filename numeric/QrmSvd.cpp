@@ -1,5 +1,6 @@
 // Singular values, least squares, QR and the determinant.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -32,14 +33,86 @@ TScratch<T> TallCopy(const TQrm& Q) {
   return w;
 }
 
-// True when an element (or a part of one) is NaN or infinite, where no
-// decomposition is defined.
-bool HoldsNonFinite(const TQrm& Q) {
+// The largest magnitude of the parts of Self's elements, and whether one is
+// NaN or infinite (where no decomposition is defined), in one pass without
+// an exit the vectoriser would stop at.
+struct TScan {
+  double Max;
+  bool NonFinite;
+};
+
+TScan ScanElements(const TQrm& Q) {
   const double* v = Q.Doubles().data();
   const Index n = Index(Q.Doubles().size());
-  for (Index k = 0; k < n; ++k)
-    if (IsNanOrInf(v[k])) return true;
-  return false;
+  double mx = 0.0;
+  bool bad = false;
+  for (Index k = 0; k < n; ++k) {
+    const double a = std::fabs(v[k]);
+    bad |= !(a <= DBL_MAX);
+    mx = a > mx ? a : mx;
+  }
+  return {mx, bad};
+}
+
+bool HoldsNonFinite(const TQrm& Q) { return ScanElements(Q).NonFinite; }
+
+// For Rows well above Cols GESDD factors Self = Q·R and decomposes the small
+// R = U_R·S·V_Rᴴ, so that U = Q·U_R; the rows-to-columns ratio from which it
+// does so (MNTHR of DGESDD, MNTHR1 of ZGESDD).
+template <class T>
+bool QrFirst(int m, int n) {
+  return lapack::kComplex<T> ? m >= int(n * 17.0 / 9.0) : m >= int(n * 11.0 / 6.0);
+}
+
+// The magnitudes GESDD decomposes without scaling Self first (SMLNUM and
+// BIGNUM of DGESDD: sqrt(safe minimum) / precision and its reciprocal).
+inline double SafeSmall() { return std::sqrt(DBL_MIN) / (2.0 * EPS); }
+
+// GESDD's path for a Self whose Rows are well above its Cols (QrFirst), with
+// the economy-size vectors, taken step by step so that the last product is
+// formed as Uᵀ = U_Rᵀ·Qᵀ, which read row-major is U: GESDD would return the
+// large U column-major, to be transposed. R's VT read row-major is conj(V).
+template <class T>
+int QrSvd(const TQrm& Self, TQrm& U, TVec& S, TQrm& V) {
+  const int m = Self.Rows(), n = Self.Cols();
+  const bool cplx = lapack::kComplex<T>;
+  TScratch<T> a = TallCopy<T>(Self);
+  TScratch<T> tau(n), r(Index(n) * n), ur(Index(n) * n);
+  S.Size(n, false);
+  U.Size(m, n, cplx);
+  V.Size(n, n, cplx);
+  double* s = S.Values().data();
+  T* vt = Elements<T>(V);
+  TScratch<int> iwork(8 * Index(n));
+  const Index nn = n;
+  TScratch<double> rwork(cplx ? std::max(5 * nn * nn + 5 * nn, 4 * nn * nn + nn) : 1);
+  T query{};
+  int lwork = 1;
+  int info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), &query, -1);
+  if (info != 0) return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  if ((info = lapack::Orgqr<T>(m, n, n, a.data(), m, tau.data(), &query, -1)) != 0) return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  if ((info = lapack::Gesdd<T>('S', n, n, r.data(), n, s, ur.data(), n, vt, n, &query, -1,
+                               rwork.data(), iwork.data())) != 0)
+    return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  TScratch<T> work(lwork);
+  if ((info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), work.data(), lwork)) != 0)
+    return info;
+  // R: the upper triangle of the factored copy, zeros below it.
+  for (Index j = 0; j < n; ++j) {
+    std::copy_n(a.data() + j * m, j + 1, r.data() + j * n);
+    std::fill_n(r.data() + j * n + j + 1, n - j - 1, T{});
+  }
+  if ((info = lapack::Orgqr<T>(m, n, n, a.data(), m, tau.data(), work.data(), lwork)) != 0)
+    return info;
+  if ((info = lapack::Gesdd<T>('S', n, n, r.data(), n, s, ur.data(), n, vt, n, work.data(), lwork,
+                               rwork.data(), iwork.data())) != 0)
+    return info;
+  lapack::Gemm<T>('T', 'T', n, m, n, ur.data(), n, a.data(), m, Elements<T>(U), n);
+  if constexpr (cplx) kernels::Conj(vt, vt, V.ElementCount());
+  return 0;
 }
 
 // LAPACK gets the tall orientation (TallCopy):
@@ -48,7 +121,7 @@ bool HoldsNonFinite(const TQrm& Q) {
 // - Rows < Cols: Selfᵀ = conj(V)·S·Uᵀ, so LAPACK's VT read row-major is U
 //   and its U read row-major is Vᴴ.
 template <class T>
-int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
+int GesddSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n), mx = std::max(m, n);
   const bool cplx = lapack::kComplex<T>;
   const bool tall = m >= n;
@@ -119,10 +192,22 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
     V->Size(n, MinSize ? k : n, cplx);
     V->SetZero();
   }
+  return info;
+}
+
+template <class T>
+int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
+  const TScan scan = ScanElements(Self);
+  // Magnitudes GESDD would scale first, and non-finite ones, take its own
+  // path.
+  const bool plain = !scan.NonFinite && scan.Max >= SafeSmall() && scan.Max <= 1.0 / SafeSmall();
+  const int info = U && MinSize && plain && QrFirst<T>(Self.Rows(), Self.Cols())
+                       ? QrSvd<T>(Self, *U, S, *V)
+                       : GesddSvd<T>(Self, U, S, V, MinSize);
   // GESDD refuses a NaN (INFO = -4) and turns an infinity into NaN values
   // beside zero vectors: either way the results are NaN, never plausible
   // zeros.
-  if (info != 0 || HoldsNonFinite(Self)) {
+  if (info != 0 || scan.NonFinite) {
     S.SetVal(NaN);
     if (U) {
       for (TQrm* m : {U, V}) std::fill(m->Doubles().begin(), m->Doubles().end(), NaN);

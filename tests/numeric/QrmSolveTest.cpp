@@ -199,8 +199,9 @@ std::vector<TSolveCase> SolveCases() {
 
 // Every kind, real and complex, both triangles, every operation (the
 // symmetric, Hermitian and positive definite kinds too: a complex symmetric
-// A with opHerm and a Hermitian one with opTrans solve with conj(A)),
-// refinement and both condition norms: x must be the chosen solution and
+// A with opHerm and a Hermitian one with opTrans solve with conj(A)), with
+// and without refinement and both condition norms: x must be the chosen
+// solution and
 // agree with the general solver's on the represented matrix, RCond the exact
 // reciprocal condition number within the estimator's factor (it never
 // overestimates the norm of the inverse).
@@ -218,51 +219,56 @@ TEST(QrmSolve, EveryKindWithGarbageOutsideItsStorage) {
       }
       for (TQrmOperation op : {opNone, opTrans, opHerm}) {
         for (TConditionNumber cn : {cnNorm1, cnNormInf}) {
-          SCOPED_TRACE(std::string(c.Name) + (tf == tfUpper ? " upper" : " lower") + " op " +
-                       std::to_string(op) + " cn " + std::to_string(cn));
-          TQrm q;
-          const bool herm = cplx && c.Kind != mtSymmetric && c.Kind != mtGeneral &&
-                            c.Kind != mtTriangle && c.Kind != mtBandGeneral;
-          switch (c.Layout) {
-            case lkDense:
-              if (c.Kind == mtGeneral) {
-                Store(a, q);
-              } else {
-                StoreTriangle(a, tf, herm, false, q);
+          for (bool refine : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (tf == tfUpper ? " upper" : " lower") + " op " +
+                         std::to_string(op) + " cn " + std::to_string(cn) +
+                         (refine ? " refined" : ""));
+            TQrm q;
+            const bool herm = cplx && c.Kind != mtSymmetric && c.Kind != mtGeneral &&
+                              c.Kind != mtTriangle && c.Kind != mtBandGeneral;
+            switch (c.Layout) {
+              case lkDense:
+                if (c.Kind == mtGeneral) {
+                  Store(a, q);
+                } else {
+                  StoreTriangle(a, tf, herm, false, q);
+                }
+                break;
+              case lkTriangle: {
+                Dense t = a;  // zero outside the triangle for the reference product
+                StoreTriangle(t, tf, false, false, q);
+                break;
               }
-              break;
-            case lkTriangle: {
-              Dense t = a;  // zero outside the triangle for the reference product
-              StoreTriangle(t, tf, false, false, q);
-              break;
+              case lkSymBand:
+                StoreSymBand(a, c.KL, tf, q);
+                break;
+              case lkGenBand:
+                StoreGenBand(a, c.KL, c.KU, q);
+                break;
             }
-            case lkSymBand:
-              StoreSymBand(a, c.KL, tf, q);
-              break;
-            case lkGenBand:
-              StoreGenBand(a, c.KL, c.KU, q);
-              break;
+            q.SetRefineSolution(refine);
+            q.SetConditionNumber(cn);
+            const std::vector<C> x = Solution(n, cplx);
+            TVec b, sol;
+            Store(Product(testing::Applied(a, op), x), cplx, b);
+            ASSERT_NO_THROW(q.LUSolve(b, sol, c.Kind, op)) << q.ErrorText();
+            EXPECT_LT(MaxDiff(Load(sol), x), 1e-12);
+            TQrm general;
+            TVec reference;
+            Store(a, general);
+            general.LUSolve(b, reference, mtGeneral, op);
+            EXPECT_LT(MaxDiff(Load(sol), Load(reference)), 1e-12);
+            EXPECT_EQ(q.LapackInfo(), 0);
+            EXPECT_EQ(q.ErrorText(), "");
+            if (refine) {
+              EXPECT_LT(q.BackwardError(), 1e-15);
+              EXPECT_GT(q.ForwardError(), 0.0);
+              EXPECT_LT(q.ForwardError(), 1e-12);
+            }
+            const double rc = cn == cnNorm1 ? rc1 : rcI;
+            EXPECT_GE(q.RCond(), rc * (1 - 1e-12));
+            EXPECT_LE(q.RCond(), 3 * rc);
           }
-          q.SetRefineSolution(true);
-          q.SetConditionNumber(cn);
-          const std::vector<C> x = Solution(n, cplx);
-          TVec b, sol;
-          Store(Product(testing::Applied(a, op), x), cplx, b);
-          ASSERT_NO_THROW(q.LUSolve(b, sol, c.Kind, op)) << q.ErrorText();
-          EXPECT_LT(MaxDiff(Load(sol), x), 1e-12);
-          TQrm general;
-          TVec reference;
-          Store(a, general);
-          general.LUSolve(b, reference, mtGeneral, op);
-          EXPECT_LT(MaxDiff(Load(sol), Load(reference)), 1e-12);
-          EXPECT_EQ(q.LapackInfo(), 0);
-          EXPECT_EQ(q.ErrorText(), "");
-          EXPECT_LT(q.BackwardError(), 1e-15);
-          EXPECT_GT(q.ForwardError(), 0.0);
-          EXPECT_LT(q.ForwardError(), 1e-12);
-          const double rc = cn == cnNorm1 ? rc1 : rcI;
-          EXPECT_GE(q.RCond(), rc * (1 - 1e-12));
-          EXPECT_LE(q.RCond(), 3 * rc);
         }
       }
     }

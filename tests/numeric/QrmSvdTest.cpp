@@ -111,6 +111,52 @@ TEST(QrmSvd, ValuesOnlyFormsAgree) {
   }
 }
 
+// Tall matrices (Rows well above Cols, where the decomposition starts with
+// Self = Q·R) at ordinary magnitudes and at 2^±700, beyond which GESDD
+// scales first: S scales exactly, U and V stay orthonormal and rebuild Self.
+// Singular values from mpmath 1.3 (svd_r / svd_c at 50 digits).
+TEST(QrmSvd, TallMatricesAtEveryScale) {
+  const std::vector<TSvdCase> cases = {
+      {"real 7x3",
+       Dense(7, 3, false, {3, -1, 2, 1, 4, 0, -2, 1, 5, 0, 2, -3, 4, 0, 1, 1, -3, 2, 2, 2, 2}),
+       {7.1308385062204363963, 5.9160797830996160426, 5.5813208291768979152}},
+      {"complex 6x3",
+       Dense(6, 3, true,
+             {2. + I, -1., 0., 1., 3. - 2. * I, I, 0., 2., -1. + I, 4. * I, 1., 2., 1., 0., 3., -2.,
+              1. + I, 1.}),
+       {5.8541869535631196503, 4.4919889547352270312, 3.2481579923501385693}},
+  };
+  for (const TSvdCase& c : cases)
+    for (const int e : {0, -700, 700})
+      for (const bool minSize : {true, false}) {
+        SCOPED_TRACE(std::string(c.Name) + " 2^" + std::to_string(e) +
+                     (minSize ? " MinSize" : " full"));
+        const double scale = std::ldexp(1.0, e);
+        Dense scaled = c.A;
+        for (int i = 0; i < scaled.rows; ++i)
+          for (int j = 0; j < scaled.cols; ++j) scaled(i, j) *= scale;
+        TQrm a, u, v;
+        TVec s;
+        Store(scaled, a);
+        a.SVD(&u, s, &v, minSize);
+        EXPECT_EQ(a.LapackInfo(), 0);
+        ASSERT_EQ(s.Length(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(s[i] / scale, c.S[std::size_t(i)], 1e-14 * c.S[0]);
+        const int m = c.A.rows;
+        ASSERT_EQ(u.Rows(), m);
+        ASSERT_EQ(u.Cols(), minSize ? 3 : m);
+        ASSERT_EQ(v.Rows(), 3);
+        ASSERT_EQ(v.Cols(), 3);
+        const Dense du = Load(u), dv = Load(v);
+        const Dense usv =
+            Product(Product(du, Diag(s, du.cols, dv.cols, c.A.cplx)), Applied(dv, opHerm));
+        EXPECT_LT(MaxDiff(usv, scaled) / scale, 1e-13);
+        EXPECT_LT(MaxDiff(Product(Applied(du, opHerm), du), Identity(du.cols, c.A.cplx)), 1e-14);
+        EXPECT_LT(MaxDiff(Product(Applied(dv, opHerm), dv), Identity(3, c.A.cplx)), 1e-14);
+        EXPECT_EQ(MaxDiff(Load(a), scaled), 0.0);
+      }
+}
+
 // A NaN (which GESDD refuses with INFO -4) or an infinity (which it turns
 // into NaN values beside zero vectors) has no decomposition: S, U and V are
 // NaN in every form, never zeros that look like a rank-0 matrix.
