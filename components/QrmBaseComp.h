@@ -110,6 +110,7 @@ class TBlockAssignScope {
     try {
       component_.SetBlockAssign(false);
     } catch (...) {
+      // May run while an exception unwinds: a second one would end the program.
     }
   }
   TBlockAssignScope(const TBlockAssignScope&) = delete;

@@ -94,6 +94,8 @@ TQrmFloatEdit::~TQrmFloatEdit() {
   try {
     WriteToRegistry();
   } catch (...) {
+    // Nothing may leave a destructor; a value that cannot be stored is not
+    // remembered, as with a read-only settings file.
   }
 }
 

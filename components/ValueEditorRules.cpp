@@ -87,6 +87,7 @@ TDelimiterChoice DelimiterFromAnswer(std::string_view Answer) {
               caption};
     }
   } catch (const Exception&) {
+    // No number after '#': the TAB below, as for a code out of range.
   }
   return {true, "\t", "Delimiter = #9"};
 }

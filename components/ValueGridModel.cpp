@@ -1,7 +1,5 @@
 #include "components/ValueGridModel.h"
 
-#include <limits>
-
 #include "components/ValueEditorRules.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
@@ -49,7 +47,7 @@ double TValueGridModel::Value(int Col, int Row) const {
   // The matrix may have changed shape since the last Rebuild; cells it no
   // longer has read as NaN until the grid is rebuilt.
   if (Row - 1 >= values_.Rows() || values_.Complex() != complex_ || values_.Cols() != cols_)
-    return std::numeric_limits<double>::quiet_NaN();
+    return NaN;
   return values_.Row(Row - 1)[static_cast<std::size_t>(Col - 1)];
 }
 

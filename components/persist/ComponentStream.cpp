@@ -346,9 +346,11 @@ void Restore(TMemoryStream& Snapshot, const TStreamRoot& Root) noexcept {
       try {
         Apply(e, Root.Instance, *Root.Class);
       } catch (...) {
+        // This value stays as the failed load left it; the others go back.
       }
     }
   } catch (...) {
+    // The snapshot itself cannot be read back: nothing more to restore.
   }
 }
 
@@ -362,6 +364,7 @@ class TLoadingGuard {
     try {
       root_.SetLoading(false);
     } catch (...) {
+      // May run while an exception unwinds: a second one would end the program.
     }
   }
   TLoadingGuard(const TLoadingGuard&) = delete;
