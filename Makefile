@@ -5,6 +5,7 @@
 # make bench-table  run peers_bench and write its table into bench/README.md
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 # make format / make format-check   apply / check clang-format on every C++ file
+# make commit-check   commit subjects of at most 72 characters
 
 # Every Debian package the project needs, in one list.
 PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
@@ -19,7 +20,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test demo asan bench bench-table fuzz clean format format-check
+.PHONY: all deps build test demo asan bench bench-table fuzz clean format format-check commit-check
 
 all: build
 
@@ -78,6 +79,9 @@ format:
 
 format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+commit-check:
+	@scripts/check-commit-subjects.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
