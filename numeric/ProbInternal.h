@@ -154,11 +154,15 @@ extern const ExpNode kExpNodes[kExpNodeCount];
 void NormalCDFKernel(const double* X, double* Res, std::size_t N, double Mu, double Sigma);
 void NormalCDFInvKernel(const double* P, double* Res, std::size_t N, double Mu, double Sigma);
 
-// Res[i] = StudentCDF(X[i], Nu) for integer 1 <= Nu <= kStudentKernelMaxNu
-// in double precision, within a few units of the last place times Nu (the
-// tail goes as |t|^-Nu); the elements anything, Res may be X.
+// The Student t distribution function for 1 <= Nu <= kStudentKernelMaxNu
+// (StudentKernelServes): series in double precision, vectorised over the
+// elements, with prefactors in extended precision; within a few units of the
+// last place, the tails down to the smallest doubles. Res[i] for X[i], the
+// elements anything, Res may be X; the scalar form serves the scalar routine.
 inline constexpr int kStudentKernelMaxNu = 30;
-void StudentCDFKernel(const double* X, double* Res, std::size_t N, int Nu);
+bool StudentKernelServes(double Nu);
+void StudentCDFKernel(const double* X, double* Res, std::size_t N, double Nu);
+double StudentCDFKernel(double X, double Nu);
 
 inline bool AnyNan(long double A) { return std::isnan(A); }
 template <class... T>

@@ -50,7 +50,13 @@ double StudentLaw::operator()(double X) const {
 
 }  // namespace prob
 
-double StudentCDF(double X, double Nu) { return StudentLaw(Nu)(X); }
+// Small degrees of freedom through the series kernel of the vector form, so
+// that both give the same values; the others through the incomplete beta
+// function.
+double StudentCDF(double X, double Nu) {
+  if (StudentKernelServes(Nu)) return StudentCDFKernel(X, Nu);
+  return StudentLaw(Nu)(X);
+}
 
 // t = sqrt(Nu y/x) with (x, y = 1 - x) the beta quantile of 2 min(P, 1 - P)
 // under Beta(Nu/2, 1/2). Near P = 1/2 the quantile's side beyond 1/2 is

@@ -1,6 +1,9 @@
-// Double-precision kernel of the vector StudentCDF for integer degrees of
-// freedom n.
+// Kernel of the vector StudentCDF for degrees of freedom 1 <= nu <= 30: the
+// series in double precision, vectorised; the prefactors and the last
+// operations in extended precision, so that the results keep the accuracy of
+// the scalar routine.
 //
+// Integer nu = n:
 // With cos^2(theta) = n/(n + t^2), the probability A = P(|T| < |t|) is a
 // finite sum (Abramowitz and Stegun 26.7.3 and 26.7.4):
 //   n even: A = sin(theta) sum_{k<m} e_k cos^2k(theta),            m = n/2,
@@ -17,12 +20,20 @@
 // has positive terms and is cut where its remainder falls below 2^-54 of
 // its sum.
 //
-// The trigonometric values come from r = sqrt(n)/|t| in the tail and
-// r = |t|/sqrt(n) in the centre, so that nothing overflows for |t| up to the
-// largest double. The element loop runs in passes over blocks, each a loop
-// the compiler vectorises: no branch, no table lookup per element.
+// Other nu, a = nu/2, with x = cos^2, y = sin^2 (DLMF 8.17.8 and its mirror):
+//   tail:   I_x(a, 1/2) = x^a y^(1/2)/(a B) sum_j (a + 1/2)_j/(a + 1)_j x^j,
+//   centre: A = I_y(1/2, a) = 2 x^a y^(1/2)/B sum_j (a + 1/2)_j/(3/2)_j y^j,
+// again with positive terms. The prefactor x^a y^(1/2)/B(a, 1/2) is
+// exp(a ln x - ln B) sqrt(y) in extended precision: with a <= 15 the exponent
+// carries no cancellation that its 64 bits cannot hold.
+//
+// x and y are formed in extended precision from t^2, which cannot overflow
+// there. The element loop runs in passes over blocks; the series, which take
+// most of the time, are loops the compiler vectorises over the block, with
+// no branch and no table lookup per element.
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "numeric/KernelClones.h"
 #include "numeric/MathCore.h"
@@ -34,104 +45,143 @@ namespace {
 
 constexpr std::size_t kBlock = 256;
 // The boundary between the centre and the tail forms.
-constexpr double kTail = 1.5;
-constexpr double kTwoOverPi = 0.63661977236758134308;
-constexpr double kOneOverPi = 0.31830988618379067154;
-// Terms of the longest series: the tail one of n = kStudentKernelMaxNu, in
-// cos^2 <= n/(n + 2.25).
-constexpr int kMaxTerms = 560;
+constexpr long double kTail = 1.5L;
+// Room for the longest series, the tail one of nu = 30 in x <= 30/32.25,
+// which takes 556 terms.
+constexpr int kMaxTerms = 640;
 
-// Terms of a series of positive, falling coefficients in z <= ZMax for its
-// remainder, below ZMax^J/(1 - ZMax) of the sum, to stay below 2^-54.
-int TermsFor(long double ZMax) {
-  const long double need = 54 * 0.693147180559945309417L - std::log1p(-ZMax);
-  return static_cast<int>(std::ceil(need / -std::log(ZMax))) + 1;
+// Coefficients of a series sum_j c_j z^j, c_0 = 1, c_{j+1} = c_j Ratio(j),
+// cut for z <= ZMax where the remainder falls below 2^-54: the ratios
+// c_{j+1} z/c_j tend to z monotonically, so that the remainder after term J
+// is below term_J/(1 - max(ratio_J, ZMax)). Returns the number of terms.
+template <class Ratio>
+int Coefficients(long double ZMax, Ratio R, double* C) {
+  long double c = 1, term = 1;
+  constexpr long double kCut = 0x1p-54L;
+  for (int j = 0; j < kMaxTerms; ++j) {
+    C[j] = static_cast<double>(c);
+    const long double ratio = R(j) * ZMax, worst = ratio > ZMax ? ratio : ZMax;
+    if (worst < 1 && term / (1 - worst) < kCut) return j + 1;
+    c *= R(j);
+    term *= ratio;
+  }
+  return kMaxTerms;
 }
 
-// The n-dependent constants, formed once per call in extended precision so
-// that each is the correctly rounded double of its product.
+// The nu-dependent constants, formed once per call in extended precision so
+// that each coefficient is the correctly rounded double of its product.
 struct StudentSums {
-  explicit StudentSums(int N) : n(N), rootN(std::sqrt(static_cast<double>(N))) {
-    const bool odd = N % 2 != 0;
-    m = odd ? (N - 1) / 2 : N / 2;
-    const long double tail2 = static_cast<long double>(kTail) * kTail;
-    const int tailTerms = TermsFor(N / (N + tail2));
-    const int centreTerms = odd ? TermsFor(tail2 / (N + tail2)) : 0;
-    terms = tailTerms > centreTerms ? tailTerms : centreTerms;
-    // c_k by its recurrence, k = 0 .. m + terms - 1; the arrays are padded
-    // with zeros to the common length.
-    long double c = 1;
-    for (int k = 0; k < m + terms; ++k) {
-      if (k > 0) c *= odd ? (2.0L * k) / (2.0L * k + 1) : (2.0L * k - 1) / (2.0L * k);
-      const double cd = static_cast<double>(c);
-      if (k < m) finite[k] = cd;
-      if (k >= m) tail[k - m] = k - m < tailTerms ? cd : 0;
-      // The centre series of n odd is in o_k = c_k, whatever m is.
-      if (k < terms) centre[k] = k < centreTerms ? cd : 0;
+  explicit StudentSums(double Nu)
+      : nu(Nu),
+        n(static_cast<int>(Nu)),
+        integer(Nu == n),
+        odd(integer && n % 2 != 0),
+        a(Nu / 2.0L) {
+    const long double t2 = kTail * kTail;
+    const long double xMax = nu / (nu + t2), yMax = t2 / (nu + t2);
+    int tailTerms, centreTerms = 0;
+    if (integer) {
+      m = odd ? (n - 1) / 2 : n / 2;
+      // c_k = e_k = (2k-1)!!/(2k)!! or o_k = (2k)!!/(2k+1)!!.
+      const auto c = [&](int k) {
+        return odd ? (2.0L * k + 2) / (2.0L * k + 3) : (2.0L * k + 1) / (2.0L * k + 2);
+      };
+      long double ck = 1;
+      for (int k = 0; k < m; ++k, ck *= c(k - 1)) finite[k] = ck;
+      // The tail series in c_{m+j}/c_m, its factor c_m folded into the prefactor.
+      tailTerms = Coefficients(
+          xMax, [&](int j) { return c(m + j); }, tail);
+      if (odd) centreTerms = Coefficients(yMax, c, centre);
+      tailFactor = (odd ? 1 / kPi : 0.5L) * ck;
+    } else {
+      m = 0;
+      // -ln B(a, 1/2) from the Stirling form of the beta law's constants.
+      const BetaShape shape(a, 0.5L);
+      negLnBeta = shape.lnC - a * std::log(shape.x0) - 0.5L * std::log(shape.y0);
+      tailTerms = Coefficients(
+          xMax, [&](int j) { return (a + 0.5L + j) / (a + 1 + j); }, tail);
+      centreTerms = Coefficients(
+          yMax, [&](int j) { return (a + 0.5L + j) / (1.5L + j); }, centre);
+      tailFactor = 1 / (2 * a);
     }
-    tailFactor = odd ? kOneOverPi : 0.5;
-    centreFactor = odd ? kTwoOverPi : 1;
-    oddCentre = odd;
+    terms = tailTerms > centreTerms ? tailTerms : centreTerms;
+    for (int j = tailTerms; j < terms; ++j) tail[j] = 0;
+    for (int j = centreTerms; j < terms; ++j) centre[j] = 0;
   }
-  int n, m, terms;
-  double rootN;
-  double tail[kMaxTerms];                      // c_{m+j}: the tail series in cos^2
-  double centre[kMaxTerms];                    // o_j for n odd, 0 for n even: the series in sin^2
-  double finite[kStudentKernelMaxNu / 2 + 1];  // c_k, k < m
-  double tailFactor;                           // K/2: one tail is half of 1 - A
-  double centreFactor;                         // 1 or 2/pi
-  bool oddCentre;
+  long double nu;
+  int n, m = 0, terms = 0;
+  bool integer, odd;
+  long double a;              // nu/2
+  long double negLnBeta = 0;  // -ln B(a, 1/2), for fractional nu
+  double tail[kMaxTerms];     // the tail series in x
+  double centre[kMaxTerms];   // the centre series in y (0 for n even)
+  long double finite[16];     // c_k, k < m, for integer nu
+  long double tailFactor;     // the constant of the tail's prefactor
 };
 
 ORB_KERNEL void Block(const StudentSums& S, const double* X, double* Res, std::size_t L) {
-  alignas(64) double z[kBlock], x2[kBlock], pre[kBlock], base[kBlock], pw[kBlock], acc[kBlock],
-      fin[kBlock];
-  const double rootN = S.rootN;
+  alignas(64) double z[kBlock], acc[kBlock];
+  long double pre[kBlock], fin[kBlock];
+  const long double nu = S.nu;
   for (std::size_t i = 0; i < L; ++i) {
-    const double s = std::fabs(X[i]);
+    const long double s = std::fabs(X[i]);
     const bool tail = !(s < kTail);  // NaN takes the tail and stays NaN
-    const double r = tail ? rootN / s : s / rootN;
-    const double h = 1 / std::sqrt(1 + r * r);
-    const double rh = r * h;
-    // Tail: cos = r h, sin = h; centre: cos = h, sin = r h.
-    z[i] = rh * rh;  // the series variable: cos^2 in the tail, sin^2 in the centre
-    x2[i] = h * h;   // cos^2 in the centre
-    base[i] = tail ? rh : 1;
-    pre[i] = tail ? S.tailFactor * h : (S.oddCentre ? S.centreFactor * rh * h : rh);
+    const long double s2 = s * s, inv = 1 / (nu + s2);
+    const long double x = nu * inv, y = std::isinf(s2) ? 1 : s2 * inv;
+    z[i] = static_cast<double>(tail ? x : y);
+    fin[i] = 0;
+    if (!S.integer) {
+      // x^a y^(1/2)/B, over a in the tail (halved: one tail) and over 1/2 in the centre.
+      const long double f = std::exp(S.a * std::log(x) + S.negLnBeta) * std::sqrt(y);
+      pre[i] = tail ? f * S.tailFactor : 2 * f;
+    } else if (tail) {
+      // x^(n/2) y^(1/2) times the constant.
+      long double p = S.odd ? std::sqrt(x * y) : std::sqrt(y);
+      for (int k = 0; k < S.m; ++k) p *= x;
+      pre[i] = p * S.tailFactor;
+    } else {
+      // sin, or 2/pi sin cos; the finite sum in x, where 1 - A cancels, in
+      // extended precision.
+      pre[i] = S.odd ? 2 / kPi * std::sqrt(x * y) : std::sqrt(y);
+      for (int k = S.m - 1; k >= 0; --k) fin[i] = fin[i] * x + S.finite[k];
+    }
   }
-  // cos^n in the tail.
-  for (std::size_t i = 0; i < L; ++i) pw[i] = base[i];
-  for (int k = 1; k < S.n; ++k)
-    for (std::size_t i = 0; i < L; ++i) pw[i] *= base[i];
   for (std::size_t i = 0; i < L; ++i) acc[i] = 0;
   for (int j = S.terms - 1; j >= 0; --j) {
     const double ct = S.tail[j], cc = S.centre[j];
     for (std::size_t i = 0; i < L; ++i)
-      acc[i] = acc[i] * z[i] + (!(std::fabs(X[i]) < kTail) ? ct : cc);
-  }
-  for (std::size_t i = 0; i < L; ++i) fin[i] = 0;
-  for (int k = S.m - 1; k >= 0; --k) {
-    const double c = S.finite[k];
-    for (std::size_t i = 0; i < L; ++i) fin[i] = fin[i] * x2[i] + c;
+      acc[i] = acc[i] * z[i] + (!(std::fabs(X[i]) < static_cast<double>(kTail)) ? ct : cc);
   }
   for (std::size_t i = 0; i < L; ++i) {
     const double t = X[i];
-    const bool tail = !(std::fabs(t) < kTail);
-    // The power last, so that a result that underflows is rounded once.
-    const double p = pre[i] * acc[i] * pw[i];
-    const double a = pre[i] * (acc[i] + fin[i]);
-    const double lower = tail ? p : 0.5 - 0.5 * a;
-    const double upper = tail ? 1 - p : 0.5 + 0.5 * a;
-    Res[i] = t < 0 ? lower : upper;
+    if (!(std::fabs(t) < static_cast<double>(kTail))) {
+      const long double p = pre[i] * acc[i];
+      Res[i] = static_cast<double>(t < 0 ? p : 1 - p);
+    } else {
+      const long double a = pre[i] * (acc[i] + fin[i]) / 2;
+      Res[i] = static_cast<double>(t < 0 ? 0.5L - a : 0.5L + a);
+    }
   }
 }
 
 }  // namespace
 
-void StudentCDFKernel(const double* X, double* Res, std::size_t N, int Nu) {
+bool StudentKernelServes(double Nu) { return Nu >= 1 && Nu <= kStudentKernelMaxNu; }
+
+void StudentCDFKernel(const double* X, double* Res, std::size_t N, double Nu) {
   const StudentSums sums(Nu);
   for (std::size_t start = 0; start < N; start += kBlock)
     Block(sums, X + start, Res + start, N - start < kBlock ? N - start : kBlock);
+}
+
+// The scalar routine keeps the constants of the last nu it met, per thread:
+// callers tend to ask for many points of one law.
+double StudentCDFKernel(double X, double Nu) {
+  thread_local std::unique_ptr<StudentSums> last;
+  if (!last || last->nu != Nu) last = std::make_unique<StudentSums>(Nu);
+  double r;
+  Block(*last, &X, &r, 1);
+  return r;
 }
 
 }  // namespace orb::prob

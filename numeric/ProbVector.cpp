@@ -53,16 +53,14 @@ void GammaPDF(const TVec& X, double A, double B, TVec& Res) {
   ElementWise(X, Res, kXComplex, GammaDensity(A, B));
 }
 
-// Integer degrees of freedom (the common case) run through the closed sums
-// in double precision; the others through the scalar rule.
 void StudentCDF(const TVec& X, double Nu, TVec& Res) {
-  if (!(Nu >= 1 && Nu <= kStudentKernelMaxNu && Nu == std::floor(Nu))) {
+  if (!StudentKernelServes(Nu)) {
     ElementWise(X, Res, kXComplex, StudentLaw(Nu));
     return;
   }
   if (X.Complex()) ERaise(kXComplex);
   Res.Size(X.Length(), false);
-  StudentCDFKernel(X.Values().data(), Res.Values().data(), X.Values().size(), static_cast<int>(Nu));
+  StudentCDFKernel(X.Values().data(), Res.Values().data(), X.Values().size(), Nu);
 }
 
 // The normal law runs through its double-precision kernels where the

@@ -200,7 +200,8 @@ void ExpectClose(double Ours, const Row& R, double Tol) {
 }
 
 // All the rows of one law in one vector, repeated past the length of a block
-// of the element loop, in place and into another vector.
+// of the element loop, in place and into another vector: within 2e-15 (nine
+// units of the last place), and each element the scalar routine's value.
 TEST(StudentVector, AgreesWithMpmathOverTheWholeLine) {
   for (const double nu : {1.0, 2.0, 3.0, 5.0, 10.0, 30.0, 2.5, 1e6}) {
     std::vector<const Row*> rows;
@@ -213,7 +214,10 @@ TEST(StudentVector, AgreesWithMpmathOverTheWholeLine) {
     for (int i = 0; i < n; ++i) x[i] = rows[i % rows.size()]->t;
     StudentCDF(x, nu, res);
     ASSERT_EQ(n, res.Length());
-    for (int i = 0; i < n; ++i) ExpectClose(res[i], *rows[i % rows.size()], 1e-14);
+    for (int i = 0; i < n; ++i) {
+      ExpectClose(res[i], *rows[i % rows.size()], 2e-15);
+      EXPECT_EQ(StudentCDF(x[i], nu), res[i]) << "scalar, t = " << x[i] << ", nu = " << nu;
+    }
     StudentCDF(x, nu, x);
     for (int i = 0; i < n; ++i) EXPECT_EQ(res[i], x[i]) << "in place, element " << i;
   }
