@@ -128,55 +128,154 @@ TEST_F(NLinPage, ReportLines) {
             NonLinReportLines(NonLinProblems()[5], optBFGS, 1, 0, srConverged, seven)[0]);
 }
 
-TEST_F(NLinPage, DescriptionsAndExplanation) {
-  const Lines thurber = NonLinDescriptionLines(NonLinProblems()[1]);
-  EXPECT_EQ((Lines{"Description :",
-                   "These data are the result of a NIST study involving semiconductor electron "
-                   "mobility.  The response variable is a measure of electron mobility, and the "
-                   "predictor variable is the natural log of the density.",
-                   "",
-                   "Data :",
-                   "               1 Response Variable  (y = electron mobility)",
-                   "               1 Predictor Variable (x = ln[density])",
-                   "               37 Observations",
-                   "               Higher Level of Difficulty",
-                   "Model:",
-                   "               Rational Class (cubic/cubic)",
-                   "               7 Parameters (b[0] to b[6])",
-                   "               Y = (B[0] + B[1]*X + B[2]*Sqr(X) + B[3]*IntPower(X,3)) / ",
-                   "                   (1.0 + B[4]*X + B[5]*Sqr(X) + B[6]*IntPower(X,3))",
-                   "",
-                   "Certified values :",
-                   "               b[0] = 1288.1396800",
-                   "               b[1] = 1491.0792535",
-                   "               b[2] = 583.23836877",
-                   "               b[3] = 75.416644291",
-                   "               b[4] = 0.96629502864",
-                   "               b[5] = 0.39797285797",
-                   "               b[6] = 0.049727297349"}),
-            thurber);
-  const Lines roszman1 = NonLinDescriptionLines(NonLinProblems()[7]);
-  EXPECT_EQ("               b[1] = -6.1953516256E-06", roszman1[roszman1.size() - 3]);
-  const Lines chwirut2 = NonLinDescriptionLines(NonLinProblems()[5]);
-  EXPECT_EQ("               Y = Exp(-B[0]*X)/(B[1]) + X*B[2])", chwirut2[12]);
-  EXPECT_EQ("               b[3] = 0.13606233068",
-            NonLinDescriptionLines(NonLinProblems()[4]).back());
-  const Lines rat42 = NonLinDescriptionLines(NonLinProblems()[2]);
-  EXPECT_NE(std::string::npos, rat42[1].find("taken from Ratkowsky (1983).The response"));
+// A problem's description as the page gives it: the sentence, then its data,
+// model and certified lines (each indented by 15 blanks). The citation of
+// Rat42 and Rat43 is NIST's (StRD Rat42.dat, Rat43.dat).
+struct TDescription {
+  const char* Sentence;
+  std::vector<const char*> Data, Model, Certified;
+};
 
-  const Lines intro = NonLinExplanationLines();
-  ASSERT_EQ(18u, intro.size());
-  EXPECT_EQ("NIST non-linear regression tests : ", intro[0]);
-  EXPECT_EQ("", intro[1]);
-  EXPECT_EQ("", intro[2]);
-  EXPECT_EQ(0u, intro[3].find("Eckerle4 : "));
-  EXPECT_EQ(0u, intro[9].find("Misra1C : "));
-  EXPECT_EQ(0u, intro[11].find("MHG09 : "));
-  EXPECT_EQ(0u, intro[13].find("Chiwrut2: "));
-  EXPECT_EQ("MHG10: This problem was found to be difficult for some very good algorithms.",
-            intro[15]);
-  EXPECT_EQ(' ', intro[17].back());
-  for (int i : {4, 6, 8, 10, 12, 14, 16}) EXPECT_EQ("", intro[static_cast<std::size_t>(i)]);
+const TDescription kDescriptions[] = {
+    // Eckerle4
+    {"These data are the result of a NIST study involving circular interference transmittance.  "
+     "The response variable is transmittance, and the predictor variable is wavelength.",
+     {"1 Response Variable  (y = transmittance)", "1 Predictor Variable (x = wavelength)",
+      "35 Observations", "Higher Level of Difficulty"},
+     {"Exponential Class", "3 Parameters (b[0] to b[2])",
+      "Y = B[0]/B[1] * Exp(-0.5*Sqr((X-B[2])/B[1]))"},
+     {"1.5543827178", "4.0888321754", "451.54121844"}},
+    // Thurber
+    {"These data are the result of a NIST study involving semiconductor electron mobility.  The "
+     "response variable is a measure of electron mobility, and the predictor variable is the "
+     "natural log of the density.",
+     {"1 Response Variable  (y = electron mobility)", "1 Predictor Variable (x = ln[density])",
+      "37 Observations", "Higher Level of Difficulty"},
+     {"Rational Class (cubic/cubic)", "7 Parameters (b[0] to b[6])",
+      "Y = (B[0] + B[1]*X + B[2]*Sqr(X) + B[3]*IntPower(X,3)) / ",
+      "    (1.0 + B[4]*X + B[5]*Sqr(X) + B[6]*IntPower(X,3))"},
+     {"1288.1396800", "1491.0792535", "583.23836877", "75.416644291", "0.96629502864",
+      "0.39797285797", "0.049727297349"}},
+    // Rat42
+    {"This model and data are an example of fitting sigmoidal growth curves taken from Ratkowsky "
+     "(1983).The response variable is pasture yield, and the predictor variable is growing time.",
+     {"1 Response Variable  (y = pasture yield)", "1 Predictor Variable (x = growing time)",
+      "9 Observations", "Higher Level of Difficulty"},
+     {"Exponential Class", "3 Parameters (b[0] to b[2])", "Y = B[0] / (1.0 + Exp(B[1]-B[2]*X))"},
+     {"72.462237576", "2.6180768402", "0.067359200066"}},
+    // Misra1c
+    {"These data are the result of a NIST study regarding dental research in monomolecular "
+     "adsorption. The response variable is volume, and the predictor variable is pressure",
+     {"1 Response Variable  (y = volume)", "1 Predictor Variable (x = pressure)", "14 Observations",
+      "Average Level of Difficulty"},
+     {"Miscellaneous Class", "2 Parameters (b[0] and b[1])", "Y = B[0]*(1-Power(1+2*B[1]*X,-0.5))"},
+     {"636.42725809", "0.00020813627256"}},
+    // MGH09
+    {"This problem was found to be difficult for some very good algorithms. There is a local "
+     "minimum at (+inf,-14.07..., -inf, -inf) with final sum of squares 0.00102734....",
+     {"1 Response Variable  (y)", "1 Predictor Variable (x)", "11 Observations", "Generated data",
+      "Higher Level of Difficulty"},
+     {"Rational Class (linear/quadratic)", "4 Parameters (b[0] to b[3])",
+      "Y = B[0]*(Sqr(X) + X*B[1]) / (Sqr(X) + X*B[2]+B[3])"},
+     {"0.19280693458", "0.19128232873", "0.12305650693", "0.13606233068"}},
+    // Chwirut2
+    {"These data are the result of a NIST study involving ultrasonic calibration. The response "
+     "variable is ultrasonic response, and the predictor variable is metal distance.",
+     {"1 Response Variable  (y = ultrasonic response)", "1 Predictor Variable (x = metal distance)",
+      "54 Observations", "Observed Data", "Lower Level of Difficulty"},
+     {"Exponential Class", "3 Parameters (b[0] to b[2])", "Y = Exp(-B[0]*X)/(B[1]) + X*B[2])"},
+     {"0.16657666537", "0.0051653291286", "0.012150007096"}},
+    // MGH10
+    {"This problem was found to be difficult for some very good algorithms.",
+     {"1 Response Variable  (y)", "1 Predictor Variable (x)", "16 Observations", "Generated Data",
+      "Higher Level of Difficulty"},
+     {"Exponential Class", "3 Parameters (b[0] to b[2])", "Y = B[0]*Exp(B[1]/(B[2]+X))"},
+     {"0.0056096364710", "6181.3463463", "345.22363462"}},
+    // Roszman1
+    {"These data are the result of a NIST study involving quantum defects in iodine atoms.  The "
+     "responsevariable is the number of quantum defects, and thepredictor variable is the excited "
+     "energy state. The argument to the ArcTan function is in radians.",
+     {"1 Response  (y = quantum defect)", "1 Predictor (x = excited state energy)",
+      "25 Observations", "Observed Data", "Average Level of Difficulty"},
+     {"Miscellaneous Class", "4 Parameters (b[0] to b[3])",
+      "Y =  B[0]-B[1]*X - ArcTan(B[2]/(X-B[3]))/PI"},
+     {"0.20196866396", "-6.1953516256E-06", "1204.4556708", "-181.34269537"}},
+    // Rat43
+    {"This model and data are an example of fitting sigmoidal growth curves taken from Ratkowsky "
+     "(1983). The response variable is the dry weight of onion bulbs and tops, and the predictor "
+     "variable is growing time.",
+     {"1 Response  (y = onion bulb dry weight)", "1 Predictor (x = growing time)",
+      "15 Observations", "Observed Data", "Higher Level of Difficulty"},
+     {"Exponential Class", "4 Parameters (b[0] to b[3])",
+      "Y =  B[0] / Power((1.0 + Exp(B[1]-B[2]*X)),1/B[3])"},
+     {"699.6415127", "5.2771253025", "0.75962938329", "1.2792483859"}},
+};
+
+std::vector<testing::TPageLine> DescriptionTable(const TDescription& d) {
+  const QString indent(15, ' ');
+  std::vector<testing::TPageLine> t = {"Description :", d.Sentence, "", "Data :"};
+  for (const char* l : d.Data) t.push_back(indent + l);
+  t.push_back("Model:");
+  for (const char* l : d.Model) t.push_back(indent + l);
+  t.push_back("");
+  t.push_back("Certified values :");
+  for (std::size_t i = 0; i < d.Certified.size(); ++i)
+    t.push_back(indent + QString("b[%1] = %2").arg(i).arg(d.Certified[i]));
+  return t;
+}
+
+QString Joined(const Lines& lines) {
+  QStringList l;
+  for (const std::string& s : lines) l << QString::fromStdString(s);
+  return l.join('\n');
+}
+
+TEST_F(NLinPage, DescriptionsAreTheNistTexts) {
+  ASSERT_EQ(std::size(kDescriptions), NonLinProblems().size());
+  for (std::size_t i = 0; i < std::size(kDescriptions); ++i) {
+    const TNonLinProblem& p = NonLinProblems()[i];
+    EXPECT_TRUE(
+        testing::PageTextIs(Joined(NonLinDescriptionLines(p)), DescriptionTable(kDescriptions[i])))
+        << p.Name;
+  }
+}
+
+TEST_F(NLinPage, ExplanationIntroducesTheProblems) {
+  const std::vector<testing::TPageLine> explanation = {
+      "NIST non-linear regression tests : ",
+      "",
+      "",
+      "Eckerle4 : These data are the result of a NIST study involving circular interference "
+      "transmittance.  The response variable is transmittance, and the predictor variable is "
+      "wavelength. (Higher level of difficulty)",
+      "",
+      "Thurber : These data are the result of a NIST study involving semiconductor electron "
+      "mobility.  The response variable is a measure of electron mobility, and the predictor "
+      "variable is the natural log of the density (Higher level of diffuculty).",
+      "",
+      "Rat42 : This model and data are an example of fitting sigmoidal growth curves taken from "
+      "Ratkowsky (1983). The response variable is pasture yield, and the predictor variable is "
+      "growing time (Average level of difficulty).",
+      "",
+      "Misra1C : These data are the result of a NIST study regarding dental research in "
+      "monomolecular adsorption. The response variable is volume, and the predictor variable is "
+      "pressure (Average level of difficulty).",
+      "",
+      "MHG09 : This problem was found to be difficult for some very good algorithms. There is a "
+      "local minimum at (+inf,-14.07..., -inf, -inf) with final sum of squares 0.00102734... "
+      "(Higher level of difficulty).",
+      "",
+      "Chiwrut2: These data are the result of a NIST study involving ultrasonic calibration. The "
+      "response variable is ultrasonic response, and the predictor variable is metal distance.",
+      "",
+      "MHG10: This problem was found to be difficult for some very good algorithms.",
+      "",
+      "Roszman1: These data are the result of a NIST study involving quantum defects in iodine "
+      "atoms.  The responsevariable is the number of quantum defects, and thepredictor variable is "
+      "the excited energy state. ",
+  };
+  TfrmNonLinTest page;
+  EXPECT_TRUE(testing::PageTextIs(page.Memo1->toPlainText(), explanation));
 }
 
 TEST_F(NLinPage, SettingsAcceptOnlyFinitePositiveNumbers) {
