@@ -146,6 +146,50 @@ void Peer_Sqrt(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), 0, 1e3), "np.sqrt(x, out=r)", "numpy");
 }
 
+// x / x: one buffer on both sides, so that both read the same bytes.
+void Ours_Div(benchmark::State& state) {
+  const std::size_t n = N(state);
+  std::vector<double> x = Uniform(n, 1, 2), r(n);
+  for (auto _ : state) {
+    orb::kernels::Div(x.data(), x.data(), r.data(), static_cast<orb::kernels::Index>(n));
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+void Peer_Div(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 1, 2), "np.divide(x, x, out=r)", "numpy");
+}
+// Sine and cosine of each element (numpy: two calls).
+void Ours_SinCos(benchmark::State& state) {
+  const std::size_t n = N(state);
+  std::vector<double> x = Uniform(n, -10, 10), s(n), c(n);
+  for (auto _ : state) {
+    orb::kernels::SinCos(x.data(), s.data(), c.data(), static_cast<orb::kernels::Index>(n));
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+void Peer_SinCos(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -10, 10), "(np.sin(x, out=r), np.cos(x, out=r))", "numpy");
+}
+// e^z of n/2 complex numbers stored as n doubles.
+void Ours_CplxExp(benchmark::State& state) {
+  const std::size_t n = N(state);
+  std::vector<double> x = Uniform(n, -5, 5), r(n);
+  const auto* z = reinterpret_cast<const orb::TCplx*>(x.data());
+  auto* w = reinterpret_cast<orb::TCplx*>(r.data());
+  for (auto _ : state) {
+    orb::kernels::Exp(z, w, static_cast<orb::kernels::Index>(n / 2));
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n / 2);
+}
+void Peer_CplxExp(benchmark::State& s) {
+  std::vector<double> x = Uniform(N(s), -5, 5);
+  RunPeer(s, x, "np.exp(x.view(np.complex128), out=r.view(np.complex128))", "numpy");
+  s.SetItemsProcessed(static_cast<std::int64_t>(s.iterations() * (N(s) / 2)));
+}
+
 // ------------------------------------------------------------------ reductions
 
 // Times stat(v) on n values uniform on [lo, hi).
@@ -298,6 +342,9 @@ void Peer_StudentCDFNu2_5(benchmark::State& s) {
 ORB_PAIR(Exp, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Ln, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Sqrt, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(Div, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(SinCos, Arg(1000)->Arg(100000));
+ORB_PAIR(CplxExp, Arg(1000)->Arg(100000));
 ORB_PAIR(Sum, Arg(1000)->Arg(100000)->Arg(10000000)->Arg(100000000));
 ORB_PAIR(Mean, Arg(100000)->Arg(10000000));
 ORB_PAIR(Percentile, Arg(100000)->Arg(10000000));

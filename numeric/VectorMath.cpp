@@ -81,9 +81,18 @@ inline double ExpKernel(double x) {
   return (y * Pow2(k1)) * Pow2(k2);
 }
 
-// fdlibm's e_log.c: x = 2^k·(1+f) with sqrt(2)/2 <= 1+f < sqrt(2),
-// s = f/(2+f), log(1+f) = f - (hfsq - s·(hfsq + R(s²))) with a degree-7
-// Remez polynomial R; error below 1 ulp.
+// fdlibm's e_log.c (Sun Microsystems, 1993): x = 2^k·z with
+// sqrt(1/2) <= z < sqrt(2), f = z - 1 (exact), s = f/(2+f) and
+// ln z = f - (f²/2 - s·(f²/2 + R(s²))), R the degree-7 Remez polynomial of
+// fdlibm (|s| <= 3 - 2·sqrt(2)); error below 1 ulp. The reduction takes the
+// offset of x's bits from those of sqrt(1/2): its exponent field is k and
+// its mantissa field z's, with no compare. The loop runs in two passes over
+// short blocks, the reduction with the division and then the rest, so that
+// the division's latency holds up nothing: its throughput keeps pace.
+// Division-free forms measured slower on AVX-512 and AVX2 machines: a table
+// of 1/c and ln c (Tang 1990) needs two gathers per element, which cost more
+// than the whole kernel, and a polynomial in f alone needs degree 20 plus an
+// exact f² for 1 ulp, some 25 operations more than the division saves.
 constexpr double Lg1 = 6.666666666666735130e-01;
 constexpr double Lg2 = 3.999999999940941908e-01;
 constexpr double Lg3 = 2.857142874366239149e-01;
@@ -91,39 +100,39 @@ constexpr double Lg4 = 2.222219843214978396e-01;
 constexpr double Lg5 = 1.818357216161805012e-01;
 constexpr double Lg6 = 1.531383769920937332e-01;
 constexpr double Lg7 = 1.479819860511658591e-01;
-constexpr double kSqrt2 = 1.41421356237309504880;
 constexpr double kTwo52 = 0x1p52;
 constexpr std::uint64_t kTwo52Bits = std::bit_cast<std::uint64_t>(kTwo52);
 constexpr std::uint64_t kMantissa = (std::uint64_t(1) << 52) - 1;
 constexpr std::uint64_t kOneBits = std::bit_cast<std::uint64_t>(1.0);
+constexpr std::uint64_t kSqrtHalfBits = 0x3fe6a09e667f3bcd;  // sqrt(1/2) rounded
 
-inline double LnKernel(double x) {
+// k, f and s of x > 0 (other x give values that LnFinish replaces).
+inline void LnReduce(double x, double& k, double& f, double& s) {
   // Subnormals are scaled into the normal range first.
   const bool tiny = x < std::numeric_limits<double>::min();
   const double xs = x * (tiny ? 0x1p54 : 1.0);
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(xs);
-  // Biased exponent as a double, without an integer-to-double conversion.
-  const double eb = std::bit_cast<double>((bits >> 52) | kTwo52Bits) - kTwo52;
-  double m = std::bit_cast<double>((bits & kMantissa) | kOneBits);  // [1, 2)
-  const bool high = m > kSqrt2;
-  m *= high ? 0.5 : 1.0;
-  const double k = eb - 1023.0 + (high ? 1.0 : 0.0) - (tiny ? 54.0 : 0.0);
-  const double f = m - 1.0;
-  const double s = f / (2.0 + f);
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(xs) + (kOneBits - kSqrtHalfBits);
+  // k as a double, without an integer-to-double conversion.
+  const double eb = std::bit_cast<double>((u >> 52) | kTwo52Bits);
+  k = eb - (tiny ? kTwo52 + (1023.0 + 54.0) : kTwo52 + 1023.0);
+  f = std::bit_cast<double>((u & kMantissa) + kSqrtHalfBits) - 1.0;
+  s = f / (2.0 + f);
+}
+
+inline double LnFinish(double x, double k, double f, double s) {
+  // One Horner chain: the passes over blocks let the chains of several
+  // elements overlap, so fewer operations beat a shorter chain.
   const double z = s * s;
-  const double w = z * z;
-  const double t1 = w * (Lg2 + w * (Lg4 + w * Lg6));
-  const double t2 = z * (Lg1 + w * (Lg3 + w * (Lg5 + w * Lg7)));
-  const double R = t2 + t1;
+  const double R = z * (Lg1 + z * (Lg2 + z * (Lg3 + z * (Lg4 + z * (Lg5 + z * (Lg6 + z * Lg7))))));
   const double hfsq = 0.5 * f * f;
   const double y = k * kLn2Hi - ((hfsq - (s * (hfsq + R) + k * kLn2Lo)) - f);
   // x = INF gives INF, x = 0 gives -INF, x < 0 and NaN give NaN.
   const bool isInf = x == kInf;
   const bool isZero = x == 0.0;
   const bool positive = x > 0.0;
-  double r = positive ? y : kNaN;
-  r = isZero ? -kInf : r;
-  return isInf ? x : r;
+  double res = positive ? y : kNaN;
+  res = isZero ? -kInf : res;
+  return isInf ? x : res;
 }
 
 }  // namespace
@@ -137,7 +146,15 @@ ORB_KERNEL void Exp(const double* a, double* r, Index n) {
 }
 
 ORB_KERNEL void Ln(const double* a, double* r, Index n) {
-  for (Index i = 0; i < n; ++i) r[i] = LnKernel(a[i]);
+  constexpr Index kBlock = 64;
+  double k[kBlock], f[kBlock], s[kBlock];
+  for (Index i0 = 0; i0 < n; i0 += kBlock) {
+    const Index m = n - i0 < kBlock ? n - i0 : kBlock;
+    const double* x = a + i0;
+    for (Index i = 0; i < m; ++i) LnReduce(x[i], k[i], f[i], s[i]);
+    double* y = r + i0;
+    for (Index i = 0; i < m; ++i) y[i] = LnFinish(x[i], k[i], f[i], s[i]);
+  }
 }
 
 ORB_KERNEL void Sqrt(const double* a, double* r, Index n) {

@@ -372,6 +372,81 @@ TEST(VectorMath, SpecialValues) {
   EXPECT_DOUBLE_EQ(l[9], -708.39641853226408);  // ln(2^-1022), Python math.log
 }
 
+// ln over the whole domain: subnormals from the smallest up, both sides of
+// the normal/subnormal boundary and of sqrt(1/2), sqrt(2) and 1, the largest
+// double; references from mpmath at 50 digits (mp.log of the exact double).
+// The values repeat at every offset across a run long enough to cross the
+// kernel's blocks, mixed with the special values, out of place and in place.
+TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
+  struct Case {
+    double x;
+    long double ln;
+  };
+  const Case cases[] = {
+      {0x0.0000000000001p-1022, -744.4400719213812623141073L},
+      {0x0.0000000000003p-1022, -743.3414596327131526227121L},
+      {0x0.8000000000000p-1022, -709.0895657128240515338285L},
+      {0x0.fffffffffffffp-1022, -708.3964185322641064464558L},
+      {0x1p-1022, -708.3964185322641062244112L},
+      {0x1.0000000000001p-1022, -708.3964185322641060023666L},
+      {0x1p-600, -415.8883083359671856503393L},
+      {0x1.8p-100, -68.9092529478863665597452L},
+      {0x1p-30, -20.79441541679835928251696L},
+      {0x1.fffffffffffffp-2, -0.6931471805599454204395346L},
+      {0x1.6a09e667f3bccp-1, -0.3465735902799727433597754L},
+      {0x1.6a09e667f3bcdp-1, -0.3465735902799725863505295L},
+      {0x1.6a09e667f3bcep-1, -0.3465735902799724293412836L},
+      {0x1.fffffffffffffp-1, -1.11022302462515660205339e-16L},
+      {0x1.0000000000001p+0, 2.22044604925031283432823e-16L},
+      {0x1.0000000400000p+0, 9.313225741817976469000627e-10L},
+      {0x1.0400000000000p+0, 0.01550418653596525415085405L},
+      {0x1.1p+0, 0.06062462181643484258060613L},
+      {0x1.3ff0000000001p+0, 0.2229482197382397145913056L},
+      {0x1.6a09e667f3bccp+0, 0.3465735902799725660574568L},
+      {0x1.6a09e667f3bcdp+0, 0.3465735902799727230667026L},
+      {0x1.a8p+0, 0.5045560107523952870583085L},
+      {0x1.fffffffffffffp+0, 0.6931471805599451983949297L},
+      {0x1.5bf0a8b145769p+1, 0.9999999999999999468176229L},
+      {0x1.4p+3, 2.302585092994045684017991L},
+      {0x1.2a05f2p+33, 23.02585092994045684017991L},
+      {0x1.d6329f1c35ca5p+1022, 709.0043944181131527724348L},
+      {0x1.fffffffffffffp+1023, 709.7827128933839967322234L},
+      {0x1.8p-1, -0.287682072451780927439219L},
+  };
+  const double den = std::numeric_limits<double>::denorm_min();
+  const double big = std::numeric_limits<double>::max();
+  struct Special {
+    double x, ln;
+  };
+  const Special specials[] = {{0.0, -kInf},  {-0.0, -kInf}, {kInf, kInf},
+                              {-kInf, kNaN}, {-1.0, kNaN},  {-den, kNaN},
+                              {-big, kNaN},  {kNaN, kNaN},  {-kNaN, kNaN}};
+  constexpr int nc = sizeof(cases) / sizeof(cases[0]);
+  constexpr int ns = sizeof(specials) / sizeof(specials[0]);
+  const int n = 301;  // crosses several blocks, with a remainder
+  std::vector<double> x(n), out(n);
+  for (const bool inPlace : {false, true}) {
+    for (int shift = 0; shift < 3; ++shift) {
+      for (int i = 0; i < n; ++i) {
+        const int j = (i + shift) % (nc + ns);
+        x[i] = j < nc ? cases[j].x : specials[j - nc].x;
+      }
+      double* r = inPlace ? x.data() : out.data();
+      kernels::Ln(x.data(), r, n);
+      for (int i = 0; i < n; ++i) {
+        const int j = (i + shift) % (nc + ns);
+        if (j < nc) {
+          EXPECT_LT(UlpError(r[i], cases[j].ln), 1.0) << std::hexfloat << cases[j].x;
+        } else if (std::isnan(specials[j - nc].ln)) {
+          EXPECT_TRUE(std::isnan(r[i])) << specials[j - nc].x;
+        } else {
+          EXPECT_EQ(r[i], specials[j - nc].ln) << specials[j - nc].x;
+        }
+      }
+    }
+  }
+}
+
 TEST(VectorMath, SqrtDivSinCosAndComplexExp) {
   const double a[] = {4, 2, -1, 0, kInf}, b[] = {2, 0, 0, 0, 1};
   double r[5], s[5], c[5];
