@@ -352,8 +352,8 @@ BENCHMARK(Nth_Percentile)->Name("Peer2/Percentile")->Arg(100000)->Arg(10000000);
 ORB_PAIR(InterQuartile, Arg(100000)->Arg(10000000));
 ORB_PAIR(MeanT, Arg(100000)->Arg(10000000));
 ORB_PAIR(Sort, Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
-ORB_PAIR(NormalCDF, Arg(1000000));
-ORB_PAIR(NormalCDFInv, Arg(1000000));
+ORB_PAIR(NormalCDF, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(NormalCDFInv, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDF, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu2_5, Arg(1000)->Arg(100000)->Arg(1000000));
 

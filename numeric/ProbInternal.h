@@ -130,22 +130,18 @@ class GammaDensity {
   long double lnC_;  // (ln A - ln 2 pi)/2 - ln Gamma*(A)
 };
 
-// Nodes z = j/16 of the vector kernels of the normal law (ProbNormalTable.cpp).
-struct NormalNode {
-  double r;      // Mills ratio R(z) = Phi(-z)/phi(z)
-  double r1;     // R'(z) = z R(z) - 1
-  double phi;    // density phi(z)
-  double rLo;    // R(z) - r
-  double phiLo;  // phi(z) - phi
-};
-inline constexpr int kNormalNodeCount = 601;  // up to z = 37.5
-extern const NormalNode kNormalNodes[kNormalNodeCount];
+// Nodes z = j/16 of the vector kernels of the normal law (ProbNormalTable.cpp),
+// one array per quantity so that vector lanes gather them.
+inline constexpr int kNormalNodeCount = 601;         // up to z = 37.5
+extern const double kNormalR[kNormalNodeCount];      // Mills ratio R(z) = Phi(-z)/phi(z)
+extern const double kNormalR1[kNormalNodeCount];     // R'(z) = z R(z) - 1
+extern const double kNormalPhi[kNormalNodeCount];    // density phi(z)
+extern const double kNormalRLo[kNormalNodeCount];    // R(z) - r
+extern const double kNormalPhiLo[kNormalNodeCount];  // phi(z) - phi
 // e^(n/64) = hi + lo for n = -80..80 (ProbNormalTable.cpp), at index n + 80.
-struct ExpNode {
-  double hi, lo;
-};
 inline constexpr int kExpNodeCount = 161;
-extern const ExpNode kExpNodes[kExpNodeCount];
+extern const double kExpHi[kExpNodeCount];
+extern const double kExpLo[kExpNodeCount];
 
 // The vector kernels: Res[i] = NormalCDF(X[i], Mu, Sigma) and
 // NormalCDFInv(P[i], Mu, Sigma) in double precision, within a few units of

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -177,6 +178,78 @@ TEST(ProbVector, NormalCDFKernelWithinOneUlpOfTheScalarRoutine) {
   NormalCDF(zero, 0, 1, res);
   EXPECT_EQ(0.5, res[0]);
   EXPECT_EQ(0.5, res[1]);
+}
+
+// The vector quantile within one unit of the last place of the true value
+// where its lanes work (1e-4 <= min(P, 1 - P)), both sides of the switch
+// between the central and the tail step at 0.15 and at 1e-4 included, and
+// the same in place across blocks, where far tails, 0, 1 and NaN take the
+// scalar rules. References: mpmath 1.3, sqrt(2) erfinv(2 P - 1) at 50 digits
+// from the double P.
+TEST(ProbVector, NormalCDFInvKernelWithinOneUlpOfTheQuantile) {
+  const std::pair<double, long double> cases[] = {
+      {0.5, 0.0L},
+      {0.5000000001, 2.506628482030353902220789e-10L},
+      {0.499, -0.002506630899571766231698791L},
+      {0.45, -0.1256613468550740061604284L},
+      {0.3, -0.5244005127080408159694544L},
+      {0.25, -0.674489750196081743202227L},
+      {0.2500000000000001, -0.6744897501960813938300202L},
+      {0.2, -0.8416212335729141655224906L},
+      {0.19579098720390029, -0.8567519710034249788586086L},
+      {0.17129909927603468, -0.9490440699156032888408777L},
+      {0.15, -1.036433389493789603521549L},
+      {0x1.3333333333332p-3, -1.036433389493789722563071L},  // below 0.15
+      {0.1, -1.281551565544600435334517L},
+      {0.0625, -1.534120544352546311708399L},
+      {0.01, -2.326347874040841093075096L},
+      {0.001, -3.090232306167813535358005L},
+      {0.0001, -3.719016485455680552287564L},
+      {0x1.a36e2eb1c432cp-14, -3.719016485455680586524262L},  // below 1e-4
+      {0.6, 0.2533471031357997413246887L},
+      {0.75, 0.674489750196081743202227L},
+      {0.824481780587971, 0.9325808224901196972109973L},
+      {0.85, 1.036433389493789484480026L},
+      {0.8500000000000001, 1.036433389493789960646116L},
+      {0.9, 1.281551565544600593487448L},
+      {0.975, 1.959963984540053855604431L},
+      {0.999, 3.090232306167813277758202L},
+      {0.9998, 3.540083799206174181042764L},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  TVec p, res;
+  p.Size(n, false);
+  for (int i = 0; i < n; ++i) p[i] = cases[i].first;
+  NormalCDFInv(p, 0, 1, res);
+  for (int i = 0; i < n; ++i) {
+    const long double ref = cases[i].second;
+    const double unit = ref == 0 ? 0
+                                 : std::nextafter(std::fabs(static_cast<double>(ref)), INF) -
+                                       std::fabs(static_cast<double>(ref));
+    EXPECT_LE(std::fabs(res[i] - ref), unit) << "P " << p[i];
+  }
+  // In place over several blocks, with the far tails and special values
+  // among the lanes' elements: the same as into a separate result.
+  TVec big, copy;
+  big.Size(5000, false);
+  for (int i = 0; i < big.Length(); ++i) big[i] = (i + 0.5) / big.Length();
+  big[3] = 1e-300;
+  big[511] = 0;
+  big[512] = 1 - 1e-12;
+  big[1023] = NaN;
+  big[1024] = 1;
+  big[4999] = -0.5;
+  NormalCDFInv(big, 0.25, 2, copy);
+  NormalCDFInv(big, 0.25, 2, big);
+  for (int i = 0; i < big.Length(); ++i) {
+    if (std::isnan(copy[i]))
+      EXPECT_TRUE(std::isnan(big[i])) << i;
+    else
+      EXPECT_EQ(copy[i], big[i]) << i;
+  }
+  EXPECT_EQ(-INF, big[511]);
+  EXPECT_EQ(INF, big[1024]);
+  EXPECT_TRUE(std::isnan(big[4999]));
 }
 
 // The kernels over their whole range, tails and special values included,
