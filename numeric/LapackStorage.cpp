@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "numeric/KernelClones.h"
 #include "numeric/Lapack.h"
 #include "numeric/QrmKernels.h"
 
@@ -123,14 +124,55 @@ void ToColumnMajor(const T* src, Index lds, T* dst, Index ldd, Index rows, Index
   }
 }
 
+namespace {
+
+// One row's magnitudes summed on eight independent compensated lanes, so that
+// no addition waits for the one before it, merged by the same error-free
+// step: as accurate as one compensated sum. A sum that is not finite is the
+// plain one (the corrections of an infinity are NaN).
+template <class T>
+inline __attribute__((always_inline)) double RowSumT(const T* row, Index cols) {
+  constexpr Index kLanes = 8;
+  double s[kLanes] = {}, c[kLanes] = {};
+  auto add = [](double& sum, double& err, double x) {
+    const double t = sum + x;
+    const double z = t - sum;
+    err += (sum - (t - z)) + (x - z);
+    sum = t;
+  };
+  Index j = 0;
+  for (; j + kLanes <= cols; j += kLanes)
+    for (Index l = 0; l < kLanes; ++l) add(s[l], c[l], Magnitude(row[j + l]));
+  for (Index l = 0; j < cols; ++j, ++l) add(s[l], c[l], Magnitude(row[j]));
+  double sum = 0.0, err = 0.0;
+  for (Index l = 0; l < kLanes; ++l) {
+    add(sum, err, s[l]);
+    err += c[l];
+  }
+  return std::isfinite(sum) ? sum + err : sum;
+}
+
+ORB_KERNEL double RowSum(const double* row, Index cols) { return RowSumT(row, cols); }
+double RowSum(const TCplx* row, Index cols) { return RowSumT(row, cols); }
+
+}  // namespace
+
 template <class T>
 double StoredNorm(const T* a, Index rows, Index cols, char which) {
   if (rows <= 0 || cols <= 0) return NaN;
-  const bool byRow = which == 'I';
-  TSums sums(byRow ? rows : cols);
+  if (which == 'I') {
+    double m = 0.0;
+    for (Index i = 0; i < rows; ++i) {
+      const double v = RowSum(a + i * cols, cols);
+      if (std::isnan(v)) return NaN;
+      if (v > m) m = v;
+    }
+    return m;
+  }
+  TSums sums(cols);
   for (Index i = 0; i < rows; ++i) {
     const T* row = a + i * cols;
-    for (Index j = 0; j < cols; ++j) sums.Add(byRow ? i : j, Magnitude(row[j]));
+    for (Index j = 0; j < cols; ++j) sums.Add(j, Magnitude(row[j]));
   }
   return sums.Max();
 }

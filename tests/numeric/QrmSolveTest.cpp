@@ -717,6 +717,19 @@ TEST(QrmSolve, Norms) {
   q.SetVal(1e-16);
   q(0, 0) = 1.0;
   EXPECT_EQ(q.Norm1(), 1.0 + 1e-13);
+  // The same along a row, the 1 at every position of a stretch of eight.
+  for (int k = 0; k < 9; ++k) {
+    q.Size(1, 1001, false);
+    q.SetVal(1e-16);
+    q(0, k) = 1.0;
+    EXPECT_EQ(q.NormInf(), 1.0 + 1e-13) << k;
+  }
+  // An infinite element makes the norm infinite, not NaN.
+  q.SetIt(2, 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 1, INF, 1, 1, 1, 1});
+  EXPECT_EQ(q.NormInf(), INF);
+  EXPECT_EQ(q.Norm1(), INF);
+  q.SetIt(2, 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 1, NaN, 1, 1, 1, 1});
+  EXPECT_TRUE(std::isnan(q.NormInf()));
 }
 
 }  // namespace
