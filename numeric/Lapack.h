@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "numeric/MathCore.h"
+#include "numeric/Scratch.h"
 
 namespace orb::lapack {
 
@@ -56,53 +57,8 @@ void CheckXerbla();
 // were reported to our xerbla_ (and so neither printed nor stopped).
 bool XerblaInterposed();
 
-// ---------------------------------------------------------------------------
-// Scratch storage for work copies and workspaces: uninitialised (every
-// routine writes what it reads), given back on scope exit.
-//
-// Blocks of 64 KB and more come from a small per-thread store of blocks
-// given back earlier (at most 8 blocks and 64 MB per thread), so that a
-// repeated call of the same size neither maps fresh pages nor faults them in
-// again; the allocator would otherwise return such blocks to the system on
-// every call. Smaller blocks come from the allocator directly.
-
-void* ScratchAllocate(std::size_t Bytes);
-void ScratchRelease(void* P, std::size_t Bytes) noexcept;
-
-template <class T>
-class TScratch {
-  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-
- public:
-  TScratch() = default;
-  explicit TScratch(Index n) { Reset(n); }
-  ~TScratch() { Free(); }
-  TScratch(TScratch&& o) noexcept : data_(o.data_), size_(o.size_) {
-    o.data_ = nullptr;
-    o.size_ = 0;
-  }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  TScratch& operator=(TScratch&&) = delete;
-
-  void Reset(Index n) {
-    Free();
-    if (n <= 0) return;
-    data_ = static_cast<T*>(ScratchAllocate(std::size_t(n) * sizeof(T)));
-    size_ = n;
-  }
-  T* data() const { return data_; }
-  Index size() const { return size_; }
-
- private:
-  void Free() noexcept {
-    if (data_) ScratchRelease(data_, std::size_t(size_) * sizeof(T));
-    data_ = nullptr;
-    size_ = 0;
-  }
-  T* data_ = nullptr;
-  Index size_ = 0;
-};
+// Scratch storage for work copies and workspaces (numeric/Scratch.h).
+using orb::TScratch;
 
 // ---------------------------------------------------------------------------
 // One factor / solve / refine / condition / inverse sequence on column-major

@@ -2,7 +2,6 @@
 // the matrices the kinds represent.
 #include <cmath>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "numeric/KernelClones.h"
@@ -43,75 +42,6 @@ class TSums {
 };
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The per-thread store of scratch blocks.
-
-namespace {
-
-constexpr std::size_t kAlign = 64;
-constexpr std::size_t kSmall = 64 << 10;
-constexpr std::size_t kKeepBytes = 64 << 20;
-constexpr std::size_t kKeepBlocks = 8;
-
-struct TBlock {
-  void* P;
-  std::size_t Bytes;
-};
-
-void FreeBlock(const TBlock& b) noexcept { ::operator delete(b.P, std::align_val_t(kAlign)); }
-
-struct TBlockStore {
-  std::vector<TBlock> Blocks;  // oldest first
-  std::size_t Bytes = 0;
-  ~TBlockStore() {
-    for (const TBlock& b : Blocks) FreeBlock(b);
-  }
-};
-
-thread_local TBlockStore t_store;
-
-}  // namespace
-
-void* ScratchAllocate(std::size_t Bytes) {
-  if (Bytes >= kSmall) {
-    // The smallest kept block that fits without wasting more than half.
-    TBlockStore& st = t_store;
-    std::size_t best = st.Blocks.size();
-    for (std::size_t i = 0; i < st.Blocks.size(); ++i) {
-      const std::size_t b = st.Blocks[i].Bytes;
-      if (b >= Bytes && b / 2 <= Bytes && (best == st.Blocks.size() || b < st.Blocks[best].Bytes))
-        best = i;
-    }
-    if (best < st.Blocks.size()) {
-      void* p = st.Blocks[best].P;
-      st.Bytes -= st.Blocks[best].Bytes;
-      st.Blocks.erase(st.Blocks.begin() + std::ptrdiff_t(best));
-      return p;
-    }
-  }
-  return ::operator new(Bytes, std::align_val_t(kAlign));
-}
-
-void ScratchRelease(void* P, std::size_t Bytes) noexcept {
-  TBlockStore& st = t_store;
-  if (Bytes < kSmall || Bytes > kKeepBytes) {
-    FreeBlock({P, Bytes});
-    return;
-  }
-  try {
-    st.Blocks.push_back({P, Bytes});
-  } catch (...) {
-    FreeBlock({P, Bytes});
-    return;
-  }
-  st.Bytes += Bytes;
-  while (st.Bytes > kKeepBytes || st.Blocks.size() > kKeepBlocks) {
-    FreeBlock(st.Blocks.front());
-    st.Bytes -= st.Blocks.front().Bytes;
-    st.Blocks.erase(st.Blocks.begin());
-  }
-}
 
 // ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "numeric/Scratch.h"
 #include "numeric/SignalOps.h"
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"
@@ -65,9 +66,8 @@ void ToCumulativeFractions(TVec& Results) {
 // needs cost a small multiple of one pass instead of a sort.
 class OrderStatistics {
  public:
-  explicit OrderStatistics(const TVec& X) : n_(static_cast<std::size_t>(X.Length())) {
-    copy_->Size(X.Length(), false);
-    v_ = copy_->Values().data();
+  explicit OrderStatistics(const TVec& X)
+      : copy_(X.Length()), v_(copy_.data()), n_(static_cast<std::size_t>(X.Length())) {
     // NaN is left out: its places are the last ones.
     std::size_t m = 0;
     for (const double x : X.Values()) {
@@ -103,7 +103,9 @@ class OrderStatistics {
   std::span<double> Numbers() { return {v_, m_}; }
 
  private:
-  CachedVec copy_;
+  // Kept scratch storage: a repeated call neither zero-fills nor faults in
+  // fresh pages for the copy.
+  TScratch<double> copy_;
   double* v_ = nullptr;
   std::size_t n_ = 0, m_ = 0;
   std::array<std::size_t, 8> placed_{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "statistics/Statistics.h"
@@ -407,6 +408,26 @@ TEST(Percentile, LongDataWithTiesAndNaN) {
   EXPECT_NEAR(MeanT(*x, 0.2), 50.448689138576782, 1e-12);
   // The data are read, not reordered.
   EXPECT_EQ(x->Values()[1], 91.9);
+}
+
+TEST(Percentile, LargeDataTwiceInARow) {
+  // 9e6 values (a 72 MB copy, kept between calls in a block of its own),
+  // 0..n-1 shuffled as (7919 i) mod n. R: quantile(0:(n-1), p, type = 5) =
+  // n p - 1/2 (Hyndman and Fan 1996, definition 5); the mean of the values
+  // between the 10 % and 90 % quantiles is that of 900000..8099999. Each is
+  // asked twice: the second call runs on the kept block.
+  const std::int64_t n = 9000000;
+  TVec x;
+  x.Size(static_cast<int>(n), false);
+  for (std::int64_t i = 0; i < n; ++i)
+    x.Values()[static_cast<std::size_t>(i)] = static_cast<double>(i * 7919 % n);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_NEAR(Percentile(x, 0.3), 2699999.5, 1e-7) << pass;
+    EXPECT_NEAR(Percentile(x, 0.5), 4499999.5, 1e-7) << pass;
+    EXPECT_NEAR(InterQuartile(x), 4500000, 1e-7) << pass;
+    EXPECT_NEAR(MeanT(x, 0.2), 4499999.5, 1e-7) << pass;
+  }
+  EXPECT_EQ(x.Values()[1], 7919);
 }
 
 TEST(Percentile, InfiniteValues) {
