@@ -197,6 +197,33 @@ Index BlockPartition(A& a, Index lo, Index hi, const K& p) {
   return i;
 }
 
+// Partitions [lo, hi] about p (one of its keys): afterwards [lo, j] holds no
+// element after p and [i, hi] none before it, j < i.
+template <class A, class K>
+void Partition(A& a, Index lo, Index hi, const K& p, Index& i, Index& j) {
+  if (hi - lo + 1 > 2 * kBlock) {
+    i = BlockPartition(a, lo, hi, p);
+    j = i - 1;
+    if (i <= lo || i > hi) HoarePartition(a, lo, hi, p, i, j);
+  } else {
+    // Short ranges: the blocks would not fill, and the unguarded scans cost
+    // fewer comparisons than BlockPartition's guarded rest.
+    HoarePartition(a, lo, hi, p, i, j);
+  }
+}
+
+// Insertion sort of a short range [lo, hi] left by partitioning.
+template <class A>
+void FinishShort(A& a, Index lo, Index hi) {
+  if (lo >= hi) return;
+  // Everything before lo (if anything) is at or before every element of the
+  // range: the element before it bounds the scans.
+  if (lo > 0)
+    InsertionSort<false>(a, lo, hi);
+  else
+    InsertionSort<true>(a, lo, hi);
+}
+
 // Sorts the closed range [lo, hi]; depth is the number of partitioning levels
 // left before heapsort takes over.
 template <class A>
@@ -206,18 +233,8 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       HeapSort(a, lo, hi);
       return;
     }
-    const auto pivot = Pivot(a, lo, hi);
     Index i, j;
-    if (hi - lo + 1 > 2 * kBlock) {
-      i = BlockPartition(a, lo, hi, pivot);
-      j = i - 1;
-      if (i <= lo || i > hi) HoarePartition(a, lo, hi, pivot, i, j);
-    } else {
-      // Short ranges: the blocks would not fill, and the unguarded scans
-      // cost fewer comparisons than BlockPartition's guarded rest.
-      HoarePartition(a, lo, hi, pivot, i, j);
-    }
-    // Now [lo, j] holds no element after the pivot and [i, hi] none before it.
+    Partition(a, lo, hi, Pivot(a, lo, hi), i, j);
     if (j - lo < hi - i) {
       if (lo < j) QuickSort(a, lo, j, depth);
       lo = i;
@@ -226,13 +243,13 @@ void QuickSort(A& a, Index lo, Index hi, int depth) {
       hi = j;
     }
   }
-  if (lo >= hi) return;
-  // Everything before lo (if anything) is at or before every element of the
-  // range: the element before it bounds the scans.
-  if (lo > 0)
-    InsertionSort<false>(a, lo, hi);
-  else
-    InsertionSort<true>(a, lo, hi);
+  FinishShort(a, lo, hi);
+}
+
+inline int DepthLimit(Index n) {
+  int log2 = 0;
+  for (Index m = n; m > 1; m >>= 1) ++log2;
+  return 2 * log2;
 }
 
 }  // namespace quicksort
@@ -254,9 +271,48 @@ void Sort(A& a, Index n) {
     while (k < n && !a.Before(a.Load(k), a.Load(k - 1))) ++k;
     if (k == n) return;
   }
-  int log2 = 0;
-  for (Index m = n; m > 1; m >>= 1) ++log2;
-  quicksort::QuickSort(a, 0, n - 1, 2 * log2);
+  quicksort::QuickSort(a, 0, n - 1, quicksort::DepthLimit(n));
 }
+
+// Puts the element of rank k (from 0) of the n elements [0, n) at k, none
+// after it before k and none before it after k (Hoare's FIND, 1961, on the
+// partitioning above: only the part holding k is partitioned further).
+// Ranges that stay unbalanced for 2·log2(n) levels are finished by heapsort,
+// so no input takes more than O(n log n); on average the time is linear.
+template <class A>
+void Select(A& a, Index n, Index k) {
+  if (k < 0 || k >= n) return;
+  Index lo = 0, hi = n - 1;
+  int depth = quicksort::DepthLimit(n);
+  while (hi - lo >= quicksort::kInsertionLimit) {
+    if (depth-- <= 0) {
+      quicksort::HeapSort(a, lo, hi);
+      return;
+    }
+    Index i, j;
+    quicksort::Partition(a, lo, hi, quicksort::Pivot(a, lo, hi), i, j);
+    if (k <= j) {
+      hi = j;
+    } else if (k >= i) {
+      lo = i;
+    } else {
+      return;  // k holds an element equal to the pivot
+    }
+  }
+  quicksort::FinishShort(a, lo, hi);
+}
+
+// Plain doubles in ascending order (NaN taken out beforehand).
+struct AscendingDoubles {
+  using Key = double;
+  double* x;
+  double Load(Index i) const { return x[i]; }
+  bool Before(double a, double b) const { return a < b; }
+  void Swap(Index i, Index j) { std::swap(x[i], x[j]); }
+  double Take(Index i) const { return x[i]; }
+  double KeyOf(double e) const { return e; }
+  void Move(Index from, Index to) { x[to] = x[from]; }
+  void Put(Index i, double e) { x[i] = e; }
+};
 
 }  // namespace orb::kernels

@@ -7,6 +7,7 @@
 
 #include "numeric/Scratch.h"
 #include "numeric/SignalOps.h"
+#include "numeric/SortKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"
 
@@ -60,7 +61,7 @@ void ToCumulativeFractions(TVec& Results) {
 }
 
 // Order statistics of X's values as if sorted ascending with NaN last, found
-// by selection (Hoare's find, std::nth_element) on a copy of the numbers: each
+// by selection (Hoare's find, kernels::Select) on a copy of the numbers: each
 // At(k) costs time linear in the length of the stretch between the positions
 // already placed on either side of k, so the few statistics a percentile
 // needs cost a small multiple of one pass instead of a sort.
@@ -93,7 +94,9 @@ class OrderStatistics {
     } else if (k + 1 == hi) {
       std::iter_swap(v_ + k, std::max_element(v_ + lo, v_ + hi));
     } else {
-      std::nth_element(v_ + lo, v_ + k, v_ + hi);
+      kernels::AscendingDoubles seq{v_ + lo};
+      kernels::Select(seq, static_cast<kernels::Index>(hi - lo),
+                      static_cast<kernels::Index>(k - lo));
     }
     // (Not recording a place only widens later stretches.)
     if (count_ < placed_.size()) placed_[count_++] = k;

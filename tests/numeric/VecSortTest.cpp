@@ -330,6 +330,55 @@ TEST(VecSort, AdversarialInputStaysNLogN) {
   EXPECT_TRUE(std::is_sorted(v.Values().rbegin(), v.Values().rend()));
 }
 
+TEST(VecSort, SelectPlacesTheElementOfEachRank) {
+  // std::sort gives the reference order; after Select(k) the element at k is
+  // the k-th smallest, none before it is larger and none after it smaller.
+  std::mt19937_64 gen(11);
+  for (int n : {1, 2, 23, 24, 25, 129, 1000, 4099, 100000}) {
+    for (int pattern = 0; pattern < 5; ++pattern) {
+      std::vector<double> x(n);
+      for (int i = 0; i < n; ++i) {
+        switch (pattern) {
+          case 0:
+            x[i] = static_cast<double>(gen() >> 11);
+            break;  // distinct
+          case 1:
+            x[i] = static_cast<double>(gen() % 3);
+            break;  // ties
+          case 2:
+            x[i] = i;
+            break;  // sorted
+          case 3:
+            x[i] = n - i;
+            break;  // reversed
+          default:
+            x[i] = i < n / 2 ? i : n - i;  // organ pipe
+        }
+      }
+      std::vector<double> sorted = x;
+      std::sort(sorted.begin(), sorted.end());
+      for (int k : {0, 1, n / 4, n / 2, n - 2, n - 1}) {
+        if (k < 0 || k >= n) continue;
+        std::vector<double> y = x;
+        kernels::AscendingDoubles seq{y.data()};
+        kernels::Select(seq, n, k);
+        ASSERT_EQ(y[k], sorted[k]) << n << " " << pattern << " " << k;
+        for (int i = 0; i < k; ++i) ASSERT_LE(y[i], y[k]) << n << " " << pattern << " " << k;
+        for (int i = k + 1; i < n; ++i) ASSERT_GE(y[i], y[k]) << n << " " << pattern << " " << k;
+        std::sort(y.begin(), y.end());
+        ASSERT_EQ(y, sorted) << n << " " << pattern << " " << k;
+      }
+    }
+  }
+}
+
+TEST(VecSort, AdversarialSelectStaysNLogN) {
+  const int n = 1 << 16;
+  Adversary adv(n);
+  kernels::Select(adv, n, n / 2);
+  EXPECT_LT(adv.comparisons, 8 * double(n) * 16);
+}
+
 TEST(VecSort, StructuredPatterns) {
   const int n = 200000;
   std::vector<std::vector<double>> patterns(5, std::vector<double>(n));
