@@ -13,7 +13,7 @@ namespace {
 
 using testing::PageTextIs;
 using testing::TPageLine;
-constexpr auto Like = &TPageLine::Like;
+TPageLine Like(const char* text) { return TPageLine::Like(text); }
 
 // The texts of the pages that only inform, line by line as the program's
 // documentation gives them; "…" marks the words it leaves to the author.

@@ -122,8 +122,8 @@ class TPageLine {
       : shown_(exact),
         pattern_(QRegularExpression::anchoredPattern(QRegularExpression::escape(exact))) {}
 
-  static TPageLine Like(const char* text) {
-    const QString t = QString::fromUtf8(text);
+  static TPageLine Like(const char* text) { return Like(QString::fromUtf8(text)); }
+  static TPageLine Like(const QString& t) {
     QStringList pieces = t.split(QChar(0x2026));
     for (QString& p : pieces) p = QRegularExpression::escape(p);
     TPageLine line(t);
