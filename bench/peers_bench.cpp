@@ -11,11 +11,13 @@
 // a Python call (about a microsecond) is part of the peer, as it is for its
 // users.
 #include <Python.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "BenchMain.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
+#include "numeric/Qrm.h"
 #include "numeric/SignalOps.h"
 #include "numeric/VectorMath.h"
 #include "statistics/Descriptive.h"
@@ -333,6 +336,114 @@ void Peer_StudentCDFNu2_5(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(2.5, x, out=r)", "scipy stdtr");
 }
 
+// ------------------------------------------------------------------ file loads
+
+// A .vec file of n doubles and a .qrm file of the same values as 1000 rows,
+// written once and read once before any timing, so that they are in the page
+// cache; removed at exit.
+struct TLoadFiles {
+  std::string Vec, Qrm;
+  std::size_t N = 0;
+  ~TLoadFiles() {
+    if (!Vec.empty()) std::remove(Vec.c_str());
+    if (!Qrm.empty()) std::remove(Qrm.c_str());
+  }
+};
+
+// Where the values start in the files written here (no caption): after the
+// header and the caption's length.
+constexpr long kVecDataOffset = 44 + 4, kQrmDataOffset = 104 + 4;
+
+void ReadAll(const std::string& name) {
+  std::vector<char> sink(1 << 20);
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  while (std::fread(sink.data(), 1, sink.size(), f) == sink.size()) {
+  }
+  std::fclose(f);
+}
+
+const TLoadFiles& LoadFiles(std::size_t n) {
+  static TLoadFiles files;
+  if (files.N != n) {
+    const std::string stem = "/tmp/orb_peers_load_" + std::to_string(getpid());
+    files.Vec = stem + ".vec";
+    files.Qrm = stem + ".qrm";
+    files.N = n;
+    TVec v;
+    v.SetIt(false, Uniform(n, -1, 1));
+    v.SaveToFile(files.Vec);
+    orb::TQrm q;
+    q.Size(1000, static_cast<int>(n / 1000), false);
+    std::copy(v.Values().begin(), v.Values().end(), q.Values().begin());
+    q.SaveToFile(files.Qrm);
+    ReadAll(files.Vec);
+    ReadAll(files.Qrm);
+  }
+  return files;
+}
+
+// The values of a file into Dst by one fread after the header, as a raw
+// reader without checks would.
+void FreadValues(const std::string& name, long offset, double* Dst, std::size_t n) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  std::fseek(f, offset, SEEK_SET);
+  const std::size_t got = std::fread(Dst, sizeof(double), n, f);
+  std::fclose(f);
+  if (got != n) std::abort();
+}
+
+// Ours loads into an object that holds a load already: the new storage is
+// taken, the old given back, so that a failed load would keep the old one.
+void Ours_LoadVec(benchmark::State& state) {
+  const TLoadFiles& files = LoadFiles(N(state));
+  TVec v;
+  v.LoadFromFile(files.Vec);
+  for (auto _ : state) {
+    v.LoadFromFile(files.Vec);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, N(state));
+}
+void Ours_LoadQrm(benchmark::State& state) {
+  const TLoadFiles& files = LoadFiles(N(state));
+  orb::TQrm q;
+  q.LoadFromFile(files.Qrm);
+  for (auto _ : state) {
+    q.LoadFromFile(files.Qrm);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, N(state));
+}
+
+// fread into memory allocated for the read and given back after it.
+template <long Offset, std::string TLoadFiles::*File>
+void FreadFresh(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const TLoadFiles& files = LoadFiles(n);
+  for (auto _ : state) {
+    auto buffer = std::make_unique_for_overwrite<double[]>(n);
+    FreadValues(files.*File, Offset, buffer.get(), n);
+    benchmark::DoNotOptimize(buffer.get());
+  }
+  Finish(state, n, "fread, new memory");
+}
+// fread into the same memory every time: no first touch of new pages.
+template <long Offset, std::string TLoadFiles::*File>
+void FreadReused(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const TLoadFiles& files = LoadFiles(n);
+  std::vector<double> buffer(n);
+  for (auto _ : state) {
+    FreadValues(files.*File, Offset, buffer.data(), n);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  Finish(state, n, "fread, reused memory");
+}
+void Peer_LoadVec(benchmark::State& s) { FreadFresh<kVecDataOffset, &TLoadFiles::Vec>(s); }
+void Peer2_LoadVec(benchmark::State& s) { FreadReused<kVecDataOffset, &TLoadFiles::Vec>(s); }
+void Peer_LoadQrm(benchmark::State& s) { FreadFresh<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
+void Peer2_LoadQrm(benchmark::State& s) { FreadReused<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
+
 // Both sides of one operation at the sizes given. CPU time is what compares
 // on a shared machine: the wall time includes the waits for a core.
 #define ORB_PAIR(Op, ...)                               \
@@ -356,6 +467,11 @@ ORB_PAIR(NormalCDF, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(NormalCDFInv, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDF, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu2_5, Arg(1000)->Arg(100000)->Arg(1000000));
+// 10^7 doubles: an 80 MB file.
+ORB_PAIR(LoadVec, Arg(10000000));
+BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(10000000);
+ORB_PAIR(LoadQrm, Arg(10000000));
+BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(10000000);
 
 }  // namespace
 

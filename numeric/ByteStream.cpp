@@ -75,8 +75,12 @@ void TMemoryStream::Write(const void* Buffer, std::size_t Count) {
   if (Count == 0) return;
   const auto pos = static_cast<std::size_t>(pos_);
   if (Count > data_.max_size() - pos) ERaise(kWriteError);
-  if (pos + Count > data_.size()) data_.resize(pos + Count);
-  std::memcpy(data_.data() + pos, Buffer, Count);
+  const auto* bytes = static_cast<const std::uint8_t*>(Buffer);
+  if (pos > data_.size()) data_.resize(pos);  // the gap reads as zeros
+  // What lies beyond the end is appended, not zero-filled and then copied.
+  const std::size_t over = std::min(Count, data_.size() - pos);
+  if (over > 0) std::memcpy(data_.data() + pos, bytes, over);
+  data_.insert(data_.end(), bytes + over, bytes + Count);
   pos_ += static_cast<std::int64_t>(Count);
 }
 

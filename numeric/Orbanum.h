@@ -435,7 +435,13 @@ class TVec {
  private:
   friend class TVecBlocks;
 
-  void Allocate(int Capacity);  // capacity in elements of the current kind
+  // New storage for Capacity elements of the current kind, zero-filled but
+  // for the first Overwritten doubles, which the caller writes at once.
+  void Allocate(int Capacity, std::int64_t Overwritten = 0);
+  // Self sized to ALength elements of the kind AComplex whose values the
+  // caller writes at once (a load into storage of its own): new storage is
+  // zero-filled only beyond them.
+  void SizeForOverwrite(int ALength, bool AComplex);
   void Fire();
   // Doubles from the view start to the end of the storage.
   std::ptrdiff_t DoublesAvailable() const;

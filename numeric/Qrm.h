@@ -519,7 +519,13 @@ class TQrm {
   double Min() const;
 
  private:
-  void Allocate(std::int64_t Capacity);  // capacity in elements of the current kind
+  // New storage for Capacity elements of the current kind, zero-filled but
+  // for the first Overwritten doubles, which the caller writes at once.
+  void Allocate(std::int64_t Capacity, std::int64_t Overwritten = 0);
+  // Self shaped ARows x ACols of the kind AComplex with values that the
+  // caller writes at once (a load into storage of its own): new storage is
+  // zero-filled only beyond them.
+  void SizeForOverwrite(int ARows, int ACols, bool AComplex);
   void Fire();
   // Rows x Cols (checked) into a capacity of the current kind.
   std::int64_t TargetCapacity(int ARows, int ACols, bool Cplx) const;
@@ -536,7 +542,8 @@ class TQrm {
     void operator()(double* p) const noexcept;
   };
   using Block = std::unique_ptr<double[], FreeBlock>;
-  static Block NewBlock(std::int64_t Doubles);
+  // Doubles doubles (none for 0), zero-filled but for the first Overwritten.
+  static Block NewBlock(std::int64_t Doubles, std::int64_t Overwritten = 0);
   Block block_;  // 32-byte aligned data start
   std::string errorText_;
   bool complex_ = false;

@@ -28,13 +28,17 @@ void TQrm::FreeBlock::operator()(double* p) const noexcept {
   ::operator delete[](p, std::align_val_t(kAlign));
 }
 
-// A zero-filled block of Doubles doubles (none for 0).
-TQrm::Block TQrm::NewBlock(std::int64_t Doubles) {
+// Zero-filling what a read writes next would be a second pass over memory
+// that the read touches anyway.
+TQrm::Block TQrm::NewBlock(std::int64_t Doubles, std::int64_t Overwritten) {
   Block block;
   if (Doubles > 0) {
     const std::size_t bytes = static_cast<std::size_t>(Doubles) * sizeof(double) + kSpare;
     block.reset(static_cast<double*>(::operator new[](bytes, std::align_val_t(kAlign))));
-    std::memset(block.get(), 0, bytes);
+    const std::size_t kept =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, Doubles)) *
+        sizeof(double);
+    std::memset(reinterpret_cast<char*>(block.get()) + kept, 0, bytes - kept);
   }
   return block;
 }
@@ -57,13 +61,12 @@ std::int64_t TQrm::TargetCapacity(int ARows, int ACols, bool Cplx) const {
   return RoundEven(std::max(n, minimum));
 }
 
-// New zero-filled storage for Capacity elements of the current kind. The old
-// block is released only after the new one exists, so a failed allocation
-// leaves the matrix as it was.
-void TQrm::Allocate(std::int64_t Capacity) {
+// The old block is released only after the new one exists, so a failed
+// allocation leaves the matrix as it was.
+void TQrm::Allocate(std::int64_t Capacity, std::int64_t Overwritten) {
   const std::int64_t doubles = complex_ ? 2 * Capacity : Capacity;
   if (doubles > kMaxDoubles) throw std::bad_alloc();
-  block_ = NewBlock(doubles);
+  block_ = NewBlock(doubles, Overwritten);
   capacity_ = static_cast<int>(Capacity);
 }
 
@@ -110,6 +113,16 @@ TQrm& TQrm::Size(int ARows, int ACols, bool AComplex) {
   SetShape(ARows, ACols);
   Fire();
   return *this;
+}
+
+void TQrm::SizeForOverwrite(int ARows, int ACols, bool AComplex) {
+  if (ARows < 0 || ACols < 0) ERaise("Rows < 0 or Cols < 0");
+  const std::int64_t target = TargetCapacity(ARows, ACols, AComplex);
+  SetComplex(AComplex);
+  if (ARows == rows_ && ACols == cols_) return;
+  if (target != capacity_) Allocate(target, std::int64_t(ARows) * ACols * (AComplex ? 2 : 1));
+  SetShape(ARows, ACols);
+  Fire();
 }
 
 void TQrm::SetRows(int Value) { Size(Value, cols_, complex_); }

@@ -109,10 +109,11 @@ int TQrm::LoadFromStream(TByteStream& Stream) {
       static_cast<std::size_t>(f.Rows) * static_cast<std::size_t>(f.Cols) * (f.Complex ? 2u : 1u);
   stream::RequireElements(Stream, count, layout.Precision, kShortStream);
   // The data are read into storage of their own, which Self then takes over:
-  // one copy, and Self is untouched until all is read.
+  // one copy, no zero-filling of what the read overwrites, and Self is
+  // untouched until all is read.
   TQrm staged;
   try {
-    staged.Size(f.Rows, f.Cols, f.Complex);
+    staged.SizeForOverwrite(f.Rows, f.Cols, f.Complex);
   } catch (const std::bad_alloc&) {
     RaiseOutOfMemory("LoadFromStream", f.Rows, f.Cols, f.Complex);
   }

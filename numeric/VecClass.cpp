@@ -48,17 +48,20 @@ std::ptrdiff_t TVec::DoublesAvailable() const {
   return block_ ? allocDoubles_ - (view_ - block_.get()) : 0;
 }
 
-// New zero-filled storage for Capacity elements of the current kind. The old
-// block is released only after the new one exists, so a failed allocation
-// leaves the vector as it was.
-void TVec::Allocate(int Capacity) {
+// The old block is released only after the new one exists, so a failed
+// allocation leaves the vector as it was. Zero-filling what a read writes
+// next would be a second pass over memory that the read touches anyway.
+void TVec::Allocate(int Capacity, std::int64_t Overwritten) {
   const std::int64_t doubles = complex_ ? 2 * std::int64_t(Capacity) : Capacity;
   if (doubles > std::numeric_limits<int>::max()) throw std::bad_alloc();
   std::unique_ptr<double[], FreeBlock> block;
   if (doubles > 0) {
     const std::size_t bytes = static_cast<std::size_t>(doubles) * sizeof(double) + kSpare;
     block.reset(static_cast<double*>(::operator new[](bytes, std::align_val_t(kAlign))));
-    std::memset(block.get(), 0, bytes);
+    const std::size_t kept =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, doubles)) *
+        sizeof(double);
+    std::memset(reinterpret_cast<char*>(block.get()) + kept, 0, bytes - kept);
   }
   block_ = std::move(block);
   allocDoubles_ = doubles;
@@ -75,6 +78,21 @@ void TVec::SetActualLength(int N) {
   if (N == std::numeric_limits<int>::max()) throw std::bad_alloc();
   Allocate(static_cast<int>(RoundEven(N)));
   length_ = std::min(length_, capacity_);
+}
+
+void TVec::SizeForOverwrite(int ALength, bool AComplex) {
+  if (ALength < 0) ERaise("Value < 0");
+  SetComplex(AComplex);
+  const int target = TargetCapacity(ALength, complex_);
+  if (KeepsStorage(target)) {
+    SetLength(ALength);
+    return;
+  }
+  if (isSubRange_) ERaise("IsSubRange = True!");
+  if (target == std::numeric_limits<int>::max()) throw std::bad_alloc();
+  Allocate(static_cast<int>(RoundEven(target)), (complex_ ? 2 : 1) * std::int64_t(ALength));
+  length_ = ALength;
+  Fire();
 }
 
 void TVec::SetLength(int Value) {

@@ -72,9 +72,10 @@ int TVec::LoadFromStream(TByteStream& Stream) {
   };
   if (!isSubRange_ && count > static_cast<std::size_t>(VecCacheLength())) {
     // Large data are read into storage of their own, which Self then takes
-    // over: no second copy, and Self is untouched until all is read.
+    // over: no second copy, no zero-filling of what the read overwrites, and
+    // Self is untouched until all is read.
     TVec staged;
-    allocating([&] { staged.Size(len, cplx); });
+    allocating([&] { staged.SizeForOverwrite(len, cplx); });
     stream::ReadElements(Stream, staged.view_, count, layout.Precision, kShortStream);
     const bool resized = len != length_ || cplx != complex_;
     AdoptStorage(staged);

@@ -54,7 +54,7 @@ def size(n):
 
 
 order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Percentile", "InterQuartile", "MeanT", "Sort",
-         "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5"]
+         "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5", "LoadVec", "LoadQrm"]
 rows = []
 for (side, op, n), ours in sorted(
         median.items(), key=lambda kv: (order.index(kv[0][1]) if kv[0][1] in order else 99,

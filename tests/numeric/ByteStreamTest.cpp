@@ -87,6 +87,11 @@ TEST(ByteStream, MemoryStreamWritesPastTheEndFillWithZeros) {
   m.SetPosition(1);
   m.WriteUInt16(0xBBAA);
   EXPECT_EQ(m.Bytes(), (Bytes{0, 0xAA, 0xBB, 9}));
+  // Part over the old bytes, part beyond the end.
+  m.SetPosition(2);
+  m.WriteUInt32(0x44332211);
+  EXPECT_EQ(m.Bytes(), (Bytes{0, 0xAA, 0x11, 0x22, 0x33, 0x44}));
+  EXPECT_EQ(m.Position(), 6);
 }
 
 TEST(ByteStream, CountedStringsClampAsStored) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -520,6 +522,97 @@ TEST(VecStream, LargeVectorsLoadLikeSmallOnes) {
   EXPECT_EQ(whole[3001], 0);
 }
 
+// A stream whose data end before its size says: a file cut short while it
+// is read, after the load has checked its length.
+class TCutStream final : public TByteStream {
+ public:
+  TCutStream(const Bytes& Image, std::size_t Delivered)
+      : data_(Bytes(Image.begin(), Image.begin() + static_cast<std::ptrdiff_t>(Delivered))),
+        size_(static_cast<std::int64_t>(Image.size())) {}
+  std::size_t Read(void* Buffer, std::size_t Count) override { return data_.Read(Buffer, Count); }
+  void Write(const void*, std::size_t) override { ERaise("read only"); }
+  std::int64_t Position() const override { return data_.Position(); }
+  void SetPosition(std::int64_t Pos) override { data_.SetPosition(Pos); }
+  std::int64_t Size() const override { return size_; }
+
+ private:
+  TMemoryStream data_;
+  std::int64_t size_;
+};
+
+// Image cut in half and one byte short of its end, in a stream that still
+// claims its whole size: each load raises Message and leaves Obj as it was,
+// its size event unfired.
+template <class T>
+void ExpectCutLoadsKeep(T& Obj, const Bytes& Image, const char* Message) {
+  int fired = 0;
+  Obj.SetOnSetSize([&](T&) { ++fired; });
+  const auto before = StateOf(Obj);
+  for (const std::size_t delivered : {Image.size() / 2, Image.size() - 1}) {
+    TCutStream cut(Image, delivered);
+    EXPECT_EQ(ErrorMessage([&] { Obj.LoadFromStream(cut); }), Message);
+    EXPECT_EQ(StateOf(Obj), before);
+  }
+  EXPECT_EQ(fired, 0);
+  Obj.SetOnSetSize(nullptr);
+}
+
+// Leaves a freed block of Doubles doubles full of NaN behind, which the
+// allocator is likely to hand out next: storage that a load forgets to
+// zero-fill then shows.
+void LeaveDirtyBlock(int Doubles) {
+  TVec dirty;
+  dirty.SetLength(Doubles);
+  for (double& d : dirty.Values()) d = NaN;
+}
+
+// Large data go straight into new storage, which is not zero-filled first:
+// a read that breaks off half way must still leave the vector as it was,
+// and the storage beyond the values read is zero.
+TEST(VecStream, LargeLoadsThatBreakOffKeepTheVectorAndZeroTheSpare) {
+  TVec big;
+  big.SetLength(3001);
+  for (int i = 0; i < 3001; ++i) big[i] = i - 1500;
+  for (const int precision : {0, 1, 4}) {
+    SCOPED_TRACE(precision);
+    const Bytes image = Saved(big, precision, 0);
+    for (const bool largeBefore : {false, true}) {
+      TVec v;
+      if (largeBefore) {
+        v.Copy(big);
+        v.Scale(2.0);
+        v.SetCaption("old");
+      } else {
+        FillSample(v);
+      }
+      ExpectCutLoadsKeep(v, image, "Error reading stream!");
+    }
+    // A whole image: the odd length leaves one spare double in the even
+    // capacity, which a resize within the storage shows.
+    LeaveDirtyBlock(3002);
+    TVec v;
+    TMemoryStream m(image);
+    EXPECT_EQ(v.LoadFromStream(m), 3001);
+    EXPECT_EQ(Doubles(v), Doubles(big));
+    ASSERT_EQ(v.Capacity(), 3002);
+    v.Resize(3002, false);
+    EXPECT_EQ(v[3001], 0.0);
+  }
+  // Complex: 1501 elements in a capacity of 1502.
+  TVec c;
+  c.SetIt(true, std::vector<double>(3002, -0.5));
+  const Bytes image = Saved(c, 0, 0);
+  LeaveDirtyBlock(3004);
+  TVec v;
+  TMemoryStream m(image);
+  EXPECT_EQ(v.LoadFromStream(m), 3002);
+  ASSERT_EQ(v.Capacity(), 1502);
+  v.Resize(1502, false);
+  EXPECT_EQ(v.Doubles()[3002], 0.0);
+  EXPECT_EQ(v.Doubles()[3003], 0.0);
+  EXPECT_EQ(v.Doubles()[3001], -0.5);
+}
+
 TEST(VecStream, DataValuesIsTheStreamInPrecisionZero) {
   TVec v;
   v.SetIt(true, {0.25, -1});
@@ -680,6 +773,39 @@ TEST(QrmStream, BadStreamsRaiseAndLeaveTheMatrixAsItWas) {
        "TQrm: Error reading stream!"},
   };
   ExpectFailedLoadsKeepTheObject<TQrm>(cases);
+}
+
+// The matrix reads into new storage that is not zero-filled first: a read
+// that breaks off half way leaves the matrix as it was, and the storage
+// beyond the values read (the pre-sized capacity) is zero.
+TEST(QrmStream, LoadsThatBreakOffKeepTheMatrixAndZeroTheSpare) {
+  TQrm big;
+  big.Size(40, 75, false);
+  for (std::size_t i = 0; i < big.Values().size(); ++i) big.Values()[i] = double(i) - 1000;
+  for (const int precision : {0, 1, 4}) {
+    SCOPED_TRACE(precision);
+    const Bytes image = SavedQrm(big, precision, 0);
+    TQrm q;
+    FillSample(q);
+    ExpectCutLoadsKeep(q, image, "TQrm: Error reading stream!");
+    TMemoryStream m(image);
+    EXPECT_EQ(q.LoadFromStream(m), 3000);
+    EXPECT_EQ(Doubles(q), Doubles(big));
+  }
+  // 3 x 3 values in the pre-sized capacity of 32 x 32: a larger shape
+  // within it shows the storage beyond them.
+  TQrm small;
+  small.SetIt(3, 3, false, {1, 1, 1, 1, 1, 1, 1, 1, 1});
+  const Bytes image = SavedQrm(small, 0, 0);
+  LeaveDirtyBlock(32 * 32);
+  TQrm q;
+  TMemoryStream m(image);
+  EXPECT_EQ(q.LoadFromStream(m), 9);
+  ASSERT_EQ(q.Capacity(), 32 * 32);
+  q.Size(32, 32, false);
+  const std::vector<double> d = Doubles(q);
+  EXPECT_EQ(std::count(d.begin(), d.end(), 1.0), 9);
+  EXPECT_EQ(std::count(d.begin(), d.end(), 0.0), 32 * 32 - 9);
 }
 
 TEST(QrmStream, WriterRefusesWhatTheHeaderCannotHold) {
@@ -904,6 +1030,73 @@ TEST_F(StreamFiles, LoadsHoldOneCopyOfTheData) {
             "LoadFromStream: out of memory for a 1000 x 4000 real matrix (30.5 MB)");
   EXPECT_EQ(testing::RunWithinAddressSpace(kBytes / 2, [&] { TVec().LoadFromFile(vecFile); }),
             "LoadFromStream: out of memory for a real vector of 4000000 elements (30.5 MB)");
+}
+
+// Damaged large files on disk: cut short, a wrong header, a count beyond
+// the data. Each raises before the object changes.
+TEST_F(StreamFiles, DamagedLargeFilesLeaveTheObjectAsItWas) {
+  const std::string vecFile = Path("big.vec"), qrmFile = Path("big.qrm");
+  {
+    TVec v;
+    v.SetLength(5000);
+    for (int i = 0; i < 5000; ++i) v[i] = i;
+    v.SaveToFile(vecFile);
+    TQrm q;
+    q.Size(50, 100, false);
+    for (std::size_t i = 0; i < q.Values().size(); ++i) q.Values()[i] = double(i);
+    q.SaveToFile(qrmFile);
+  }
+  const Bytes vecImage = FileBytes(vecFile), qrmImage = FileBytes(qrmFile);
+  // The image of a file, its first Keep bytes (all but -Keep for Keep <= 0),
+  // with Field written at At.
+  const auto damaged = [&](const Bytes& Image, std::ptrdiff_t Keep, std::size_t At,
+                           std::span<const std::uint8_t> Field) {
+    const std::ptrdiff_t size = Keep > 0 ? Keep : std::ssize(Image) + Keep;
+    Bytes b(Image.begin(), Image.begin() + size);
+    std::copy(Field.begin(), Field.end(), b.begin() + static_cast<std::ptrdiff_t>(At));
+    const std::string name = Path("damaged");
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return name;
+  };
+  const auto failsAndKeeps = [](auto& Obj, const std::string& Name, const char* Message) {
+    const auto before = StateOf(Obj);
+    EXPECT_EQ(ErrorMessage([&] { Obj.LoadFromFile(Name); }), Message);
+    EXPECT_EQ(StateOf(Obj), before);
+  };
+  std::uint8_t count16M[4];  // 2^24, the largest count a header holds
+  TByteStream::ToLE(16777216.0f, count16M);
+  std::uint8_t count8K[4];
+  TByteStream::ToLE(8192.0f, count8K);
+  struct TCase {
+    const char* What;
+    std::ptrdiff_t Keep;
+    std::size_t At;
+    std::span<const std::uint8_t> Field;
+    const char *VecMessage, *QrmMessage;
+  };
+  const TCase cases[] = {
+      {"cut by one byte", -1, 0, {}, "Error reading stream!", "TQrm: Error reading stream!"},
+      {"cut to the header", 44, 0, {}, "Stream read error", "TQrm: Error reading stream!"},
+      {"magic 1.0 in the vector header", 0, 32, F1, "Wrong file format!", nullptr},
+      {"magic 1.0 in the matrix header", 0, 72, F1, nullptr, "Wrong file format!"},
+      {"length 2^24", 0, 4, count16M, "Error reading stream!", nullptr},
+      {"rows 8192", 0, 4, count8K, nullptr, "TQrm: Error reading stream!"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.VecMessage) {
+      TVec v;
+      v.SetLength(5000);
+      v.SetCaption("old");
+      failsAndKeeps(v, damaged(vecImage, c.Keep, c.At, c.Field), c.VecMessage);
+    }
+    if (c.QrmMessage) {
+      TQrm q;
+      FillSample(q);
+      failsAndKeeps(q, damaged(qrmImage, c.Keep, c.At, c.Field), c.QrmMessage);
+    }
+  }
 }
 
 TEST_F(StreamFiles, FileErrorsPassOut) {
