@@ -1,11 +1,11 @@
 // TQrm storage, sizing, filling, copying and transposition.
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "numeric/DoubleBlock.h"
 #include "numeric/Orbanum.h"
 #include "numeric/QrmKernels.h"
 #include "numeric/SignalOps.h"
@@ -14,9 +14,6 @@ namespace orb {
 
 namespace {
 
-constexpr std::size_t kAlign = 32;
-// Spare bytes after the last element: room for a full vector register.
-constexpr std::size_t kSpare = 32;
 // Every double of a matrix is reachable through an int count (BLAS, LAPACK).
 constexpr std::int64_t kMaxDoubles = std::numeric_limits<int>::max() - 1;
 
@@ -24,22 +21,11 @@ inline std::int64_t RoundEven(std::int64_t n) { return n + (n & 1); }
 
 }  // namespace
 
-void TQrm::FreeBlock::operator()(double* p) const noexcept {
-  ::operator delete[](p, std::align_val_t(kAlign));
-}
+void TQrm::FreeBlock::operator()(double* p) const noexcept { detail::DeleteDoubles(p); }
 
-// Zero-filling what a read writes next would be a second pass over memory
-// that the read touches anyway.
 TQrm::Block TQrm::NewBlock(std::int64_t Doubles, std::int64_t Overwritten) {
   Block block;
-  if (Doubles > 0) {
-    const std::size_t bytes = static_cast<std::size_t>(Doubles) * sizeof(double) + kSpare;
-    block.reset(static_cast<double*>(::operator new[](bytes, std::align_val_t(kAlign))));
-    const std::size_t kept =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, Doubles)) *
-        sizeof(double);
-    std::memset(reinterpret_cast<char*>(block.get()) + kept, 0, bytes - kept);
-  }
+  if (Doubles > 0) block.reset(detail::NewDoubles(Doubles, Overwritten));
   return block;
 }
 

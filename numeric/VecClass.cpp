@@ -1,10 +1,10 @@
 // TVec storage, sizing, copying, sub-ranges, block loops and views.
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
 
+#include "numeric/DoubleBlock.h"
 #include "numeric/Orbanum.h"
 #include "numeric/SignalOps.h"
 
@@ -12,17 +12,11 @@ namespace orb {
 
 namespace {
 
-constexpr std::size_t kAlign = 32;
-// Spare bytes after the last element: room for a full vector register.
-constexpr std::size_t kSpare = 32;
-
 inline std::int64_t RoundEven(std::int64_t n) { return n + (n & 1); }
 
 }  // namespace
 
-void TVec::FreeBlock::operator()(double* p) const noexcept {
-  ::operator delete[](p, std::align_val_t(kAlign));
-}
+void TVec::FreeBlock::operator()(double* p) const noexcept { detail::DeleteDoubles(p); }
 
 TVec::TVec() : conditionCheck_(VecConditionCheck) {}
 
@@ -49,20 +43,12 @@ std::ptrdiff_t TVec::DoublesAvailable() const {
 }
 
 // The old block is released only after the new one exists, so a failed
-// allocation leaves the vector as it was. Zero-filling what a read writes
-// next would be a second pass over memory that the read touches anyway.
+// allocation leaves the vector as it was.
 void TVec::Allocate(int Capacity, std::int64_t Overwritten) {
   const std::int64_t doubles = complex_ ? 2 * std::int64_t(Capacity) : Capacity;
   if (doubles > std::numeric_limits<int>::max()) throw std::bad_alloc();
   std::unique_ptr<double[], FreeBlock> block;
-  if (doubles > 0) {
-    const std::size_t bytes = static_cast<std::size_t>(doubles) * sizeof(double) + kSpare;
-    block.reset(static_cast<double*>(::operator new[](bytes, std::align_val_t(kAlign))));
-    const std::size_t kept =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, doubles)) *
-        sizeof(double);
-    std::memset(reinterpret_cast<char*>(block.get()) + kept, 0, bytes - kept);
-  }
+  if (doubles > 0) block.reset(detail::NewDoubles(doubles, Overwritten));
   block_ = std::move(block);
   allocDoubles_ = doubles;
   view_ = block_.get();
