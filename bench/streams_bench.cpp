@@ -1,22 +1,25 @@
 // Binary and text exchange of vectors and matrices.
 //
 // Binary: 10^7 doubles (80 MB) written to and read from a file (in the page
-// cache) through the ".vec" stream, and read through the ".qrm" stream, beside
-// a raw fwrite/fread of the same bytes. Each stream benchmark reports its time
-// as a multiple of the raw one in the counter x_raw (the raw benchmarks run
-// first); a load, which reads into new storage so that a failure leaves the
-// object as it was, also as a multiple of a raw read into new memory
-// (x_raw_fresh). SaveToFile includes writing to a new file, flushing it to the
-// disk and renaming it over the old one; the SaveToStream forms write an open
-// file as fwrite does.
+// cache) through the ".vec" stream, and read through the ".qrm" stream.
+// Writes are timed beside a raw fwrite of the same bytes (counter x_raw,
+// against the raw write's latest run); SaveToFile includes writing to a new
+// file, flushing it to the disk and renaming it over the old one; the
+// SaveToStream forms write an open file as fwrite does. Each load benchmark times, in every
+// iteration, our load and a raw fread of the same values into new memory and into memory used
+// again, in an order that rotates from one iteration to the next (thread CPU time): the counters
+// x_raw_fresh and x_raw are our time over theirs. A load reads into new storage, so that a failure
+// leaves the object as it was: fread into new memory is the floor it compares with.
 //
 // Text: 10^5 lines of ten numbers in the general format parsed into a matrix
 // (items are lines), and the matrix written back as lines.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -41,8 +44,8 @@ std::string FilePath() {
   return path;
 }
 
-// Seconds per iteration of the raw benchmarks, for the ratios.
-double g_rawWrite = 0, g_rawRead = 0, g_rawReadFresh = 0;
+// Seconds per iteration of the raw write, for the ratios of the writes.
+double g_rawWrite = 0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -74,9 +77,6 @@ orb::TVec& Data() {
   return v;
 }
 
-// A .vec file of the data, for the readers.
-void WriteDataFile() { Data().SaveToFile(FilePath()); }
-
 void RawWrite(const orb::TVec& v) {
   std::FILE* f = std::fopen(FilePath().c_str(), "wb");
   std::fwrite(v.Values().data(), sizeof(double), kDoubles, f);
@@ -105,57 +105,96 @@ void BM_VecSaveToFile(::benchmark::State& state) {
   Ratio(state, s, g_rawWrite);
 }
 
-// The data of the .vec file into Dst (the header and an empty caption first).
-void RawRead(double* Dst) {
-  std::FILE* f = std::fopen(FilePath().c_str(), "rb");
-  std::fseek(f, 44 + 4, SEEK_SET);
+// A .vec file of the data in doubles, for the raw side of the loads (the
+// write benchmarks overwrite FilePath() with other contents); removed at exit.
+const std::string& DoublesFile() {
+  struct TFile {
+    std::string Path = FilePath() + ".doubles.vec";
+    TFile() { Data().SaveToFile(Path); }
+    ~TFile() { std::remove(Path.c_str()); }
+  };
+  static const TFile file;
+  return file.Path;
+}
+
+// The kDoubles values of a file after its header into Dst, as a raw reader
+// without any checks would.
+void RawRead(const std::string& Path, long Offset, double* Dst) {
+  std::FILE* f = std::fopen(Path.c_str(), "rb");
+  std::fseek(f, Offset, SEEK_SET);
   const std::size_t n = std::fread(Dst, sizeof(double), kDoubles, f);
   std::fclose(f);
-  ::benchmark::DoNotOptimize(n);
+  if (n != static_cast<std::size_t>(kDoubles)) std::abort();
 }
 
-// Into a buffer that is used again: the floor.
-void BM_RawFread(::benchmark::State& state) {
-  WriteDataFile();
-  std::vector<double> buffer(kDoubles);
-  RawRead(buffer.data());
-  g_rawRead = Timed(state, [&] { RawRead(buffer.data()); });
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Into new memory each time, as every load into new storage must: the cost
-// of the memory's first touch comes in.
-void BM_RawFreadFresh(::benchmark::State& state) {
-  g_rawReadFresh = Timed(state, [&] {
-    auto buffer = std::make_unique_for_overwrite<double[]>(kDoubles);
-    RawRead(buffer.get());
-  });
+// Our Load of Path beside fread of its values (from Offset) into new memory
+// and into memory used again; the order of the three rotates. The reported
+// time is ours.
+template <class F>
+void LoadBesideFread(::benchmark::State& state, const std::string& Path, long Offset, F&& Load) {
+  std::vector<double> reused(kDoubles);
+  RawRead(Path, Offset, reused.data());  // the file in the page cache
+  Load();
+  double total[3] = {};
+  int turn = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      const int side = (turn + k) % 3;
+      const double t0 = ThreadSeconds();
+      if (side == 0) {
+        Load();
+      } else if (side == 1) {
+        auto fresh = std::make_unique_for_overwrite<double[]>(kDoubles);
+        RawRead(Path, Offset, fresh.get());
+        ::benchmark::DoNotOptimize(fresh.get());
+      } else {
+        RawRead(Path, Offset, reused.data());
+        ::benchmark::DoNotOptimize(reused.data());
+      }
+      const double dt = ThreadSeconds() - t0;
+      total[side] += dt;
+      if (side == 0) state.SetIterationTime(dt);
+    }
+    ++turn;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDoubles * 8);
+  Ratio(state, total[0], total[1], "x_raw_fresh");
+  Ratio(state, total[0], total[2], "x_raw");
 }
 
 void BM_VecLoadFromFile(::benchmark::State& state) {
   const auto precision = static_cast<std::uint8_t>(state.range(0));
+  const std::string path = FilePath() + ".load" + std::to_string(precision) + ".vec";
   {
-    orb::TFileStream f(FilePath(), orb::fmCreate);
+    orb::TFileStream f(path, orb::fmCreate);
     Data().SaveToStream(f, precision, 0);
   }
   orb::TVec v;
-  const double s = Timed(state, [&] { v.LoadFromFile(FilePath()); });
-  Ratio(state, s, g_rawRead);
-  Ratio(state, s, g_rawReadFresh, "x_raw_fresh");
+  LoadBesideFread(state, DoublesFile(), 44 + 4, [&] { v.LoadFromFile(path); });
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
 }
 
 // The same values as a 1000 x 10000 matrix.
 void BM_QrmLoadFromFile(::benchmark::State& state) {
+  const std::string path = FilePath() + ".load.qrm";
   {
     orb::TQrm q;
     q.Size(1000, kDoubles / 1000, false);
     const auto src = Data().Values();
     std::copy(src.begin(), src.end(), q.Values().begin());
-    q.SaveToFile(FilePath());
+    q.SaveToFile(path);
   }
   orb::TQrm q;
-  const double s = Timed(state, [&] { q.LoadFromFile(FilePath()); });
-  Ratio(state, s, g_rawRead);
-  Ratio(state, s, g_rawReadFresh, "x_raw_fresh");
+  LoadBesideFread(state, path, 104 + 4, [&] { q.LoadFromFile(path); });
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
 }
 
 // ---- text ----
@@ -205,10 +244,13 @@ void Cleanup(const ::benchmark::State&) {
 BENCHMARK(BM_RawFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VecSaveToStream)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VecSaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawFreadFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VecLoadFromFile)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QrmLoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VecLoadFromFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_QrmLoadFromFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QrmStringsToValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QrmValuesToStrings)->Unit(benchmark::kMillisecond)->Teardown(Cleanup);
 
