@@ -1,10 +1,10 @@
 // Element loops built three times: for the x86-64 baseline (2-wide SSE2), for
 // AVX2 and for AVX-512, picked once at load time by the dynamic linker (GNU
-// ifunc). GCC contracts a product and a following sum into one FMA in C++
-// whenever the target has FMA (its ISO mode turns that off for C only), so
-// the AVX-512 build may round differently in the last bit; the steps that
-// must be exact (the exp and ln reductions) stay exact either way, and every
-// build keeps the kernel's error bound. Sanitizer builds keep one build.
+// ifunc). The build contracts no a * b + c into an FMA (-ffp-contract=off in
+// the top CMakeLists.txt), so every build computes the same bits, with one
+// exception: the vector exp and ln (VectorMath.cpp) let GCC fuse their
+// polynomials in the AVX-512 build, which keeps their error bound but may
+// round differently in the last bit. Sanitizer builds keep one build.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
