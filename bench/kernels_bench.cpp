@@ -6,7 +6,7 @@
 
 #include "BenchMain.h"
 #include "StreamBench.h"
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/VectorMath.h"
 
 namespace {

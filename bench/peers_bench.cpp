@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 #include "numeric/Qrm.h"
-#include "numeric/SignalOps.h"
 #include "numeric/VectorMath.h"
 #include "statistics/Descriptive.h"
 

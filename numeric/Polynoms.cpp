@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Rethrow.h"
-#include "numeric/SignalOps.h"
 
 namespace orb {
 

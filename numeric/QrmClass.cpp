@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "numeric/DoubleBlock.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
 #include "numeric/QrmKernels.h"
-#include "numeric/SignalOps.h"
 
 namespace orb {
 

@@ -1,5 +1,5 @@
 // Element-wise operations of TQrm: complex parts, arithmetic, roots and
-// logarithms. Every loop is a kernel of SignalOps or VectorMath over the
+// logarithms. Every loop is a kernel of ElementKernels or VectorMath over the
 // Rows·Cols elements (twice as many doubles where the operation acts on each
 // double), the same kernels that the vectors use.
 //
@@ -11,8 +11,8 @@
 
 #include <cmath>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/VectorMath.h"
 
 namespace orb {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 
 namespace orb {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 
 namespace orb {
 

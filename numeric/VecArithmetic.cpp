@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/VectorMath.h"
 
 namespace orb {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "numeric/DoubleBlock.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 
 namespace orb {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/VecChecks.h"
 
 namespace orb {

@@ -1,15 +1,15 @@
 // Reductions of TVec (sums, means, deviations, products, extremes, norms, dot
 // products, autocorrelation) and the display reduction for charts.
 //
-// Every sum runs through the compensated kernels of SignalOps (Sum2 of Ogita,
+// Every sum runs through the compensated kernels of ElementKernels (Sum2 of Ogita,
 // Rump and Oishi 2005), so a mean or deviation is as accurate as if it were
 // accumulated in twice the working precision, at the speed of a plain loop.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/VecChecks.h"
 
 namespace orb {

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "numeric/ByteStream.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/SignalOps.h"
 #include "numeric/Streams.h"
 
 namespace orb {

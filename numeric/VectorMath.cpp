@@ -17,7 +17,6 @@ namespace orb::kernels {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Adding 1.5·2^52 rounds a double of magnitude below 2^51 to an integer in the
 // low bits of the sum (round to nearest even, the fixed rounding mode).
@@ -130,7 +129,7 @@ inline double LnFinish(double x, double k, double f, double s) {
   const bool isInf = x == kInf;
   const bool isZero = x == 0.0;
   const bool positive = x > 0.0;
-  double res = positive ? y : kNaN;
+  double res = positive ? y : NaN;
   res = isZero ? -kInf : res;
   return isInf ? x : res;
 }

@@ -1,5 +1,5 @@
 // Vector math functions on raw storage: the element-wise transcendental
-// kernels of the vector and matrix classes. Same conventions as SignalOps.h:
+// kernels of the vector and matrix classes. Same conventions as ElementKernels.h:
 // any alignment, a destination may be one of the sources, n <= 0 does nothing.
 // Results follow the C library functions (IEEE special values included).
 #pragma once

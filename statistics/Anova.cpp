@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Probabilities.h"
-#include "numeric/SignalOps.h"
 #include "statistics/Deviations.h"
 #include "statistics/StatError.h"
 

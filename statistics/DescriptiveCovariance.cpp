@@ -1,7 +1,7 @@
 // Covariance and correlation.
 #include <cmath>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/Deviations.h"
 #include "statistics/StatError.h"

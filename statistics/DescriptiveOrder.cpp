@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Scratch.h"
-#include "numeric/SignalOps.h"
 #include "numeric/SortKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"

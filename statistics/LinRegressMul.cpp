@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
 #include "statistics/RegModels.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "statistics/StatError.h"
 
 namespace orb {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/ElementKernels.h"
 #include "numeric/Probabilities.h"
-#include "numeric/SignalOps.h"
 #include "statistics/Deviations.h"
 #include "statistics/StatError.h"
 #include "statistics/Statistics.h"

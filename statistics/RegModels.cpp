@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "statistics/LinRegress.h"
 
 namespace orb {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 #include "numeric/VectorMath.h"
 
 namespace orb {
@@ -29,7 +29,7 @@ double UlpError(double got, long double ref) {
 // Kernels must be right on sub-ranges that start anywhere: every element-wise
 // kernel runs here on buffers offset by one double from a 32-byte boundary
 // and with lengths that leave a remainder after any vector width.
-TEST(SignalOps, ElementwiseOnUnalignedRanges) {
+TEST(ElementKernels, ElementwiseOnUnalignedRanges) {
   for (const int n : {1, 3, 7, 33}) {
     std::vector<double> a(n + 1), b(n + 1), d(n + 1, -99.0);
     for (int i = 0; i <= n; ++i) {
@@ -53,7 +53,7 @@ TEST(SignalOps, ElementwiseOnUnalignedRanges) {
   }
 }
 
-TEST(SignalOps, CopyOverlappingActsLikeMemmove) {
+TEST(ElementKernels, CopyOverlappingActsLikeMemmove) {
   std::vector<double> v{1, 2, 3, 4, 5};
   kernels::Copy(v.data(), v.data() + 1, 4);
   EXPECT_EQ(v, (std::vector<double>{1, 1, 2, 3, 4}));
@@ -61,7 +61,7 @@ TEST(SignalOps, CopyOverlappingActsLikeMemmove) {
   EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4, 4}));
 }
 
-TEST(SignalOps, ComplexProductsAndSquares) {
+TEST(ElementKernels, ComplexProductsAndSquares) {
   // (1+2i)(3-4i) = 11+2i; (1+2i)^2 = -3+4i; (2-1i)*(x) with x real 3 = 6-3i.
   std::vector<TCplx> a{{1, 2}, {0, 1}}, b{{3, -4}, {0, 1}}, d(2);
   kernels::Mul(a.data(), b.data(), d.data(), 2);
@@ -79,7 +79,7 @@ TEST(SignalOps, ComplexProductsAndSquares) {
   EXPECT_EQ(x[0].im, -3);
 }
 
-TEST(SignalOps, ComplexSqrtFollowsPrincipalBranch) {
+TEST(ElementKernels, ComplexSqrtFollowsPrincipalBranch) {
   // References from Python cmath.sqrt.
   struct Case {
     TCplx z, want;
@@ -95,7 +95,7 @@ TEST(SignalOps, ComplexSqrtFollowsPrincipalBranch) {
   }
 }
 
-TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
+TEST(ElementKernels, ThresholdedReciprocalsStayBounded) {
   const double t = 5.56268464626801e-309;
   std::vector<double> x{2.0, 0.0, -0.0, -1e-310, 4.0, kInf, kNaN};
   kernels::InvThresh(x.data(), 7, t);
@@ -124,7 +124,7 @@ TEST(SignalOps, ThresholdedReciprocalsStayBounded) {
   EXPECT_DOUBLE_EQ(z[3].im, -0.5e-300);
 }
 
-TEST(SignalOps, ComplexPartsAndPolarForm) {
+TEST(ElementKernels, ComplexPartsAndPolarForm) {
   std::vector<TCplx> z{{3, 4}, {-1, 0}, {0, -2}, {1e200, 1e200}};
   std::vector<double> m(4), p(4), re(4), im(4), ps(4);
   kernels::CartToPolar(z.data(), m.data(), p.data(), 4);
@@ -144,7 +144,7 @@ TEST(SignalOps, ComplexPartsAndPolarForm) {
   EXPECT_EQ(ps[2], 4);
 }
 
-TEST(SignalOps, CompensatedSumsAndDots) {
+TEST(ElementKernels, CompensatedSumsAndDots) {
   // Exact sum 2; naive left-to-right summation gives 0.
   const double x[] = {1e16, 1.0, -1e16, 1.0, 1e-3, -1e-3};
   EXPECT_EQ(kernels::Sum(x, 6), 2.0);
@@ -174,7 +174,7 @@ TEST(SignalOps, CompensatedSumsAndDots) {
   EXPECT_EQ(dp.im, 8);
 }
 
-TEST(SignalOps, ExtremesPropagateNaNAndFindFirstPosition) {
+TEST(ElementKernels, ExtremesPropagateNaNAndFindFirstPosition) {
   const double x[] = {1, 9, 4, 9, 2, -3, 7};
   kernels::Index pos = 0;
   EXPECT_EQ(kernels::Max(x, 7), 9);
@@ -192,7 +192,7 @@ TEST(SignalOps, ExtremesPropagateNaNAndFindFirstPosition) {
   EXPECT_EQ(pos, -1);
 }
 
-TEST(SignalOps, NormsAreScaledAndRelative) {
+TEST(ElementKernels, NormsAreScaledAndRelative) {
   const double a[] = {3, -4}, b[] = {0, 4}, big[] = {3e200, 4e200}, tiny[] = {3e-200, 4e-200};
   EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmL2), 5);
   EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmC), 4);
@@ -208,7 +208,7 @@ TEST(SignalOps, NormsAreScaledAndRelative) {
   EXPECT_EQ(kernels::Norm(z, nullptr, 2, kernels::nrmC), 12);
 }
 
-TEST(SignalOps, AutoCorrelationAndUpSampling) {
+TEST(ElementKernels, AutoCorrelationAndUpSampling) {
   const double x[] = {1, 2, 3};
   double r[4];
   kernels::AutoCorr(x, 3, r, 4);
@@ -222,7 +222,7 @@ TEST(SignalOps, AutoCorrelationAndUpSampling) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(u[i], want[i]);
 }
 
-TEST(SignalOps, FloatToIntSaturatesAndRounds) {
+TEST(ElementKernels, FloatToIntSaturatesAndRounds) {
   const double a[] = {-2.5, -1.5, -0.5, 0.5, 1.5, 2.7, 1e10, -1e10, kNaN, kInf, -kInf};
   struct Case {
     int flags;
@@ -268,7 +268,7 @@ TEST(SignalOps, FloatToIntSaturatesAndRounds) {
 
 // G.711 references: Python's audioop.lin2ulaw / lin2alaw / ulaw2lin /
 // alaw2lin on 16-bit samples (the CCITT reference algorithm).
-TEST(SignalOps, G711CompandingMatchesReference) {
+TEST(ElementKernels, G711CompandingMatchesReference) {
   struct Case {
     double x;
     int mu, a;

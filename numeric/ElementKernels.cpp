@@ -1,4 +1,4 @@
-#include "numeric/SignalOps.h"
+#include "numeric/ElementKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 namespace orb::kernels {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Complex storage seen as doubles; TCplx is two packed doubles.
 inline double* D(TCplx* p) { return reinterpret_cast<double*>(p); }
@@ -429,7 +427,7 @@ template <class Better>
 double Extreme(const double* x, Index n, Index& pos, Better better) {
   if (n <= 0) {
     pos = -1;
-    return kNaN;
+    return NaN;
   }
   double m = x[0];
   Index at = 0;
@@ -455,7 +453,7 @@ double Extreme(const double* x, Index n, Index& pos, Better better) {
 // Value-only extreme: lane-wise so that it vectorises; NaN tracked apart.
 template <bool kMax>
 double ExtremeValue(const double* x, Index n) {
-  if (n <= 0) return kNaN;
+  if (n <= 0) return NaN;
   double m[kLanes];
   bool nan[kLanes] = {};
   for (int k = 0; k < kLanes; ++k) m[k] = x[0];
@@ -478,7 +476,7 @@ double ExtremeValue(const double* x, Index n) {
     anyNaN |= nan[k];
     r = kMax ? std::max(r, m[k]) : std::min(r, m[k]);
   }
-  return anyNaN ? kNaN : r;
+  return anyNaN ? NaN : r;
 }
 
 }  // namespace
@@ -571,7 +569,7 @@ double NormOf(Index n, int kind, Mag mag) {
         nan |= (v != v);
         m = v > m ? v : m;
       }
-      return nan ? kNaN : m;
+      return nan ? NaN : m;
     }
     case nrmL1: {
       Accum acc;
@@ -579,7 +577,7 @@ double NormOf(Index n, int kind, Mag mag) {
       return acc.Result();
     }
     default:
-      return kNaN;
+      return NaN;
   }
 }
 
@@ -624,12 +622,12 @@ double NormGeneric<TCplx>(const TCplx* a, const TCplx* b, Index n, int type) {
 }  // namespace
 
 double Norm(const double* a, const double* b, Index n, int type) {
-  if (n <= 0) return kNaN;
+  if (n <= 0) return NaN;
   return NormGeneric<double>(a, b, n, type);
 }
 
 double Norm(const TCplx* a, const TCplx* b, Index n, int type) {
-  if (n <= 0) return kNaN;
+  if (n <= 0) return NaN;
   return NormGeneric<TCplx>(a, b, n, type);
 }
 
@@ -660,13 +658,13 @@ TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
 }
 
 double RmsDev(const double* x, Index n, double mean, double divisor) {
-  if (n <= 0) return kNaN;
+  if (n <= 0) return NaN;
   const double ss = SumSqDiff(x, nullptr, mean, mean, n);
   return RootSumSq(n, ss, divisor, [x, mean](Index i) { return x[i] - mean; });
 }
 
 double RmsDev(const TCplx* x, Index n, TCplx mean, double divisor) {
-  if (n <= 0) return kNaN;
+  if (n <= 0) return NaN;
   const double* p = D(x);
   const double ss = SumSqDiff(p, nullptr, mean.re, mean.im, 2 * n);
   return RootSumSq(2 * n, ss, divisor,
