@@ -373,7 +373,7 @@ ORB_KERNEL void BtrdBox(const double* __restrict V, int M, double a2, double b, 
     const double u = V[j] / vr - 0.43;
     const double k = std::floor((a2 / (0.5 - std::fabs(u)) + b) * u + c);
     K[j] = k;
-    Flag[j] = (V[j] <= urvr) & (k >= 0) & (k <= n) ? 1.0 : 0.0;
+    Flag[j] = ((V[j] <= urvr) & (k >= 0) & (k <= n)) ? 1.0 : 0.0;
   }
 }
 
