@@ -196,22 +196,89 @@ void BM_SVD(benchmark::State& state) {
 }
 BENCHMARK(BM_SVD)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond);
 
-// ---- LQRSolve of 10^5 x 10 ----
+// ---- QR factor, least squares and singular values only, of tall and
+// ---- square matrices (first argument: 0 = 10^4 x 50, 1 = 500 x 500,
+// ---- 2 = 10^5 x 10) ----
+
+void Shape(const benchmark::State& state, int& m, int& n) {
+  static const int shapes[][2] = {{10000, 50}, {500, 500}, {100000, 10}};
+  m = shapes[state.range(0)][0];
+  n = shapes[state.range(0)][1];
+}
+
+// The direct caller's operands: Self's column-major copy, prepared once, and
+// the copy W that LAPACK overwrites, refreshed by Reset in every run.
+struct TDirect {
+  std::vector<double> A, W;
+  explicit TDirect(const orb::TQrm& q) : A(ColumnMajor(q)), W(A.size()) {}
+  double* Reset() {
+    std::copy(A.begin(), A.end(), W.begin());
+    return W.data();
+  }
+};
+
+// A workspace of the size LAPACK's query returned.
+std::vector<double> Workspace(double query, int& lwork) {
+  lwork = std::max(lwork, static_cast<int>(query));
+  return std::vector<double>(std::size_t(std::max(lwork, 1)));
+}
+
+// The economy Q and R; the direct caller keeps R before DORGQR overwrites it.
+void BM_LQR(benchmark::State& state) {
+  int m, n;
+  Shape(state, m, n);
+  const int k = std::min(m, n);
+  const TThreads threads(static_cast<int>(state.range(1)));
+  orb::TQrm q, qq, rr;
+  Random(q, m, n, 9);
+  TDirect d(q);
+  std::vector<double> tau(k), r(std::size_t(k) * n);
+  int info = 0, lwork = 0;
+  const int ask = -1;
+  double qr = 0, gen = 0;
+  LAPACK_dgeqrf(&m, &n, d.W.data(), &m, tau.data(), &qr, &ask, &info);
+  LAPACK_dorgqr(&m, &k, &k, d.W.data(), &m, tau.data(), &gen, &ask, &info);
+  Workspace(qr, lwork);
+  std::vector<double> work = Workspace(gen, lwork);
+  Pair(
+      state,
+      [&] {
+        q.LQR(&qq, nullptr, &rr, true);
+        benchmark::DoNotOptimize(qq.Values().data());
+      },
+      [&] {
+        double* w = d.Reset();
+        LAPACK_dgeqrf(&m, &n, w, &m, tau.data(), work.data(), &lwork, &info);
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < k; ++i)
+            r[std::size_t(i) + std::size_t(j) * k] =
+                i <= j ? w[std::size_t(i) + std::size_t(j) * m] : 0.0;
+        LAPACK_dorgqr(&m, &k, &k, w, &m, tau.data(), work.data(), &lwork, &info);
+        benchmark::DoNotOptimize(w);
+        benchmark::DoNotOptimize(r.data());
+      });
+}
+BENCHMARK(BM_LQR)
+    ->ArgsProduct({{0, 1}, {1, 8}})
+    ->ArgNames({"shape", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LQRSolve(benchmark::State& state) {
-  const int m = 100000, n = 10, one = 1;
+  int m, n;
+  Shape(state, m, n);
+  const int one = 1;
+  const TThreads threads(static_cast<int>(state.range(1)));
   orb::TQrm q;
   orb::TVec bv, xv;
-  Random(q, m, n, 6);
-  Random(bv, m, 7);
-  const std::vector<double> a = ColumnMajor(q);
+  Random(q, m, n, 10);
+  Random(bv, m, 11);
+  TDirect d(q);
   const std::vector<double> b(bv.Values().begin(), bv.Values().end());
-  std::vector<double> w(a.size()), x(b.size());
+  std::vector<double> x(b.size());
   int info = 0, lwork = -1;
   double query = 0;
-  LAPACK_dgels("N", &m, &n, &one, w.data(), &m, x.data(), &m, &query, &lwork, &info);
-  lwork = static_cast<int>(query);
-  std::vector<double> work(lwork);
+  LAPACK_dgels("N", &m, &n, &one, d.W.data(), &m, x.data(), &m, &query, &lwork, &info);
+  std::vector<double> work = Workspace(query, lwork);
   Pair(
       state,
       [&] {
@@ -219,13 +286,50 @@ void BM_LQRSolve(benchmark::State& state) {
         benchmark::DoNotOptimize(xv.Values().data());
       },
       [&] {
-        std::copy(a.begin(), a.end(), w.begin());
+        double* w = d.Reset();
         std::copy(b.begin(), b.end(), x.begin());
-        LAPACK_dgels("N", &m, &n, &one, w.data(), &m, x.data(), &m, work.data(), &lwork, &info);
+        LAPACK_dgels("N", &m, &n, &one, w, &m, x.data(), &m, work.data(), &lwork, &info);
         benchmark::DoNotOptimize(x.data());
       });
 }
-BENCHMARK(BM_LQRSolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LQRSolve)
+    ->ArgsProduct({{0, 1}, {1, 8}})
+    ->Args({2, 1})
+    ->ArgNames({"shape", "threads"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SVDValues(benchmark::State& state) {
+  int m, n;
+  Shape(state, m, n);
+  const int one = 1;
+  const TThreads threads(static_cast<int>(state.range(1)));
+  orb::TQrm q;
+  orb::TVec sv;
+  Random(q, m, n, 12);
+  TDirect d(q);
+  std::vector<double> s(std::min(m, n));
+  std::vector<int> iwork(8 * std::min(m, n));
+  double none = 0, query = 0;
+  int info = 0, lwork = -1;
+  LAPACK_dgesdd("N", &m, &n, d.W.data(), &m, s.data(), &none, &one, &none, &one, &query, &lwork,
+                iwork.data(), &info);
+  std::vector<double> work = Workspace(query, lwork);
+  Pair(
+      state,
+      [&] {
+        q.SVD(sv);
+        benchmark::DoNotOptimize(sv.Values().data());
+      },
+      [&] {
+        LAPACK_dgesdd("N", &m, &n, d.Reset(), &m, s.data(), &none, &one, &none, &one, work.data(),
+                      &lwork, iwork.data(), &info);
+        benchmark::DoNotOptimize(s.data());
+      });
+}
+BENCHMARK(BM_SVDValues)
+    ->ArgsProduct({{0, 1}, {1, 8}})
+    ->ArgNames({"shape", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Norm1 (argument 1) and NormInf of 500 x 500 beside DLANGE ----
 

@@ -303,15 +303,41 @@ struct TLeastSquares {
     Transposed ? lapack::DotRows<T>(A, Rows, Cols, false, v, nullptr, nullptr, out)
                : lapack::DotCols<T>(A, Rows, Cols, true, v, nullptr, nullptr, out);
   }
+  // |e_k|, the length of E's column k (ofRow false) or row k, from Self's
+  // storage.
+  double Length(bool ofRow, int k) const {
+    // E's rows are A's rows, or (E = Aᴴ) its conjugated columns.
+    if (ofRow != Transposed) return Norm2(A + Index(k) * Cols, Cols);
+    TScratch<T> line(Rows);
+    for (Index i = 0; i < Rows; ++i) line.data()[i] = A[i * Cols + k];
+    return Norm2(line.data(), Rows);
+  }
 };
 
-// Numerical rank test of a triangular factor: the first k (1-based) whose
-// |T(k, k)| is at or below max(P, Q)·EPS·|e_k|, e_k the column (tall E =
-// Q·R) or row (wide E = L·Q) of E that T(k, k) belongs to; 0 when there is
-// none. |T(k, k)| is the length of the part of e_k orthogonal to the ones
-// before it, so the ratio does not depend on the scale of the columns or
-// rows, and rounding, which never leaves an exact zero, cannot hide a
-// dependence. Lengths[k] = |e_k|, taken before the factorization.
+// The lengths of the columns of the tall matrix whose QR factorization W
+// (leading dimension Ld, R in its upper triangle) holds, from R: Q is
+// unitary, and Householder QR is backward stable column by column (Higham,
+// "Accuracy and Stability of Numerical Algorithms", 2nd ed., Theorem 19.4),
+// so |R(:, k)| is the column's length to a few ulps without a pass over the
+// matrix. A length that is not finite (the matrix held a NaN or an infinity)
+// is taken from Self's storage instead: the factors are NaN there.
+template <class T>
+void FactorLengths(const TLeastSquares<T>& e, const T* W, int Ld, int Q, bool OfRows,
+                   double* Lengths) {
+  for (int k = 0; k < Q; ++k) {
+    const double len = Norm2(W + Index(k) * Ld, k + 1);
+    Lengths[k] = std::isfinite(len) ? len : e.Length(OfRows, k);
+  }
+}
+
+// Numerical rank test of the triangular factor R of a tall P x Q matrix
+// (E, or Eᴴ for a wide E): the first k (1-based) whose |R(k, k)| is at or
+// below max(P, Q)·EPS·|e_k|, e_k the column of that matrix R(k, k) belongs
+// to (a column of E, or of Eᴴ: a row of E); 0 when there is none. |R(k, k)|
+// is the length of the part of e_k orthogonal to the ones before it, so the
+// ratio does not depend on the scale of the columns or rows, and rounding,
+// which never leaves an exact zero, cannot hide a dependence. Lengths[k] =
+// |e_k| (FactorLengths).
 template <class T>
 int RankDeficiency(const T* W, int Ld, int P, int Q, const double* Lengths) {
   const double tol = std::max(P, Q) * EPS;
@@ -334,18 +360,23 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   const char ct = cplx ? 'C' : 'T';
   const int p = e.P, q = e.Q;
   const T* w = e.W.data();
-  TScratch<double> lengths(q);
-  for (int j = 0; j < q; ++j) lengths.data()[j] = Norm2(w + Index(j) * p, p);
   T query{};
   int info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), &query, -1);
-  int lwork = info == 0 ? lapack::QueriedSize(query) : 1;
-  if (info == 0) info = lapack::Ormqr<T>('L', ct, p, 1, q, w, p, e.Tau.data(), x, p, &query, -1);
   if (info != 0) return info;
-  lwork = std::max({lwork, lapack::QueriedSize(query), 3 * q});
+  const int lwork = std::max(lapack::QueriedSize(query), 3 * q);
   TScratch<T> work(lwork);
   info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), work.data(), lwork);
   if (info != 0) return info;
-  if ((info = RankDeficiency(w, p, p, q, lengths.data())) != 0) return info;
+  {
+    TScratch<double> lengths(q);
+    FactorLengths(e, w, p, q, false, lengths.data());
+    if ((info = RankDeficiency(w, p, p, q, lengths.data())) != 0) return info;
+  }
+  // Q is applied to one column at a time: with a workspace of one element
+  // ORMQR takes its unblocked path, which reads each reflector once; the
+  // blocked one first forms a triangular factor per block of reflectors,
+  // which for a single column costs more than the application itself.
+  const int oneColumn = 1;
 
   TScratch<T> buf(4 * Index(p) + 3 * Index(q));
   T* b = buf.data();
@@ -374,7 +405,7 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
       }
       // d = Qᴴ·f; R·dx = d1 - h; dr = Q·[h; d2]
       if ((info = lapack::Ormqr<T>('L', ct, p, 1, q, w, p, e.Tau.data(), f, p, work.data(),
-                                   lwork)) != 0)
+                                   oneColumn)) != 0)
         return info;
       for (int k = 0; k < q; ++k) {
         if constexpr (cplx) {
@@ -417,7 +448,7 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
       std::copy_n(h, q, t);
       std::copy_n(f + q, p - q, t + q);
       if ((info = lapack::Ormqr<T>('L', 'N', p, 1, q, w, p, e.Tau.data(), t, p, work.data(),
-                                   lwork)) != 0)
+                                   oneColumn)) != 0)
         return info;
       for (int k = 0; k < p; ++k) {
         if constexpr (cplx) {
@@ -434,9 +465,20 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
 }
 
 // The least-squares core: X holds nrhs columns of max(Rows, Cols) elements.
+//
+// LAPACK factors a tall matrix: E itself, or for a wide E its Eᴴ, whose QR
+// factorization Eᴴ = Q·R is E's LQ factorization E = Rᴴ·Qᴴ (GELS with
+// TRANS 'T' / 'C' gives the minimum-norm solution from it). Householder QR
+// of tall column-major storage is the fast orientation: an LQ factorization
+// of wide column-major storage reads its reflectors across the leading
+// dimension (measured twice as slow as the transposing copy it would save).
+// Self's row-major storage read column-major is Aᵀ, conjugated Aᴴ: that is
+// the matrix to factor, without a transpose, for E = Aᴴ tall and for E = A
+// wide.
 template <class T>
 void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
   const bool cplx = lapack::kComplex<T>;
+  const char ct = cplx ? 'C' : 'T';
   const int m = Self.Rows(), n = Self.Cols();
   const int ldb = std::max(m, n);
   const bool conjugate = cplx && Op == opTrans;
@@ -444,12 +486,14 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
   e.P = e.Transposed ? n : m;
   e.Q = e.Transposed ? m : n;
   const int p = e.P, q = e.Q;
+  const bool tall = p >= q;
+  // The factored matrix: tall ? E : Eᴴ, column-major, ld rows.
+  const int ld = tall ? p : q;
   LapackControlWordScope cw;
   e.W.Reset(Index(p) * q);
-  if (!e.Transposed) {
+  if (e.Transposed != tall) {
     lapack::ToColumnMajor(e.A, n, e.W.data(), m, m, n);
   } else if constexpr (cplx) {
-    // Row-major A read column-major is Aᵀ; conjugated it is Aᴴ.
     kernels::Conj(e.A, e.W.data(), Index(p) * q);
   } else {
     std::copy_n(e.A, Index(p) * q, e.W.data());
@@ -457,27 +501,23 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
   e.Tau.Reset(std::min(p, q));
   if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
   int info;
-  if (p >= q) {
+  if (tall) {
     info = RefinedQr(e, x, ldb, nrhs);
   } else {
-    // The rows of the wide E, strided in its column-major copy.
-    TScratch<double> lengths(p);
-    {
-      TScratch<T> row(q);
-      for (int i = 0; i < p; ++i) {
-        for (int j = 0; j < q; ++j) row.data()[j] = e.W.data()[i + Index(j) * p];
-        lengths.data()[i] = Norm2(row.data(), q);
-      }
-    }
     T query{};
-    info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, &query, -1);
+    info = lapack::Gels<T>(ct, q, p, nrhs, e.W.data(), q, x, ldb, &query, -1);
     if (info == 0) {
       TScratch<T> work(lapack::QueriedSize(query));
-      info = lapack::Gels<T>('N', p, q, nrhs, e.W.data(), p, x, ldb, work.data(),
+      info = lapack::Gels<T>(ct, q, p, nrhs, e.W.data(), q, x, ldb, work.data(),
                              static_cast<int>(work.size()));
     }
-    // GELS leaves E = L·Q with L in the lower triangle.
-    if (info == 0) info = RankDeficiency(e.W.data(), p, p, q, lengths.data());
+    // GELS leaves Eᴴ = Q·R with R in the upper triangle; R's columns have
+    // the lengths of E's rows.
+    if (info == 0) {
+      TScratch<double> lengths(p);
+      FactorLengths(e, e.W.data(), q, p, true, lengths.data());
+      info = RankDeficiency(e.W.data(), q, q, p, lengths.data());
+    }
   }
   if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
   // R: the triangular factor of the factorization used, E = Q·R for a tall
@@ -489,15 +529,7 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     const T* w = e.W.data();
     for (Index i = 0; i < mn; ++i) {
       std::fill_n(r + i * mn, i, T{});
-      for (Index j = i; j < mn; ++j) {
-        if (p >= q) {
-          r[i * mn + j] = w[i + j * p];
-        } else if constexpr (cplx) {
-          r[i * mn + j] = Conj(w[j + i * p]);
-        } else {
-          r[i * mn + j] = w[j + i * p];
-        }
-      }
+      for (Index j = i; j < mn; ++j) r[i * mn + j] = w[i + j * ld];
     }
   }
   Self.SetLapackInfo(info);

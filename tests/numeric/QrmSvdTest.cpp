@@ -347,6 +347,86 @@ TEST(QrmSvd, LeastSquaresNumericalRankDeficiency) {
   EXPECT_NEAR(x[1], 3e200, 3e186);
 }
 
+// The minimum-norm solution of a wide E·x = b in every orientation of E =
+// op(Self) (Self wide and opNone, Self tall and opTrans / opHerm), real and
+// complex, and the triangular factor R returned beside it: E = Rᴴ·Qᴴ, so
+// Rᴴ·R = E·Eᴴ (with E = Aᴴ for a complex opTrans). References Eᴴ·(E·Eᴴ)⁻¹·b from mpmath 1.3 at 50
+// digits.
+TEST(QrmSvd, MinimumNormInEveryOrientation) {
+  struct Case {
+    const char* name;
+    Dense a;
+    TQrmOperation op;
+    std::vector<C> b, x;
+  };
+  const Dense tall(3, 2, true, {1. + I, 2., 3., 4. - I, I, 5.});
+  const Case cases[] = {
+      {"real tall, opTrans",
+       Dense(4, 2, false, {1, 1, 1, 2, 1, 3, 1, 4}),
+       opTrans,
+       {3., 7.},
+       {0.9, 0.8, 0.7, 0.6}},
+      {"complex tall, opHerm",
+       tall,
+       opHerm,
+       {1., 2. * I},
+       {C(0.1015625, 0.1015625), C(0.140625, -0.0546875), C(-0.1640625, 0.375)}},
+      {"complex tall, opTrans",
+       tall,
+       opTrans,
+       {1., 2. * I},
+       {C(0.0390625, -0.1015625), C(0.421875, 0.1484375), C(-0.3828125, 0.40625)}},
+      {"complex wide, opNone",
+       Dense(2, 3, true, {2. + I, -1., 3. * I, 1., 4. - 2. * I, 2.}),
+       opNone,
+       {C(1., -1.), 2.},
+       {C(0.17341040462427745665, -0.27745664739884393064),
+        C(0.32658959537572254335, 0.34971098265895953757),
+        C(-0.089595375722543352601, -0.23410404624277456647)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQrm a, r;
+    TVec b, x;
+    Store(c.a, a);
+    testing::Store(c.b, c.a.cplx, b);
+    a.LQRSolve(b, x, &r, c.op);
+    EXPECT_EQ(a.LapackInfo(), 0);
+    EXPECT_LT(MaxDiff(Load(x), c.x), 1e-15);
+    // A complex opTrans is solved as Aᴴ·conj(x) = conj(b): R is Aᴴ's.
+    const Dense e = Applied(c.a, c.a.cplx && c.op == opTrans ? opHerm : c.op), dr = Load(r);
+    ASSERT_EQ(dr.rows, e.rows);
+    ASSERT_EQ(dr.cols, e.rows);
+    for (int i = 0; i < dr.rows; ++i)
+      for (int j = 0; j < i; ++j) EXPECT_EQ(dr(i, j), C(0.0)) << i << j;
+    EXPECT_LT(MaxDiff(Product(Applied(dr, opHerm), dr), Product(e, Applied(e, opHerm))), 1e-13);
+    EXPECT_EQ(MaxDiff(Load(a), c.a), 0.0);
+  }
+}
+
+// A NaN or an infinity in Self has no least-squares solution: X is NaN in
+// every orientation, tall and wide.
+TEST(QrmSvd, LeastSquaresWithNonFiniteElements) {
+  for (const double bad : {NaN, INF, -INF})
+    for (const bool cplx : {false, true})
+      for (const TQrmOperation op : {opNone, opTrans})
+        for (const int rows : {4, 2}) {
+          SCOPED_TRACE(std::to_string(bad) + (cplx ? " complex " : " real ") +
+                       std::to_string(rows) + (op == opNone ? "x3" : "x3 transposed"));
+          TQrm a;
+          a.Size(rows, 3, cplx);
+          for (std::size_t k = 0; k < a.Doubles().size(); ++k)
+            a.Doubles()[k] = std::sin(double(k) + 1.0);
+          a.Doubles()[cplx ? 4 : 2] = bad;
+          TVec b, x;
+          b.Size(op == opNone ? rows : 3, cplx);
+          for (double& v : b.Doubles()) v = 1.0;
+          a.LQRSolve(b, x, nullptr, op);
+          ASSERT_EQ(x.Length(), op == opNone ? 3 : rows);
+          for (const double v : x.Doubles()) EXPECT_TRUE(std::isnan(v)) << v;
+        }
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(QrmSvd, QrFactorEconomyAndFull) {
