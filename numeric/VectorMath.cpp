@@ -160,24 +160,4 @@ ORB_KERNEL void Sqrt(const double* a, double* r, Index n) {
   for (Index i = 0; i < n; ++i) r[i] = std::sqrt(a[i]);
 }
 
-void SinCos(const double* a, double* s, double* c, Index n) {
-  for (Index i = 0; i < n; ++i) {
-    const double x = a[i];
-    s[i] = std::sin(x);
-    c[i] = std::cos(x);
-  }
-}
-
-void Exp(const TCplx* a, TCplx* r, Index n) {
-  const double* pa = reinterpret_cast<const double*>(a);
-  double* pr = reinterpret_cast<double*>(r);
-  for (Index i = 0; i < n; ++i) {
-    const long double re = pa[2 * i], im = pa[2 * i + 1];
-    const long double m = std::exp(re);
-    // A zero imaginary part keeps the result real (INF·0 would be NaN).
-    pr[2 * i] = static_cast<double>(im == 0.0L ? m : m * std::cos(im));
-    pr[2 * i + 1] = static_cast<double>(im == 0.0L ? im : m * std::sin(im));
-  }
-}
-
 }  // namespace orb::kernels

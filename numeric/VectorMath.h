@@ -16,9 +16,11 @@ void Div(const double* a, const double* b, double* r, Index n);  // r = a / b
 void Exp(const double* a, double* r, Index n);
 void Ln(const double* a, double* r, Index n);
 void Sqrt(const double* a, double* r, Index n);
+// Sine and cosine of each element, each within 1 ulp (VectorTrig.cpp).
 void SinCos(const double* a, double* s, double* c, Index n);
 
-// e^z = e^re·(cos im + i·sin im), evaluated in extended precision.
+// e^z = e^re·(cos im + i·sin im), each component within 1 ulp; a zero
+// imaginary part keeps the result real.
 void Exp(const TCplx* a, TCplx* r, Index n);
 
 }  // namespace orb::kernels

@@ -1,0 +1,300 @@
+// Vector sine and cosine, and the complex exponential built on them.
+//
+// The element loops are branch-free so that the compiler vectorises them:
+// each block of elements runs through the kernel, arguments outside the
+// kernel's domain replaced by 0, and a second pass over the block hands those
+// elements to the C library (sin/cos reduce any double exactly, Payne and
+// Hanek 1983) or, for the complex exponential, to the extended-precision
+// formula. The blocks are copied into local arrays first, so a destination
+// may be the source.
+//
+// Built with the project's -ffp-contract=off: the error-free steps below
+// (Veltkamp's splitting, Dekker's product, Knuth's TwoSum) need every product
+// and sum rounded on its own, so no FMA is let in, and every clone (AVX-512,
+// AVX2, baseline) gives the same bits.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "numeric/KernelClones.h"
+#include "numeric/VectorMath.h"
+
+namespace orb::kernels {
+
+namespace {
+
+#define ORB_INLINE [[gnu::always_inline]] inline
+
+// Adding 1.5·2^52 rounds a double of magnitude below 2^51 to an integer in the
+// low bits of the sum (round to nearest even, the fixed rounding mode).
+constexpr double kRoundMagic = 0x1.8p52;
+
+// s + e = a + b exactly (Knuth's TwoSum; any order of magnitudes).
+ORB_INLINE void TwoSum(double a, double b, double& s, double& e) {
+  s = a + b;
+  const double bb = s - a;
+  e = (a - (s - bb)) + (b - bb);
+}
+
+// s + e = a + b exactly for |a| >= |b| (Dekker's Fast2Sum).
+ORB_INLINE void FastTwoSum(double a, double b, double& s, double& e) {
+  s = a + b;
+  e = (a - s) + b;
+}
+
+// a = h + l, each half of 26 bits (Veltkamp), for |a| well below 2^996.
+ORB_INLINE void Split(double a, double& h, double& l) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  h = c - (c - a);
+  l = a - h;
+}
+
+// p + e = a·b exactly (Dekker 1971) for a = ah + al, b = bh + bl split.
+ORB_INLINE void TwoProduct(double a, double ah, double al, double b, double bh, double bl,
+                           double& p, double& e) {
+  p = a * b;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// ------------------------------------------------------------------ sin, cos
+
+// Arguments up to this magnitude are reduced here; k = round(x·2/pi) then
+// stays below 2^20, so that k times each 33-bit part of pi/2 is exact.
+constexpr double kTrigBound = 0x1p20;
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+// pi/2 = P1 + P2 + P3 + P4 + O(2^-156): P1..P3 of 33 bits each, P4 rounded
+// (mpmath, 60 digits).
+constexpr double kPio2_1 = 0x1.921fb54400000p+0;
+constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
+constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
+constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
+
+// sin r = r + r·z·S(z) and cos r = 1 - z/2 + z²·C(z), z = r², |r| <= 0.786
+// (a little over pi/4): S and C the Chebyshev fits of (sin r - r)/r³ and
+// (cos r - 1 + z/2)/z² in z (mpmath chebyfit, 50 digits), errors 1.2e-20
+// and 1.3e-18, each below 0.01 ulp of the result.
+constexpr double S0 = -0x1.5555555555555p-3;
+constexpr double S1 = 0x1.1111111111110p-7;
+constexpr double S2 = -0x1.a01a01a01992ap-13;
+constexpr double S3 = 0x1.71de3a545ef0dp-19;
+constexpr double S4 = -0x1.ae64540feaf6dp-26;
+constexpr double S5 = 0x1.61217cc913f00p-33;
+constexpr double S6 = -0x1.ab167f4fb1867p-41;
+constexpr double C0 = 0x1.5555555555555p-5;
+constexpr double C1 = -0x1.6c16c16c16962p-10;
+constexpr double C2 = 0x1.a01a019f4d709p-16;
+constexpr double C3 = -0x1.27e4fa163c142p-22;
+constexpr double C4 = 0x1.1eeb673a2e0cap-29;
+constexpr double C5 = -0x1.907c6d159beaap-37;
+
+// sin x = sh + sl and cos x = ch + cl for |x| <= kTrigBound, each rounded
+// sum within about 0.6 ulp of the true value.
+ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, double& cl) {
+  // Cody and Waite (1980): r = x - k·pi/2 as rh + rl. x - k·P1 is exact
+  // (Sterbenz) and so are the products; the two TwoSums keep what the
+  // subtractions round off, so that r stays accurate when it cancels.
+  const double kd = x * kTwoOverPi + kRoundMagic;
+  const std::uint64_t quadrant = std::bit_cast<std::uint64_t>(kd);
+  const double k = kd - kRoundMagic;
+  const double a = x - k * kPio2_1;
+  double b, eb, c, ec;
+  TwoSum(a, -(k * kPio2_2), b, eb);
+  TwoSum(b, -(k * kPio2_3), c, ec);
+  double rh, rl;
+  FastTwoSum(c, (eb + ec) - k * kPio2_4, rh, rl);
+
+  // z = r² exactly as zh + zl (Dekker), so that 1 - z/2 is accurate.
+  double h, l;
+  Split(rh, h, l);
+  const double zh = rh * rh;
+  const double zl = ((h * h - zh) + 2.0 * (h * l)) + l * l;
+
+  // sin r = rh + (rh·z·S(z) + rl·(1 - z/2)).
+  const double z2 = zh * zh;
+  const double sa = S0 + zh * (S1 + zh * S2);
+  const double sb = S3 + zh * (S4 + zh * (S5 + zh * S6));
+  const double sz = zh * (sa + (zh * z2) * sb) + zl * S0;
+  const double hz = 0.5 * zh;
+  const double w = 1.0 - hz;
+  double sinh, sinl;
+  FastTwoSum(rh, rh * sz + rl * w, sinh, sinl);
+
+  // cos r = w + (((1 - w) - z/2) + z²·C(z) - rh·rl), w = 1 - zh/2.
+  const double ca = C0 + zh * (C1 + zh * C2);
+  const double cb = C3 + zh * (C4 + zh * C5);
+  const double cz = z2 * (ca + (zh * z2) * cb);
+  double cosh, cosl;
+  FastTwoSum(w, (((1.0 - w) - hz) - 0.5 * zl) + (cz - rh * rl), cosh, cosl);
+
+  // Quadrant k mod 4 (the low bits of kd): sin x = sin r, cos r, -sin r,
+  // -cos r and cos x = cos r, -sin r, -cos r, sin r.
+  const bool odd = (quadrant & 1) != 0;
+  const std::uint64_t sinSign = (quadrant & 2) << 62;
+  const std::uint64_t cosSign = ((quadrant + 1) & 2) << 62;
+  const auto flip = [](double v, std::uint64_t sign) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ sign);
+  };
+  sh = flip(odd ? cosh : sinh, sinSign);
+  sl = flip(odd ? cosl : sinl, sinSign);
+  ch = flip(odd ? sinh : cosh, cosSign);
+  cl = flip(odd ? sinl : cosl, cosSign);
+  // sin(-0) = -0 (the reduction's sums give +0).
+  sh = x == 0.0 ? x : sh;
+}
+
+// ------------------------------------------------------------------ e^x
+
+// e^x = (yh + yl)·2^k for x in [-708, 709], k in [-1021, 1023]: the
+// reduction and polynomial of the vector exp (fdlibm's e_exp.c, Sun
+// Microsystems 1993: r = x - k·ln2, ln2 in two parts), kept as an unevaluated
+// sum instead of rounded. Relative error about 1e-17.
+constexpr double kLn2Hi = 6.93147180369123816490e-01;
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kInvLn2 = 1.44269504088896338700e+00;
+// (e^r - 1 - r)/r² on |r| <= ln2/2: Chebyshev fit of degree 10 (mpmath
+// chebyfit, 50 digits), error 1.7e-19 in e^r.
+constexpr double Q0 = 0x1.0000000000000p-1;
+constexpr double Q1 = 0x1.5555555555557p-3;
+constexpr double Q2 = 0x1.5555555555556p-5;
+constexpr double Q3 = 0x1.11111111100d5p-7;
+constexpr double Q4 = 0x1.6c16c16c162d1p-10;
+constexpr double Q5 = 0x1.a01a01abeb69fp-13;
+constexpr double Q6 = 0x1.a01a01a6da7e2p-16;
+constexpr double Q7 = 0x1.71de0226bd07ap-19;
+constexpr double Q8 = 0x1.27e4db5e389d2p-22;
+constexpr double Q9 = 0x1.af4e000e84be8p-26;
+constexpr double Q10 = 0x1.1f73102e57f8bp-29;
+
+constexpr double kExpLow = -708.0;
+constexpr double kExpHigh = 709.0;
+// Below this (and not 0) sin im would leave Dekker's partial products
+// underflowing, and e^re·sin im may be normal while sin im is not.
+constexpr double kImTiny = 0x1p-60;
+
+ORB_INLINE bool ImInKernel(double im) {
+  const double a = std::fabs(im);
+  const bool notTiny = a >= kImTiny;
+  const bool zero = a == 0.0;
+  return (a <= kTrigBound) & (notTiny | zero);
+}
+
+ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
+  const double kd = x * kInvLn2 + kRoundMagic;
+  const double k = kd - kRoundMagic;
+  const double hi = x - k * kLn2Hi;
+  const double lo = k * kLn2Lo;
+  const double r = hi - lo;
+  const double r2 = r * r;
+  const double qa = Q0 + r * (Q1 + r * (Q2 + r * (Q3 + r * (Q4 + r * Q5))));
+  const double qb = Q6 + r * (Q7 + r * (Q8 + r * (Q9 + r * Q10)));
+  const double p = r2 * (qa + (r2 * (r2 * r2)) * qb);
+  // e^r = 1 + hi - lo + p; s + e = 1 + hi exactly (|hi| < 1), and s + p is
+  // split exactly, so that only p's own rounding errors remain.
+  const double s = 1.0 + hi;
+  const double e = (1.0 - s) + hi;
+  double t;
+  FastTwoSum(s, p, yh, t);
+  yl = t + (e - lo);
+  // 2^k from the bits of kd: its low bits hold k.
+  const std::uint64_t kbits =
+      std::bit_cast<std::uint64_t>(kd) - std::bit_cast<std::uint64_t>(kRoundMagic);
+  scale = std::bit_cast<double>((kbits + 1023u) << 52);
+}
+
+// m·v rounded once, m = mh + ml and v = vh + vl (ml, vl below an ulp of
+// their heads); mh is split by the caller.
+ORB_INLINE double ProductRounded(double mh, double mhh, double mhl, double ml, double vh,
+                                 double vl) {
+  double vhh, vhl, p, e;
+  Split(vh, vhh, vhl);
+  TwoProduct(mh, mhh, mhl, vh, vhh, vhl, p, e);
+  return p + (e + (mh * vl + ml * vh));
+}
+
+// The extended-precision formula, for the elements outside the kernel's
+// domain: infinities and NaN, and e^re out of the normal range while the
+// product may not be (long double's exponent range holds every case).
+void ExpExtended(double re, double im, double& rre, double& rim) {
+  const long double m = std::exp(static_cast<long double>(re));
+  const long double i = im;
+  // A zero imaginary part keeps the result real (INF·0 would be NaN).
+  rre = static_cast<double>(im == 0.0 ? m : m * std::cos(i));
+  rim = static_cast<double>(im == 0.0 ? i : m * std::sin(i));
+}
+
+constexpr Index kBlock = 128;
+
+}  // namespace
+
+ORB_KERNEL void SinCos(const double* a, double* s, double* c, Index n) {
+  double x[kBlock], sb[kBlock], cb[kBlock];
+  for (Index i0 = 0; i0 < n; i0 += kBlock) {
+    const Index m = n - i0 < kBlock ? n - i0 : kBlock;
+    std::memcpy(x, a + i0, static_cast<std::size_t>(m) * sizeof(double));
+    std::uint64_t outside = 0;  // (a bool reduction does not vectorise)
+    for (Index i = 0; i < m; ++i) {
+      // NaN fails the comparison and leaves with the infinities.
+      const bool in = std::fabs(x[i]) <= kTrigBound;
+      outside |= in ? 0u : 1u;
+      double sh, sl, ch, cl;
+      SinCosKernel(in ? x[i] : 0.0, sh, sl, ch, cl);
+      sb[i] = sh;
+      cb[i] = ch;
+    }
+    if (outside) {
+      for (Index i = 0; i < m; ++i) {
+        if (!(std::fabs(x[i]) <= kTrigBound)) {
+          sb[i] = std::sin(x[i]);
+          cb[i] = std::cos(x[i]);
+        }
+      }
+    }
+    std::memcpy(s + i0, sb, static_cast<std::size_t>(m) * sizeof(double));
+    std::memcpy(c + i0, cb, static_cast<std::size_t>(m) * sizeof(double));
+  }
+}
+
+ORB_KERNEL void Exp(const TCplx* a, TCplx* r, Index n) {
+  constexpr Index kCBlock = kBlock / 2;
+  double re[kCBlock], im[kCBlock], ore[kCBlock], oim[kCBlock];
+  const double* pa = reinterpret_cast<const double*>(a);
+  double* pr = reinterpret_cast<double*>(r);
+  for (Index i0 = 0; i0 < n; i0 += kCBlock) {
+    const Index m = n - i0 < kCBlock ? n - i0 : kCBlock;
+    for (Index i = 0; i < m; ++i) {
+      re[i] = pa[2 * (i0 + i)];
+      im[i] = pa[2 * (i0 + i) + 1];
+    }
+    std::uint64_t outside = 0;
+    for (Index i = 0; i < m; ++i) {
+      const bool inRe = re[i] >= kExpLow;
+      const bool inRe2 = re[i] <= kExpHigh;
+      const bool in = (inRe & inRe2) & ImInKernel(im[i]);
+      outside |= in ? 0u : 1u;
+      double yh, yl, scale, sh, sl, ch, cl;
+      ExpKernel(in ? re[i] : 0.0, yh, yl, scale);
+      SinCosKernel(in ? im[i] : 0.0, sh, sl, ch, cl);
+      double yhh, yhl;
+      Split(yh, yhh, yhl);
+      // Each component rounded once before the scaling by 2^k, which is
+      // exact unless the result is subnormal.
+      ore[i] = ProductRounded(yh, yhh, yhl, yl, ch, cl) * scale;
+      const double si = ProductRounded(yh, yhh, yhl, yl, sh, sl) * scale;
+      // A zero imaginary part stays as it is (the result is real).
+      oim[i] = im[i] == 0.0 ? im[i] : si;
+    }
+    if (outside) {
+      for (Index i = 0; i < m; ++i) {
+        const bool in = re[i] >= kExpLow && re[i] <= kExpHigh && ImInKernel(im[i]);
+        if (!in) ExpExtended(re[i], im[i], ore[i], oim[i]);
+      }
+    }
+    for (Index i = 0; i < m; ++i) {
+      pr[2 * (i0 + i)] = ore[i];
+      pr[2 * (i0 + i) + 1] = oim[i];
+    }
+  }
+}
+
+}  // namespace orb::kernels
