@@ -22,10 +22,12 @@ using lapack::Elements;
 // Self for LAPACK in its tall orientation, whose QR-based paths are the fast
 // ones: for Rows >= Cols Self's column-major copy; otherwise Self's storage
 // read column-major, which is the tall Selfᵀ with the same singular values.
+// Where no vectors are wanted a square Self may be copied as Selfᵀ too
+// (SquareAsIs).
 template <class T>
-TScratch<T> TallCopy(const TQrm& Q) {
+TScratch<T> TallCopy(const TQrm& Q, bool SquareAsIs = false) {
   TScratch<T> w(Q.ElementCount());
-  if (Q.Rows() >= Q.Cols()) {
+  if (Q.Rows() > Q.Cols() || (Q.Rows() == Q.Cols() && !SquareAsIs)) {
     lapack::ToColumnMajor(Elements<T>(Q), Q.Cols(), w.data(), Q.Rows(), Q.Rows(), Q.Cols());
   } else {
     std::copy_n(Elements<T>(Q), w.size(), w.data());
@@ -68,6 +70,16 @@ bool QrFirst(int m, int n) {
 // BIGNUM of DGESDD: sqrt(safe minimum) / precision and its reciprocal).
 inline double SafeSmall() { return std::sqrt(DBL_MIN) / (2.0 * EPS); }
 
+// R, the upper triangle of a column-major QR factorization of n columns
+// (leading dimension Lda), into the n x n column-major R with zeros below.
+template <class T>
+void UpperTriangle(const T* A, Index Lda, Index n, T* R) {
+  for (Index j = 0; j < n; ++j) {
+    std::copy_n(A + j * Lda, j + 1, R + j * n);
+    std::fill_n(R + j * n + j + 1, n - j - 1, T{});
+  }
+}
+
 // GESDD's path for a Self whose Rows are well above its Cols (QrFirst), with
 // the economy-size vectors, taken step by step so that the last product is
 // formed as Uᵀ = U_Rᵀ·Qᵀ, which read row-major is U: GESDD would return the
@@ -100,11 +112,7 @@ int QrSvd(const TQrm& Self, TQrm& U, TVec& S, TQrm& V) {
   TScratch<T> work(lwork);
   if ((info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), work.data(), lwork)) != 0)
     return info;
-  // R: the upper triangle of the factored copy, zeros below it.
-  for (Index j = 0; j < n; ++j) {
-    std::copy_n(a.data() + j * m, j + 1, r.data() + j * n);
-    std::fill_n(r.data() + j * n + j + 1, n - j - 1, T{});
-  }
+  UpperTriangle(a.data(), m, n, r.data());
   if ((info = lapack::Orgqr<T>(m, n, n, a.data(), m, tau.data(), work.data(), lwork)) != 0)
     return info;
   if ((info = lapack::Gesdd<T>('S', n, n, r.data(), n, s, ur.data(), n, vt, n, work.data(), lwork,
@@ -216,26 +224,42 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   return info;
 }
 
+// GEBRD's bidiagonal form and its values by BDSQR (the qd algorithm), after
+// a QR factorization of the tall orientation when Rows are well above Cols
+// (QrFirst; GESDD's path without vectors), which halves the work. A square
+// Self is decomposed as the Selfᵀ its storage is read column-major.
 template <class T>
 void ValuesSvd(TQrm& Self, TVec& S) {
   const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n);
   const int lm = std::max(m, n), ln = k;
-  TScratch<T> a = TallCopy<T>(Self);
+  TScratch<T> a = TallCopy<T>(Self, true);
+  const bool qrFirst = QrFirst<T>(lm, ln);
   TScratch<double> de(2 * Index(k) + 4 * Index(k));
   double* d = de.data();
   double* e = d + k;
-  TScratch<T> tau(2 * Index(k));
+  TScratch<T> tau(2 * Index(k)), r(qrFirst ? Index(ln) * ln : 0);
+  // The matrix GEBRD reduces: R (ln x ln) or the tall copy.
+  T* b = qrFirst ? r.data() : a.data();
+  const int bm = qrFirst ? ln : lm, ldb = bm;
   T query{};
-  int info = lapack::Gebrd<T>(lm, ln, a.data(), lm, d, e, tau.data(), tau.data() + k, &query, -1);
-  if (info == 0) {
-    TScratch<T> work(std::max(lapack::QueriedSize(query), lm));
-    info = lapack::Gebrd<T>(lm, ln, a.data(), lm, d, e, tau.data(), tau.data() + k, work.data(),
-                            static_cast<int>(work.size()));
+  int lwork = lm;
+  int info = 0;
+  if (qrFirst && (info = lapack::Geqrf<T>(lm, ln, a.data(), lm, tau.data(), &query, -1)) == 0)
+    lwork = std::max(lwork, lapack::QueriedSize(query));
+  if (info == 0 && (info = lapack::Gebrd<T>(bm, ln, b, ldb, d, e, tau.data(), tau.data() + k,
+                                            &query, -1)) == 0) {
+    lwork = std::max(lwork, lapack::QueriedSize(query));
+    TScratch<T> work(lwork);
+    if (qrFirst &&
+        (info = lapack::Geqrf<T>(lm, ln, a.data(), lm, tau.data(), work.data(), lwork)) == 0)
+      UpperTriangle(a.data(), lm, ln, b);
+    if (info == 0)
+      info = lapack::Gebrd<T>(bm, ln, b, ldb, d, e, tau.data(), tau.data() + k, work.data(), lwork);
   }
   if (info != 0) {
     Self.SetErrorText("Bidiagonal form error: " + std::to_string(info));
   } else {
-    // The bidiagonal form of a tall matrix is upper.
+    // The bidiagonal form of a tall or square matrix is upper.
     info = lapack::BdsqrValues<T>('U', k, d, e, e + k);
     if (info > 0) Self.SetErrorText("SVD failed to converge!");
   }

@@ -115,8 +115,8 @@ TEST(QrmSvd, ValuesOnlyFormsAgree) {
 // Self = Q·R) at ordinary magnitudes and at 2^±700, beyond which GESDD
 // scales first: S scales exactly, U and V stay orthonormal and rebuild Self.
 // Singular values from mpmath 1.3 (svd_r / svd_c at 50 digits).
-TEST(QrmSvd, TallMatricesAtEveryScale) {
-  const std::vector<TSvdCase> cases = {
+std::vector<TSvdCase> TallCases() {
+  return {
       {"real 7x3",
        Dense(7, 3, false, {3, -1, 2, 1, 4, 0, -2, 1, 5, 0, 2, -3, 4, 0, 1, 1, -3, 2, 2, 2, 2}),
        {7.1308385062204363963, 5.9160797830996160426, 5.5813208291768979152}},
@@ -126,15 +126,22 @@ TEST(QrmSvd, TallMatricesAtEveryScale) {
               1. + I, 1.}),
        {5.8541869535631196503, 4.4919889547352270312, 3.2481579923501385693}},
   };
-  for (const TSvdCase& c : cases)
+}
+
+Dense Scaled(const Dense& a, double scale) {
+  Dense s = a;
+  for (C& v : s.a) v *= scale;
+  return s;
+}
+
+TEST(QrmSvd, TallMatricesAtEveryScale) {
+  for (const TSvdCase& c : TallCases())
     for (const int e : {0, -700, 700})
       for (const bool minSize : {true, false}) {
         SCOPED_TRACE(std::string(c.Name) + " 2^" + std::to_string(e) +
                      (minSize ? " MinSize" : " full"));
         const double scale = std::ldexp(1.0, e);
-        Dense scaled = c.A;
-        for (int i = 0; i < scaled.rows; ++i)
-          for (int j = 0; j < scaled.cols; ++j) scaled(i, j) *= scale;
+        const Dense scaled = Scaled(c.A, scale);
         TQrm a, u, v;
         TVec s;
         Store(scaled, a);
@@ -153,6 +160,45 @@ TEST(QrmSvd, TallMatricesAtEveryScale) {
         EXPECT_LT(MaxDiff(usv, scaled) / scale, 1e-13);
         EXPECT_LT(MaxDiff(Product(Applied(du, opHerm), du), Identity(du.cols, c.A.cplx)), 1e-14);
         EXPECT_LT(MaxDiff(Product(Applied(dv, opHerm), dv), Identity(3, c.A.cplx)), 1e-14);
+        EXPECT_EQ(MaxDiff(Load(a), scaled), 0.0);
+      }
+}
+
+// Singular values alone of tall matrices (beyond the QR-first threshold),
+// a square one and ones just taller than wide (reduced to bidiagonal form
+// directly), each also transposed, at 2^0 and 2^±700: S scales exactly.
+// Further references from mpmath 1.3 (svd_r / svd_c at 50 digits).
+TEST(QrmSvd, ValuesOnlyAtEveryScaleAndShape) {
+  std::vector<TSvdCase> cases = TallCases();
+  cases.push_back({"real 4x4",
+                   Dense(4, 4, false, {2, -1, 0, 3, 1, 4, 2, -2, 0, 3, 1, -1, 5, 0, 1, 2}),
+                   {6.5312410277260949129, 5.9618155584871617677, 1.3210697903420681899,
+                    0.23328200396378397322}});
+  cases.push_back(
+      {"real 5x4",
+       Dense(5, 4, false, {1, 2, 0, -1, 3, -2, 1, 0, 0, 1, 4, 2, -1, 0, 2, 3, 2, 2, -1, 1}),
+       {5.6811376521961156119, 3.8550503173220617996, 3.6368410274891602548,
+        2.1532880365817915935}});
+  cases.push_back(
+      {"complex 4x3",
+       Dense(4, 3, true, {2. + I, -1., 0., 1., 3. - 2. * I, I, 0., 2., -1. + I, 4. * I, 1., 2.}),
+       {5.2183107494253634217, 4.3466742032279091759, 1.3695460172716807575}});
+  for (const TSvdCase& c : cases)
+    for (const TQrmOperation op : {opNone, opTrans})
+      for (const int e : {0, -700, 700}) {
+        SCOPED_TRACE(std::string(c.Name) + (op == opNone ? "" : " transposed") + " 2^" +
+                     std::to_string(e));
+        const double scale = std::ldexp(1.0, e);
+        const Dense scaled = Scaled(Applied(c.A, op), scale);
+        TQrm a;
+        TVec s;
+        Store(scaled, a);
+        a.SVD(s);
+        EXPECT_EQ(a.LapackInfo(), 0);
+        EXPECT_EQ(a.ErrorText(), "");
+        ASSERT_EQ(s.Length(), int(c.S.size()));
+        for (int i = 0; i < s.Length(); ++i)
+          EXPECT_NEAR(s[i] / scale, c.S[std::size_t(i)], 1e-14 * c.S[0]);
         EXPECT_EQ(MaxDiff(Load(a), scaled), 0.0);
       }
 }
