@@ -1,15 +1,10 @@
 // The per-thread store of scratch blocks (numeric/Scratch.h).
 #include "numeric/Scratch.h"
 
-#include <cstdint>
-#include <mutex>
 #include <new>
 #include <vector>
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-#include <sys/mman.h>
-#define ORB_SCRATCH_MAPPED 1
-#endif
+#include "numeric/HugePagesInternal.h"
 
 namespace orb {
 
@@ -26,93 +21,33 @@ struct TBlock {
   std::size_t Bytes;
 };
 
-#ifdef ORB_SCRATCH_MAPPED
-
-constexpr std::size_t kMapped = std::size_t(4) << 20;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-// Every mapped block with its length: a block taken from the store may be
-// given back with a smaller size than it has, and only whole mappings may be
-// unmapped. Mapped blocks are few and large, so a locked list costs nothing.
-struct TMapped {
-  std::mutex Lock;
-  std::vector<TBlock> Blocks;
-};
-
-TMapped& Mapped() {
-  static TMapped* m = new TMapped;  // never destroyed: threads may end after main
-  return *m;
+// Mapped in whole 2 MB pages where the system allows it: P is then recorded
+// with the whole length of its mapping.
+bool Mapped(std::size_t Bytes) {
+  return Bytes >= detail::kHugePageBlock && detail::HugePagesMapped();
 }
-
-// The length of the mapped block at P, 0 for a block from the allocator.
-std::size_t MappedLength(void* P) {
-  TMapped& m = Mapped();
-  const std::lock_guard<std::mutex> hold(m.Lock);
-  for (const TBlock& b : m.Blocks)
-    if (b.P == P) return b.Bytes;
-  return 0;
-}
-
-// Whole 2 MB pages at a 2 MB boundary, advised as huge pages (advice only:
-// where the system has none, the block has small pages).
-void* MapBlock(std::size_t Bytes) {
-  const std::size_t len = (Bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* p =
-      mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  const auto a = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t start = (a + kHugePage - 1) & ~(kHugePage - 1), end = start + len;
-  if (start > a) munmap(p, start - a);
-  if (a + len + kHugePage > end) munmap(reinterpret_cast<void*>(end), a + len + kHugePage - end);
-  void* block = reinterpret_cast<void*>(start);
-  madvise(block, len, MADV_HUGEPAGE);
-  TMapped& m = Mapped();
-  try {
-    const std::lock_guard<std::mutex> hold(m.Lock);
-    m.Blocks.push_back({block, len});
-  } catch (...) {
-    munmap(block, len);
-    throw;
-  }
-  return block;
-}
-
-#endif
 
 void* NewBlock(std::size_t Bytes) {
-#ifdef ORB_SCRATCH_MAPPED
-  if (Bytes >= kMapped) return MapBlock(Bytes);
-#endif
+  if (Mapped(Bytes)) {
+    std::size_t len = 0;
+    return detail::MapHugePages(Bytes, len);
+  }
   return ::operator new(Bytes, std::align_val_t(kAlign));
 }
 
-// b as the store records it: with its whole length when mapped.
+// b as the store records it: with its whole length when mapped. A block
+// taken from the store may be given back with a smaller size than it has.
 TBlock Measured(void* P, std::size_t Bytes) {
-#ifdef ORB_SCRATCH_MAPPED
-  if (const std::size_t len = Bytes >= kSmall ? MappedLength(P) : 0) return {P, len};
-#endif
+  if (Bytes >= kSmall && detail::HugePagesMapped())
+    if (const std::size_t len = detail::MappedLength(P)) return {P, len};
   return {P, Bytes};
 }
 
 void FreeBlock(const TBlock& b) noexcept {
-#ifdef ORB_SCRATCH_MAPPED
-  if (b.Bytes >= kMapped) {
-    TMapped& m = Mapped();
-    {
-      const std::lock_guard<std::mutex> hold(m.Lock);
-      for (std::size_t i = 0; i < m.Blocks.size(); ++i) {
-        if (m.Blocks[i].P == b.P) {
-          m.Blocks[i] = m.Blocks.back();
-          m.Blocks.pop_back();
-          break;
-        }
-      }
-    }
-    munmap(b.P, b.Bytes);
-    return;
-  }
-#endif
-  ::operator delete(b.P, std::align_val_t(kAlign));
+  if (Mapped(b.Bytes))
+    detail::UnmapHugePages(b.P, b.Bytes);
+  else
+    ::operator delete(b.P, std::align_val_t(kAlign));
 }
 
 // Whether a block of b bytes serves a request for Bytes without wasting
@@ -166,14 +101,14 @@ void ScratchRelease(void* P, std::size_t Bytes) noexcept {
     return;
   }
   if (b.Bytes > kKeepBytes) {
-#if defined(ORB_SCRATCH_MAPPED) && defined(MADV_FREE)
-    // Kept, but the system may take the pages back under memory pressure.
+    // Kept, but the system may take the pages back under memory pressure;
+    // where it cannot, the block is not held for good.
+    if (!Mapped(b.Bytes) || !detail::AdviseReclaimable(b.P, b.Bytes)) {
+      FreeBlock(b);
+      return;
+    }
     if (st.Large.P) FreeBlock(st.Large);
     st.Large = b;
-    madvise(b.P, b.Bytes, MADV_FREE);
-#else
-    FreeBlock(b);  // would be held for good
-#endif
     return;
   }
   try {

@@ -1,0 +1,131 @@
+// Large blocks in 2 MB pages: the mapping of the scratch store from exactly
+// the threshold on (and not one byte below), blocks given back and taken
+// again, and the advice on the vector and matrix storage.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "numeric/DoubleBlock.h"
+#include "numeric/HugePagesInternal.h"
+#include "numeric/Scratch.h"
+
+namespace orb {
+namespace {
+
+using detail::kHugePage;
+using detail::kHugePageBlock;
+
+bool Aligned(const void* p, std::size_t a) { return reinterpret_cast<std::uintptr_t>(p) % a == 0; }
+
+// Writes a byte to every 4 KB page of the block and to its last byte, and
+// reads them back.
+bool WholeBlockWrites(unsigned char* p, std::size_t n) {
+  const auto mark = [](std::size_t i) { return static_cast<unsigned char>(i >> 12); };
+  for (std::size_t i = 0; i + 1 < n; i += 4096) p[i] = mark(i);
+  p[n - 1] = 0xA5;
+  for (std::size_t i = 0; i + 1 < n; i += 4096)
+    if (p[i] != mark(i)) return false;
+  return p[n - 1] == 0xA5;
+}
+
+TEST(HugePages, MappedBlocksAreWholePagesAtPageBoundaries) {
+  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
+  const struct {
+    std::size_t bytes, length;
+  } cases[] = {{kHugePageBlock, kHugePageBlock},
+               {kHugePageBlock + 1, kHugePageBlock + kHugePage},
+               {3 * kHugePage - 1, 3 * kHugePage}};
+  for (const auto& c : cases) {
+    std::size_t len = 0;
+    void* p = detail::MapHugePages(c.bytes, len);
+    EXPECT_EQ(len, c.length) << c.bytes;
+    EXPECT_TRUE(Aligned(p, kHugePage)) << c.bytes;
+    EXPECT_EQ(detail::MappedLength(p), len) << c.bytes;
+    EXPECT_TRUE(WholeBlockWrites(static_cast<unsigned char*>(p), len)) << c.bytes;
+    detail::UnmapHugePages(p, len);
+    EXPECT_EQ(detail::MappedLength(p), 0u) << c.bytes;
+  }
+  int local = 0;
+  EXPECT_EQ(detail::MappedLength(&local), 0u);
+}
+
+// The sequence of the scratch test below, in a thread of its own: its store
+// of kept blocks starts empty.
+void ScratchAtTheThreshold() {
+  const std::size_t at = kHugePageBlock, below = kHugePageBlock - 1;
+  const void* mapped = nullptr;
+  {
+    TScratch<unsigned char> s(static_cast<std::ptrdiff_t>(at));
+    mapped = s.data();
+    EXPECT_TRUE(Aligned(s.data(), kHugePage));
+    EXPECT_EQ(detail::MappedLength(s.data()), at);
+    EXPECT_TRUE(WholeBlockWrites(s.data(), at));
+  }
+  {
+    // One byte below the threshold fits the kept mapped block and takes it;
+    // given back with the smaller size, it must go back whole.
+    TScratch<unsigned char> s(static_cast<std::ptrdiff_t>(below));
+    EXPECT_EQ(s.data(), mapped);
+    EXPECT_TRUE(WholeBlockWrites(s.data(), below));
+  }
+  {
+    TScratch<unsigned char> s(static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(s.data(), mapped);  // back whole: it serves the full size again
+    EXPECT_EQ(detail::MappedLength(s.data()), at);
+    // With the mapped block taken, one below the threshold is a fresh block
+    // from the allocator.
+    TScratch<unsigned char> t(static_cast<std::ptrdiff_t>(below));
+    EXPECT_NE(t.data(), mapped);
+    EXPECT_EQ(detail::MappedLength(t.data()), 0u);
+    EXPECT_TRUE(WholeBlockWrites(t.data(), below));
+  }
+}
+
+TEST(HugePages, ScratchMapsFromExactlyTheThreshold) {
+  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
+  std::thread(ScratchAtTheThreshold).join();
+}
+
+// Whether the mapping that holds p was advised for huge pages (the "hg" flag
+// of /proc/self/smaps); false where the file or the flag is missing.
+bool AdvisedForHugePages(const void* p) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
+      inside = lo <= a && a < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return (line + " ").find(" hg ") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+TEST(HugePages, LargeVectorStorageIsAdvisedAndZeroFilled) {
+  std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
+  if (!thp) GTEST_SKIP() << "no transparent huge pages here";
+  // 32 spare bytes follow the values: this is the smallest block that asks.
+  const std::int64_t doubles = static_cast<std::int64_t>((kHugePageBlock - 32) / sizeof(double));
+  for (const std::int64_t overwritten : {std::int64_t(0), doubles / 2, doubles}) {
+    double* b = detail::NewDoubles(doubles, overwritten);
+    EXPECT_TRUE(AdvisedForHugePages(b)) << overwritten;
+    EXPECT_TRUE(AdvisedForHugePages(b + doubles - 1)) << overwritten;
+    bool zero = true;
+    for (std::int64_t i = overwritten; i < doubles + 4; ++i) zero = zero && b[i] == 0.0;
+    EXPECT_TRUE(zero) << overwritten;
+    detail::DeleteDoubles(b);
+  }
+}
+
+}  // namespace
+}  // namespace orb
