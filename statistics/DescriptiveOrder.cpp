@@ -102,10 +102,63 @@ class OrderStatistics {
     if (count_ < placed_.size()) placed_[count_++] = k;
     return v_[k];
   }
-  // The numbers (NaN left out), in no particular order.
-  std::span<double> Numbers() { return {v_, m_}; }
+  // The numbers in [Lower, Upper] (not NaN), gathered into one stretch. The
+  // positions placed so far bound where they lie: before a placed value
+  // below Lower none is inside, and between two placed values within the
+  // bounds all are. So only the stretches next to the bounds are tested,
+  // and those are partitioned by the sort's branch-free block partition.
+  std::span<double> Between(double Lower, double Upper) {
+    std::size_t from = 0, to = m_;     // the candidates [from, to)
+    std::size_t first = m_, last = 0;  // [first, last] all inside, if first <= last
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::size_t q = placed_[i];
+      if (v_[q] < Lower) {
+        from = std::max(from, q + 1);
+      } else if (v_[q] > Upper) {
+        to = std::min(to, q);
+      } else {
+        first = std::min(first, q);
+        last = std::max(last, q);
+      }
+    }
+    if (first > last) {
+      const std::size_t e = Gather<true>(from, to, Lower, Upper);
+      return {v_ + from, e - from};
+    }
+    // Inside values of the stretch before first go to its end, those of
+    // the stretch after last to its start, so that all of them adjoin.
+    const std::size_t b = Gather<false>(from, first, Lower, Upper);
+    const std::size_t e = Gather<true>(last + 1, to, Lower, Upper);
+    return {v_ + b, e - b};
+  }
 
  private:
+  // Values in or out of [Lo, Hi] as keys 0 and 2, the inside ones first or
+  // last, for a partition about the key 1 that no value has.
+  template <bool InsideFirst>
+  struct InsideBounds {
+    using Key = int;
+    double* x;
+    double Lo, Hi;
+    int Load(kernels::Index i) const {
+      const int out = (x[i] < Lo) | (x[i] > Hi);
+      return 2 * (InsideFirst ? out : 1 - out);
+    }
+    bool Before(int a, int b) const { return a < b; }
+    void Swap(kernels::Index i, kernels::Index j) { std::swap(x[i], x[j]); }
+  };
+
+  // Partitions [From, To) into the values inside [Lower, Upper] and the
+  // others; returns the end of the inside ones when they come first, their
+  // start otherwise.
+  template <bool InsideFirst>
+  std::size_t Gather(std::size_t From, std::size_t To, double Lower, double Upper) {
+    if (From >= To) return InsideFirst ? From : To;
+    InsideBounds<InsideFirst> a{v_, Lower, Upper};
+    return static_cast<std::size_t>(kernels::quicksort::BlockPartition(
+        a, static_cast<kernels::Index>(From), static_cast<kernels::Index>(To) - 1, 1));
+  }
+
   // Kept scratch storage: a repeated call neither zero-fills nor faults in
   // fresh pages for the copy.
   TScratch<double> copy_;
@@ -299,12 +352,9 @@ double MeanT(const TVec& X, double Percent) {
     const double lower = Percentile(s, Percent / 2);
     const double upper = Percentile(s, 1 - Percent / 2);
     if (IsNan(lower) || IsNan(upper)) return NaN;  // no value lies between
-    // The numbers in [lower, upper], gathered at the front.
-    const std::span<double> v = s.Numbers();
-    const auto e = std::partition(v.begin(), v.end(),
-                                  [lower, upper](double x) { return x >= lower && x <= upper; });
-    const std::ptrdiff_t m = e - v.begin();
-    if (m <= 0) return NaN;
+    const std::span<double> v = s.Between(lower, upper);
+    if (v.empty()) return NaN;
+    const auto m = static_cast<std::ptrdiff_t>(v.size());
     return kernels::Sum(v.data(), m) / static_cast<double>(m);
   });
 }

@@ -473,6 +473,41 @@ TEST(MeanT, TrimsBetweenTheQuantiles) {
   EXPECT_TRUE(std::isnan(MeanT(*x, 0.2)));
 }
 
+TEST(MeanT, TiesAtTheBoundsAndInfinities) {
+  // R: q <- quantile(x, c(P/2, 1 - P/2), type = 5); mean(x[x >= q[1] &
+  // x <= q[2]]). The bounds fall on runs of equal values, which are kept
+  // whole on both sides; the means are exact fractions (sum / count).
+  CachedVec x;
+  x->SetIt(false, {3, 2, 7, 2, 3, 1, 3, 4, 2, 3, 7, 3, 2, 3, 4, 3, 2, 3, 4, 3, 3, 2, 4, 9});
+  const struct {
+    double percent, mean;
+  } a[] = {{0.1, 72.0 / 22},  // bounds 1.7, 7.6
+           {0.2, 72.0 / 22},  // 2, 7
+           {0.3, 58.0 / 20},  // 2, 4
+           {0.5, 58.0 / 20},  // 2, 4
+           {0.9, 3.0}};       // 3, 3
+  for (const auto& c : a) EXPECT_DOUBLE_EQ(MeanT(*x, c.percent), c.mean) << c.percent;
+  // floor(((7919 i) mod 1000)^2 / 1e5) for i = 0..999: 317 zeros, then
+  // fewer of each value up to 9; the lower bound is 0 throughout.
+  x->Size(1000, false);
+  for (int i = 0; i < 1000; ++i) {
+    const double r = (i * 7919) % 1000;
+    x->Values()[i] = std::floor(r * r / 1e5);
+  }
+  const struct {
+    double percent, mean;
+  } b[] = {{0.1, 2890.0 / 1000},  // bounds 0, 9
+           {0.2, 2431.0 / 949},   // 0, 8
+           {0.3, 1999.0 / 895},   // 0, 7
+           {0.6, 886.0 / 708}};   // 0, 4
+  for (const auto& c : b) EXPECT_DOUBLE_EQ(MeanT(*x, c.percent), c.mean) << c.percent;
+  // Infinities: bounds -Inf and Inf keep both (mean NaN); bounds 1.5 and
+  // Inf keep 2, 2, 2, 3, Inf, Inf.
+  x->SetIt(false, {INF, 2, -INF, 2, 1, 3, 2, INF});
+  EXPECT_TRUE(std::isnan(MeanT(*x, 0)));
+  EXPECT_EQ(MeanT(*x, 0.5), INF);
+}
+
 TEST(MeanT, Checks) {
   CachedVec x;
   x->SetIt(true, {1, 2});
