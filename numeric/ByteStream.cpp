@@ -47,18 +47,36 @@ void TByteStream::ReadBuffer(void* Buffer, std::size_t Count) {
   if (Read(Buffer, Count) != Count) ERaise(kReadError);
 }
 
+namespace {
+
+// Exactly Count bytes of S appended to a new container, or "Stream read
+// error". The bytes pass through a small buffer that stays in the cache and
+// are appended to the container's reserved storage, which is thus written
+// once: sizing it first would zero-fill what the read then overwrites. A
+// short read raises, and the part read goes with the container.
+template <class Container>
+Container ReadAppending(TByteStream& S, std::size_t Count) {
+  S.Require(Count);
+  Container out;
+  out.reserve(Count);
+  char chunk[16384];
+  for (std::size_t done = 0; done < Count;) {
+    const std::size_t n = std::min(sizeof chunk, Count - done);
+    S.ReadBuffer(chunk, n);
+    out.insert(out.end(), chunk, chunk + n);
+    done += n;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> TByteStream::ReadBytes(std::size_t Count) {
-  Require(Count);
-  std::vector<std::uint8_t> bytes(Count);
-  ReadBuffer(bytes.data(), Count);
-  return bytes;
+  return ReadAppending<std::vector<std::uint8_t>>(*this, Count);
 }
 
 std::string TByteStream::ReadChars(std::size_t Count) {
-  Require(Count);
-  std::string text(Count, '\0');
-  ReadBuffer(text.data(), Count);
-  return text;
+  return ReadAppending<std::string>(*this, Count);
 }
 
 // -------------------------------------------------------------- TMemoryStream

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -76,6 +78,50 @@ TEST(ByteStream, ShortReadsRaiseAndNeverAllocateForStoredLengths) {
   EXPECT_EQ(ErrorMessage([&] { m.ReadChars(4); }), "Stream read error");
   EXPECT_EQ(m.ReadChars(3), std::string("\x01\x02\x03"));
   EXPECT_EQ(ErrorMessage([&] { m.SetPosition(-1); }), "Stream seek error");
+}
+
+// A stream that claims more bytes than it delivers, as a file does that is
+// cut short between the check of its size and the read.
+class TCutStream final : public TByteStream {
+ public:
+  TCutStream(std::size_t Claimed, std::size_t Delivered) : claimed_(Claimed), left_(Delivered) {}
+  std::size_t Read(void* Buffer, std::size_t Count) override {
+    const std::size_t n = std::min(Count, left_);
+    std::memset(Buffer, 0x5A, n);
+    left_ -= n;
+    pos_ += n;
+    return n;
+  }
+  void Write(const void*, std::size_t) override {}
+  std::int64_t Position() const override { return static_cast<std::int64_t>(pos_); }
+  void SetPosition(std::int64_t Pos) override { pos_ = static_cast<std::size_t>(Pos); }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(claimed_); }
+
+ private:
+  std::size_t claimed_, left_, pos_ = 0;
+};
+
+TEST(ByteStream, BlobsReadWholeOrRaise) {
+  // Every length across the reads' internal chunks (16 KB) comes back whole.
+  for (const std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(16383),
+                              std::size_t(16384), std::size_t(16385), std::size_t(100003)}) {
+    Bytes data(n + 3);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    TMemoryStream m(data);
+    m.SetPosition(3);
+    EXPECT_EQ(m.ReadBytes(n), Bytes(data.begin() + 3, data.end())) << n;
+    m.SetPosition(3);
+    EXPECT_EQ(m.ReadChars(n), std::string(data.begin() + 3, data.end())) << n;
+    EXPECT_EQ(m.Remaining(), 0) << n;
+  }
+  // Cut short within the first chunk, on its end and in a later one: the
+  // read raises and hands out nothing.
+  for (const std::size_t delivered : {std::size_t(10), std::size_t(16384), std::size_t(40000)}) {
+    TCutStream s(50000, delivered);
+    EXPECT_EQ(ErrorMessage([&] { s.ReadBytes(50000); }), "Stream read error") << delivered;
+    TCutStream t(50000, delivered);
+    EXPECT_EQ(ErrorMessage([&] { t.ReadChars(50000); }), "Stream read error") << delivered;
+  }
 }
 
 TEST(ByteStream, MemoryStreamWritesPastTheEndFillWithZeros) {
