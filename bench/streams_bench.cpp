@@ -2,8 +2,10 @@
 //
 // Binary: 10^7 doubles (80 MB) written to and read from a file (in the page
 // cache) through the ".vec" stream, and read through the ".qrm" stream.
-// Writes are timed beside a raw fwrite of the same bytes (counter x_raw,
-// against the raw write's latest run); SaveToFile includes writing to a new
+// Each write benchmark times, in every iteration, our write and a raw fwrite
+// of the same bytes to the same file, taking turns at going first (wall
+// time: a write's cost is in the system); the counter x_raw is our time over
+// the raw write's over the same iterations. SaveToFile includes writing to a new
 // file, flushing it to the disk and renaming it over the old one; the
 // SaveToStream forms write an open file as fwrite does. Each load benchmark times, in every
 // iteration, our load and a raw fread of the same values into new memory and into memory used
@@ -44,23 +46,7 @@ std::string FilePath() {
   return path;
 }
 
-// Seconds per iteration of the raw write, for the ratios of the writes.
-double g_rawWrite = 0;
-
 using Clock = std::chrono::steady_clock;
-
-// Runs Body once per iteration and returns the mean seconds per iteration.
-template <class F>
-double Timed(::benchmark::State& state, F&& Body) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    Body();
-    total += std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDoubles * 8);
-  return total / static_cast<double>(state.iterations());
-}
 
 void Ratio(::benchmark::State& state, double seconds, double raw, const char* name = "x_raw") {
   if (raw > 0) state.counters[name] = seconds / raw;
@@ -86,23 +72,46 @@ void RawWrite(const orb::TVec& v) {
 void BM_RawFwrite(::benchmark::State& state) {
   const orb::TVec& v = Data();
   RawWrite(v);  // the file's pages exist before the timing starts
-  g_rawWrite = Timed(state, [&] { RawWrite(v); });
+  for (auto _ : state) RawWrite(v);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDoubles * 8);
+}
+
+// Our Write beside the raw write of the same values, the two taking turns at
+// going first; the reported time is ours.
+template <class F>
+void WriteBesideFwrite(::benchmark::State& state, F&& Write) {
+  const orb::TVec& v = Data();
+  RawWrite(v);
+  double total[2] = {};
+  int turn = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const int side = (turn + k) % 2;
+      const auto t0 = Clock::now();
+      if (side == 0)
+        Write(v);
+      else
+        RawWrite(v);
+      const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+      total[side] += dt;
+      if (side == 0) state.SetIterationTime(dt);
+    }
+    ++turn;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDoubles * 8);
+  Ratio(state, total[0], total[1]);
 }
 
 void BM_VecSaveToStream(::benchmark::State& state) {
-  const orb::TVec& v = Data();
   const auto precision = static_cast<std::uint8_t>(state.range(0));
-  const double s = Timed(state, [&] {
+  WriteBesideFwrite(state, [&](const orb::TVec& v) {
     orb::TFileStream f(FilePath(), orb::fmCreate);
     v.SaveToStream(f, precision, 0);
   });
-  Ratio(state, s, g_rawWrite);
 }
 
 void BM_VecSaveToFile(::benchmark::State& state) {
-  const orb::TVec& v = Data();
-  const double s = Timed(state, [&] { v.SaveToFile(FilePath()); });
-  Ratio(state, s, g_rawWrite);
+  WriteBesideFwrite(state, [](const orb::TVec& v) { v.SaveToFile(FilePath()); });
 }
 
 // A .vec file of the data in doubles, for the raw side of the loads (the
@@ -242,8 +251,13 @@ void Cleanup(const ::benchmark::State&) {
 }  // namespace
 
 BENCHMARK(BM_RawFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VecSaveToStream)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VecSaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VecSaveToStream)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_VecSaveToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_VecLoadFromFile)
     ->Arg(0)
     ->Arg(1)
