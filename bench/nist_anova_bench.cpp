@@ -46,33 +46,31 @@ nist::AnovaValues Textbook(const nist::AnovaData& d, int dfb, int dfw) {
   return {between, within, between / dfb, within / dfw, (between / dfb) / (within / dfw)};
 }
 
-void LRETable(benchmark::State& state) {
-  for (auto _ : state) {
-    std::printf("\nNIST StRD ANOVA: smallest LRE (digits) of SS, MS and F between and within\n");
-    std::printf("%-8s %-8s %6s %9s %9s %11s %11s %9s %9s\n", "set", "level", "n", "grouped",
-                "matrix", "grp exact", "mat exact", "ceiling", "textbook");
-    for (const nist::AnovaSet& set : nist::kAnovaSets) {
-      const nist::AnovaData d = nist::ReadAnova(set.name);
-      orb::TVec data, groups;
-      orb::TQrm m;
-      nist::LoadGrouped(d, data, groups);
-      nist::LoadMatrix(d, m);
-      double p;
-      const nist::AnovaValues g = Of(orb::ANOVA1(data, groups, p, 0.05));
-      const nist::AnovaValues x = Of(orb::ANOVA1(m, p, 0.05));
-      std::printf("%-8s %-8s %6zu %9.1f %9.1f %11.1f %11.1f %9.1f %9.1f\n", set.name,
-                  set.difficulty, d.response.size(), nist::MinLRE(g, set.cert),
-                  nist::MinLRE(x, set.cert), nist::MinLRE(g, set.exact), nist::MinLRE(x, set.exact),
-                  nist::MinLRE(set.exact, set.cert),
-                  nist::MinLRE(Textbook(d, set.dfBetween, set.dfWithin), set.cert));
-    }
-    std::printf(
-        "(SmLs07 to SmLs09: the data as doubles carry only 3.9 to 4.4 digits of the\n"
-        " certified values; see the columns against the exact tables.)\n\n");
-    std::fflush(stdout);
+void LRETable() {
+  std::printf("\nNIST StRD ANOVA: smallest LRE (digits) of SS, MS and F between and within\n");
+  std::printf("%-8s %-8s %6s %9s %9s %11s %11s %9s %9s\n", "set", "level", "n", "grouped", "matrix",
+              "grp exact", "mat exact", "ceiling", "textbook");
+  for (const nist::AnovaSet& set : nist::kAnovaSets) {
+    const nist::AnovaData d = nist::ReadAnova(set.name);
+    orb::TVec data, groups;
+    orb::TQrm m;
+    nist::LoadGrouped(d, data, groups);
+    nist::LoadMatrix(d, m);
+    double p;
+    const nist::AnovaValues g = Of(orb::ANOVA1(data, groups, p, 0.05));
+    const nist::AnovaValues x = Of(orb::ANOVA1(m, p, 0.05));
+    std::printf("%-8s %-8s %6zu %9.1f %9.1f %11.1f %11.1f %9.1f %9.1f\n", set.name, set.difficulty,
+                d.response.size(), nist::MinLRE(g, set.cert), nist::MinLRE(x, set.cert),
+                nist::MinLRE(g, set.exact), nist::MinLRE(x, set.exact),
+                nist::MinLRE(set.exact, set.cert),
+                nist::MinLRE(Textbook(d, set.dfBetween, set.dfWithin), set.cert));
   }
+  std::printf(
+      "(SmLs07 to SmLs09: the data as doubles carry only 3.9 to 4.4 digits of the\n"
+      " certified values; see the columns against the exact tables.)\n\n");
+  std::fflush(stdout);
 }
-BENCHMARK(LRETable)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+ORB_ACCURACY_TABLE("LRETable", LRETable);
 
 void Grouped(benchmark::State& state) {
   const nist::AnovaData d = nist::ReadAnova("SmLs09");

@@ -22,41 +22,39 @@ namespace nist = orb::nist;
 const char* const kMethodNames[] = {"Simplex", "Marquardt",  "BFGS",
                                     "DFP",     "ConjGradFR", "ConjGradPR"};
 
-void Table(benchmark::State& state) {
-  for (auto _ : state) {
-    std::printf(
-        "\nNIST StRD non-linear regression: MaxIter 20000, Tol 1e-6, GradTol 2^-26, "
-        "GradStepSize 1e-5\n");
-    std::printf("%-9s %-7s %5s %-10s %-16s %6s %6s %9s\n", "problem", "level", "start", "method",
-                "stop reason", "iter", "LRE", "time ms");
-    int reached6[6] = {}, reached4[6] = {}, runs = 0;
-    double total = 0;
-    for (const nist::NlsEntry& e : nist::kNlsProblems) {
-      const nist::NlsProblem p = nist::ReadNls(e);
-      for (int start = 1; start <= 2; ++start) {
-        for (int m = orb::optSimplex; m <= orb::optConjGradPR; ++m) {
-          const auto t0 = std::chrono::steady_clock::now();
-          const nist::NlsRun r = nist::FitNls(p, start, orb::TOptMethod(m));
-          const double ms =
-              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                  .count();
-          total += ms;
-          ++runs;
-          reached6[m] += r.minLRE >= 6;
-          reached4[m] += r.minLRE >= 4;
-          std::printf("%-9s %-7s %5d %-10s %-16s %6d %6.1f %9.1f\n", p.name.c_str(),
-                      p.difficulty.c_str(), start, kMethodNames[m], nist::StopReasonName(r.stop),
-                      r.iterations, r.minLRE, ms);
-        }
+void Table() {
+  std::printf(
+      "\nNIST StRD non-linear regression: MaxIter 20000, Tol 1e-6, GradTol 2^-26, "
+      "GradStepSize 1e-5\n");
+  std::printf("%-9s %-7s %5s %-10s %-16s %6s %6s %9s\n", "problem", "level", "start", "method",
+              "stop reason", "iter", "LRE", "time ms");
+  int reached6[6] = {}, reached4[6] = {}, runs = 0;
+  double total = 0;
+  for (const nist::NlsEntry& e : nist::kNlsProblems) {
+    const nist::NlsProblem p = nist::ReadNls(e);
+    for (int start = 1; start <= 2; ++start) {
+      for (int m = orb::optSimplex; m <= orb::optConjGradPR; ++m) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const nist::NlsRun r = nist::FitNls(p, start, orb::TOptMethod(m));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        total += ms;
+        ++runs;
+        reached6[m] += r.minLRE >= 6;
+        reached4[m] += r.minLRE >= 4;
+        std::printf("%-9s %-7s %5d %-10s %-16s %6d %6.1f %9.1f\n", p.name.c_str(),
+                    p.difficulty.c_str(), start, kMethodNames[m], nist::StopReasonName(r.stop),
+                    r.iterations, r.minLRE, ms);
       }
-      std::fflush(stdout);
     }
-    std::printf("\nruns reaching 6 (4) digits of 54 per method:\n");
-    for (int m = 0; m < 6; ++m)
-      std::printf("  %-10s %2d (%2d)\n", kMethodNames[m], reached6[m], reached4[m]);
-    std::printf("%d runs, %.1f s\n\n", runs, total / 1000);
     std::fflush(stdout);
   }
+  std::printf("\nruns reaching 6 (4) digits of 54 per method:\n");
+  for (int m = 0; m < 6; ++m)
+    std::printf("  %-10s %2d (%2d)\n", kMethodNames[m], reached6[m], reached4[m]);
+  std::printf("%d runs, %.1f s\n\n", runs, total / 1000);
+  std::fflush(stdout);
 }
 
 void Fit(benchmark::State& state, const char* name) {
@@ -67,7 +65,7 @@ void Fit(benchmark::State& state, const char* name) {
   state.counters["LRE"] = r.minLRE;
 }
 
-BENCHMARK(Table)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+ORB_ACCURACY_TABLE("Table", Table);
 BENCHMARK_CAPTURE(Fit, Misra1a / Marquardt, "Misra1a")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Fit, MGH10 / Marquardt, "MGH10")->Unit(benchmark::kMicrosecond);
 

@@ -107,33 +107,31 @@ double Milliseconds(F f) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Table(benchmark::State& state) {
-  for (auto _ : state) {
-    std::printf(
-        "\nNIST page fits from Start 1: MaxIter 20000, Tol 1e-6, GradTol 1.49e-8, "
-        "GradStepSize 1e-5\n");
-    std::printf("%-9s %-12s %-16s %6s %6s %9s\n", "problem", "method", "stop reason", "iter", "LRE",
-                "time ms");
-    int reached4[7] = {};
-    for (const TNonLinProblem& p : orb::NonLinProblems()) {
-      for (int m = orb::optSimplex; m <= orb::optConjGradPR; ++m) {
-        Run r;
-        const double ms = Milliseconds([&] { r = PageFit(p, orb::TOptMethod(m)); });
-        reached4[m] += r.lre >= 4;
-        std::printf("%-9s %-12s %-16s %6d %6.1f %9.2f\n", std::string(p.Name).c_str(), kMethod[m],
-                    kStop[r.stop], r.iterations, r.lre, ms);
-      }
-      PeerRun e;
-      const double ms = Milliseconds([&] { e = PeerFit(p); });
-      reached4[6] += e.lre >= 4;
-      std::printf("%-9s %-12s status %-9d %6d %6.1f %9.2f\n", std::string(p.Name).c_str(),
-                  "Eigen LM", e.status, e.iterations, e.lre, ms);
-      std::fflush(stdout);
+void Table() {
+  std::printf(
+      "\nNIST page fits from Start 1: MaxIter 20000, Tol 1e-6, GradTol 1.49e-8, "
+      "GradStepSize 1e-5\n");
+  std::printf("%-9s %-12s %-16s %6s %6s %9s\n", "problem", "method", "stop reason", "iter", "LRE",
+              "time ms");
+  int reached4[7] = {};
+  for (const TNonLinProblem& p : orb::NonLinProblems()) {
+    for (int m = orb::optSimplex; m <= orb::optConjGradPR; ++m) {
+      Run r;
+      const double ms = Milliseconds([&] { r = PageFit(p, orb::TOptMethod(m)); });
+      reached4[m] += r.lre >= 4;
+      std::printf("%-9s %-12s %-16s %6d %6.1f %9.2f\n", std::string(p.Name).c_str(), kMethod[m],
+                  kStop[r.stop], r.iterations, r.lre, ms);
     }
-    std::printf("\nproblems reaching 4 digits of 9:");
-    for (int m = 0; m < 6; ++m) std::printf(" %s %d,", kMethod[m], reached4[m]);
-    std::printf(" Eigen LM %d\n\n", reached4[6]);
+    PeerRun e;
+    const double ms = Milliseconds([&] { e = PeerFit(p); });
+    reached4[6] += e.lre >= 4;
+    std::printf("%-9s %-12s status %-9d %6d %6.1f %9.2f\n", std::string(p.Name).c_str(), "Eigen LM",
+                e.status, e.iterations, e.lre, ms);
+    std::fflush(stdout);
   }
+  std::printf("\nproblems reaching 4 digits of 9:");
+  for (int m = 0; m < 6; ++m) std::printf(" %s %d,", kMethod[m], reached4[m]);
+  std::printf(" Eigen LM %d\n\n", reached4[6]);
 }
 
 void FitMarquardt(benchmark::State& state, int problem) {
@@ -152,7 +150,7 @@ void FitEigen(benchmark::State& state, int problem) {
   state.counters["LRE"] = r.lre;
 }
 
-BENCHMARK(Table)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+ORB_ACCURACY_TABLE("Table", Table);
 
 void Register() {
   for (int i = 0; i < 9; ++i) {

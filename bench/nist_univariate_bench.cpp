@@ -28,30 +28,28 @@ double OnePassStdDev(const std::vector<double>& x) {
   return std::sqrt(std::fabs((s2 - s * s / n) / (n - 1)));
 }
 
-void LRETable(benchmark::State& state) {
-  for (auto _ : state) {
-    std::printf("\nNIST StRD univariate: LRE (digits) of TVec.Mean and TVec.StdDev(Mean)\n");
-    std::printf("%-9s %-8s %5s %9s %9s %12s %12s\n", "set", "level", "n", "mean", "sd",
-                "sd vs exact", "one-pass sd");
-    for (const nist::UnivariateSet& set : nist::kUnivariateSets) {
-      const std::vector<double> data = nist::ReadUnivariate(set.name);
-      TVec v;
-      nist::Load(v, data);
-      const double mean = v.Mean();
-      const double sd = v.StdDev(mean);
-      std::printf("%-9s %-8s %5zu %9.1f %9.1f %12.1f %12.1f\n", set.name, set.difficulty,
-                  data.size(), orb::testing::LogRelError(mean, set.certMean),
-                  orb::testing::LogRelError(sd, set.certSD),
-                  orb::testing::LogRelError(sd, set.exactSD),
-                  orb::testing::LogRelError(OnePassStdDev(data), set.certSD));
-    }
-    std::printf(
-        "(NumAcc3 and NumAcc4: the data as doubles carry 9.5 and 8.3 digits of the\n"
-        " certified deviation; see the column against the exact value.)\n\n");
-    std::fflush(stdout);
+void LRETable() {
+  std::printf("\nNIST StRD univariate: LRE (digits) of TVec.Mean and TVec.StdDev(Mean)\n");
+  std::printf("%-9s %-8s %5s %9s %9s %12s %12s\n", "set", "level", "n", "mean", "sd", "sd vs exact",
+              "one-pass sd");
+  for (const nist::UnivariateSet& set : nist::kUnivariateSets) {
+    const std::vector<double> data = nist::ReadUnivariate(set.name);
+    TVec v;
+    nist::Load(v, data);
+    const double mean = v.Mean();
+    const double sd = v.StdDev(mean);
+    std::printf("%-9s %-8s %5zu %9.1f %9.1f %12.1f %12.1f\n", set.name, set.difficulty, data.size(),
+                orb::testing::LogRelError(mean, set.certMean),
+                orb::testing::LogRelError(sd, set.certSD),
+                orb::testing::LogRelError(sd, set.exactSD),
+                orb::testing::LogRelError(OnePassStdDev(data), set.certSD));
   }
+  std::printf(
+      "(NumAcc3 and NumAcc4: the data as doubles carry 9.5 and 8.3 digits of the\n"
+      " certified deviation; see the column against the exact value.)\n\n");
+  std::fflush(stdout);
 }
-BENCHMARK(LRETable)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+ORB_ACCURACY_TABLE("LRETable", LRETable);
 
 void MeanAndStdDev(benchmark::State& state) {
   const nist::UnivariateSet& set = nist::kUnivariateSets[state.range(0)];

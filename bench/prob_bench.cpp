@@ -55,21 +55,19 @@ void PrintBoostNormalAccuracy(const orb::probref::Grid& g, const char* title) {
               cdfMax, invMax);
 }
 
-// Runs once, before the timed benchmarks, and prints the accuracy tables.
-void AccuracyTables(benchmark::State& state) {
+// Printed once, before the timed benchmarks.
+void AccuracyTables() {
   using namespace orb::probref;
-  for (auto _ : state) {
-    PrintTable("Central range (P in [1e-3, 1 - 1e-3], shapes >= 0.5) against Boost.Math",
-               Checks(CentralGrid(41)));
-    PrintTable("Lower tail (P in [1e-100, 1e-3]) against Boost.Math", Checks(LowerTailGrid(41)));
-    PrintTable("Upper tail (1 - P in [1e-12, 1e-3]) against Boost.Math", Checks(UpperTailGrid(41)));
-    std::printf("\n");
-    PrintBoostNormalAccuracy(CentralGrid(401), "central range");
-    PrintBoostNormalAccuracy(LowerTailGrid(401), "lower tail to 1e-300");
-    std::printf("\n");
-  }
+  PrintTable("Central range (P in [1e-3, 1 - 1e-3], shapes >= 0.5) against Boost.Math",
+             Checks(CentralGrid(41)));
+  PrintTable("Lower tail (P in [1e-100, 1e-3]) against Boost.Math", Checks(LowerTailGrid(41)));
+  PrintTable("Upper tail (1 - P in [1e-12, 1e-3]) against Boost.Math", Checks(UpperTailGrid(41)));
+  std::printf("\n");
+  PrintBoostNormalAccuracy(CentralGrid(401), "central range");
+  PrintBoostNormalAccuracy(LowerTailGrid(401), "lower tail to 1e-300");
+  std::printf("\n");
 }
-BENCHMARK(AccuracyTables)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+ORB_ACCURACY_TABLE("AccuracyTables", AccuracyTables);
 
 // ---------------------------------------------------------------------------
 // Throughput of the vector forms on 10^6 elements beside Boost.Math's scalar
