@@ -230,6 +230,40 @@ T Finish(const TDot2* acc) {
   }
 }
 
+// s + c -= a·v in twice the working precision: TwoSum of the rounded
+// product, and the product's own rounding error exact by FMA (Ogita, Rump
+// and Oishi 2005, Dot2). An explicit FMA is no contraction: every build
+// gives the same bits (a call where the instruction set lacks it).
+inline __attribute__((always_inline)) void SubProductStep(double& s, double& c, double a,
+                                                          double v) {
+  const double p = -a * v;
+  const double e = std::fma(-a, v, -p);
+  const double t = s + p;
+  const double z = t - s;
+  c += ((s - (t - z)) + (p - z)) + e;
+  s = t;
+}
+
+// acc -= row·v (n elements) on eight independent double-double lanes, so
+// that no step waits for the one before it, merged into acc at the end.
+ORB_KERNEL void SubRowDot(const double* row, const double* v, Index n, TDot2& acc) {
+  constexpr Index kLanes = 8;
+  double s[kLanes] = {}, c[kLanes] = {};
+  Index j = 0;
+  for (; j + kLanes <= n; j += kLanes)
+    for (Index l = 0; l < kLanes; ++l) SubProductStep(s[l], c[l], row[j + l], v[j + l]);
+  for (Index l = 0; j < n; ++j, ++l) SubProductStep(s[l], c[l], row[j], v[j]);
+  for (Index l = 0; l < kLanes; ++l) {
+    acc.Add(s[l]);
+    acc.c += c[l];
+  }
+}
+
+// (s, c)_j -= row_j·v for the n columns of one row: independent lanes.
+ORB_KERNEL void SubRowScaled(const double* row, double v, Index n, double* s, double* c) {
+  for (Index j = 0; j < n; ++j) SubProductStep(s[j], c[j], row[j], v);
+}
+
 }  // namespace
 
 template <class T>
@@ -239,7 +273,11 @@ void DotRows(const T* a, Index rows, Index cols, bool conj, const T* v, const T*
     TDot2 acc[kParts<T>];
     Start(acc, b, r, i);
     const T* row = a + i * cols;
-    for (Index j = 0; j < cols; ++j) SubProduct(acc, row[j], v[j], conj);
+    if constexpr (kComplex<T>) {
+      for (Index j = 0; j < cols; ++j) SubProduct(acc, row[j], v[j], conj);
+    } else {
+      SubRowDot(row, v, cols, acc[0]);
+    }
     out[i] = Finish<T>(acc);
   }
 }
@@ -247,6 +285,22 @@ void DotRows(const T* a, Index rows, Index cols, bool conj, const T* v, const T*
 template <class T>
 void DotCols(const T* a, Index rows, Index cols, bool conj, const T* v, const T* b, const T* r,
              T* out) {
+  if constexpr (!kComplex<T>) {
+    // Sums and corrections in arrays of their own, so that the step over a
+    // row's columns vectorises.
+    std::vector<double> sc(2 * static_cast<std::size_t>(cols));
+    double* s = sc.data();
+    double* c = s + cols;
+    for (Index j = 0; j < cols; ++j) {
+      TDot2 acc;
+      Start(&acc, b, r, j);
+      s[j] = acc.s;
+      c[j] = acc.c;
+    }
+    for (Index i = 0; i < rows; ++i) SubRowScaled(a + i * cols, v[i], cols, s, c);
+    for (Index j = 0; j < cols; ++j) out[j] = s[j] + c[j];
+    return;
+  }
   std::vector<TDot2> acc(static_cast<std::size_t>(cols * kParts<T>));
   for (Index j = 0; j < cols; ++j) Start(&acc[std::size_t(j * kParts<T>)], b, r, j);
   for (Index i = 0; i < rows; ++i) {

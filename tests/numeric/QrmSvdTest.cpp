@@ -13,6 +13,7 @@
 
 #include "LinalgTestUtil.h"
 #include "QrmTestUtil.h"
+#include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
 #include "support/ErrorMessage.h"
 #include "support/NumericChecks.h"
@@ -391,6 +392,34 @@ TEST(QrmSvd, LeastSquaresNumericalRankDeficiency) {
   ASSERT_EQ(x.Length(), 2);
   EXPECT_NEAR(x[0], 2, 1e-14);
   EXPECT_NEAR(x[1], 3e200, 3e186);
+}
+
+// The residuals of the refinement, b - r - A·v and b - r - Aᵀ·v, in twice
+// the working precision: with every element of A 1 + 2^-30 and of v 1 -
+// 2^-30 each product is 1 - 2^-60, which rounds to 1, so the exact residual
+// n·2^-60 - 2^-70 (b = n, r = 2^-70, n terms) has the wrong sign in plain
+// arithmetic. Lengths around the vector width; a NaN gives NaN.
+TEST(QrmSvd, RefinementResidualsInTwiceThePrecision) {
+  const double a0 = 1.0 + std::ldexp(1.0, -30), v0 = 1.0 - std::ldexp(1.0, -30);
+  const double r0 = std::ldexp(1.0, -70);
+  const auto exact = [&](int n) { return n * std::ldexp(1.0, -60) - r0; };
+  for (const int rows : {1, 7, 8, 9, 17})
+    for (const int cols : {1, 7, 8, 9, 17}) {
+      SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+      std::vector<double> a(std::size_t(rows) * cols, a0), v(std::size_t(std::max(rows, cols)), v0);
+      std::vector<double> b(v.size()), r(v.size(), r0), out(v.size());
+      std::fill(b.begin(), b.end(), double(cols));
+      lapack::DotRows(a.data(), rows, cols, false, v.data(), b.data(), r.data(), out.data());
+      for (int i = 0; i < rows; ++i) EXPECT_NEAR(out[std::size_t(i)], exact(cols), 1e-30) << i;
+      std::fill(b.begin(), b.end(), double(rows));
+      lapack::DotCols(a.data(), rows, cols, false, v.data(), b.data(), r.data(), out.data());
+      for (int j = 0; j < cols; ++j) EXPECT_NEAR(out[std::size_t(j)], exact(rows), 1e-30) << j;
+      a[a.size() / 2] = NaN;
+      lapack::DotRows(a.data(), rows, cols, false, v.data(), b.data(), r.data(), out.data());
+      EXPECT_TRUE(std::isnan(out[std::size_t(rows / 2)]));
+      lapack::DotCols(a.data(), rows, cols, false, v.data(), b.data(), r.data(), out.data());
+      EXPECT_TRUE(std::isnan(out[a.size() / 2 % std::size_t(cols)]));
+    }
 }
 
 // The minimum-norm solution of a wide E·x = b in every orientation of E =
