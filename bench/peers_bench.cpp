@@ -335,6 +335,23 @@ void Ours_StudentCDFNu2_5(benchmark::State& s) {
 void Peer_StudentCDFNu2_5(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(2.5, x, out=r)", "scipy stdtr");
 }
+// Larger degrees of freedom, whole and fractional.
+template <int TenNu>
+void OursStudentNu(benchmark::State& s) {
+  OursVector(s, -9, 9, [](const TVec& x, TVec& r) { orb::StudentCDF(x, TenNu / 10.0, r); });
+}
+template <int TenNu>
+void PeerStudentNu(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -9, 9), "sc.stdtr(" + std::to_string(TenNu / 10.0) + ", x, out=r)",
+          "scipy stdtr");
+}
+#define ORB_STUDENT_NU(Name, TenNu)                                  \
+  void Ours_##Name(benchmark::State& s) { OursStudentNu<TenNu>(s); } \
+  void Peer_##Name(benchmark::State& s) { PeerStudentNu<TenNu>(s); }
+ORB_STUDENT_NU(StudentCDFNu50, 500)
+ORB_STUDENT_NU(StudentCDFNu137_5, 1375)
+ORB_STUDENT_NU(StudentCDFNu1000, 10000)
+ORB_STUDENT_NU(StudentCDFNu1e5, 1000000)
 
 // ------------------------------------------------------------------ file loads
 
@@ -467,6 +484,10 @@ ORB_PAIR(NormalCDF, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(NormalCDFInv, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDF, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu2_5, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(StudentCDFNu50, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(StudentCDFNu137_5, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(StudentCDFNu1000, Arg(1000)->Arg(100000)->Arg(1000000));
+ORB_PAIR(StudentCDFNu1e5, Arg(1000)->Arg(100000)->Arg(1000000));
 // 10^7 doubles: an 80 MB file.
 ORB_PAIR(LoadVec, Arg(10000000));
 BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(10000000);

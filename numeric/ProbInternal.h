@@ -138,6 +138,28 @@ extern const double kNormalR1[kNormalNodeCount];     // R'(z) = z R(z) - 1
 extern const double kNormalPhi[kNormalNodeCount];    // density phi(z)
 extern const double kNormalRLo[kNormalNodeCount];    // R(z) - r
 extern const double kNormalPhiLo[kNormalNodeCount];  // phi(z) - phi
+// R(z + h) - R(z) for the node z = J/16, |h| <= 1/32, in double precision:
+// the Taylor series of the Mills ratio about the node, a_0 = R(z),
+// a_1 = R'(z), a_{k+1} = (z a_k + a_{k-1})/(k + 1) (from R' = zR - 1); the
+// terms beyond the ninth are below 1e-18 of the sum. No branch: loops over
+// it run in vector lanes, the table entries gathered.
+inline double MillsTail(int J, double H) {
+  constexpr int kTerms = 9;
+  constexpr double kInverse[kTerms + 1] = {0,       1,       1.0 / 2, 1.0 / 3, 1.0 / 4,
+                                           1.0 / 5, 1.0 / 6, 1.0 / 7, 1.0 / 8, 1.0 / 9};
+  const double z = J * 0.0625;
+  double a0 = kNormalR[J], a1 = kNormalR1[J], pw = H;
+  double s = a1 * H;
+  for (int k = 1; k < kTerms; ++k) {
+    const double a2 = (z * a1 + a0) * kInverse[k + 1];
+    pw *= H;
+    s += a2 * pw;
+    a0 = a1;
+    a1 = a2;
+  }
+  return s;
+}
+
 // e^(n/64) = hi + lo for n = -80..80 (ProbNormalTable.cpp), at index n + 80.
 inline constexpr int kExpNodeCount = 161;
 extern const double kExpHi[kExpNodeCount];
@@ -150,11 +172,13 @@ extern const double kExpLo[kExpNodeCount];
 void NormalCDFKernel(const double* X, double* Res, std::size_t N, double Mu, double Sigma);
 void NormalCDFInvKernel(const double* P, double* Res, std::size_t N, double Mu, double Sigma);
 
-// The Student t distribution function for 1 <= Nu <= kStudentKernelMaxNu
+// The Student t distribution function for finite Nu >= 1
 // (StudentKernelServes): series in double precision, vectorised over the
-// elements, with prefactors in extended precision; within a few units of the
-// last place, the tails down to the smallest doubles. Res[i] for X[i], the
-// elements anything, Res may be X; the scalar form serves the scalar routine.
+// elements, with prefactors in extended precision (up to
+// kStudentKernelMaxNu the closed sums and hypergeometric series, beyond an
+// expansion about the normal law); within a few units of the last place,
+// the tails down to the smallest doubles. Res[i] for X[i], the elements
+// anything, Res may be X; the scalar form serves the scalar routine.
 inline constexpr int kStudentKernelMaxNu = 30;
 bool StudentKernelServes(double Nu);
 void StudentCDFKernel(const double* X, double* Res, std::size_t N, double Nu);

@@ -39,26 +39,6 @@ namespace {
 constexpr double kInvSqrt2Pi = 0.39894228040143267794;
 constexpr double kLnSqrt2PiD = 0.91893853320467274178;
 constexpr double kMaxNode = (kNormalNodeCount - 1) / 16.0;  // 37.5
-// Enough terms for |h| <= 1/32: the k-th term is below 1e-18 of the sum.
-constexpr int kSeriesTerms = 9;
-constexpr double kInverse[kSeriesTerms + 1] = {0,       1,       1.0 / 2, 1.0 / 3, 1.0 / 4,
-                                               1.0 / 5, 1.0 / 6, 1.0 / 7, 1.0 / 8, 1.0 / 9};
-
-// R(z + h) - R(z) = a1 h + a2 h^2 + ... for the node j.
-inline double MillsTail(int J, double H) {
-  const double z = J * 0.0625;
-  double a0 = kNormalR[J], a1 = kNormalR1[J], pw = H;
-  double s = a1 * H;
-  for (int k = 1; k < kSeriesTerms; ++k) {
-    const double a2 = (z * a1 + a0) * kInverse[k + 1];
-    pw *= H;
-    s += a2 * pw;
-    a0 = a1;
-    a1 = a2;
-  }
-  return s;
-}
-
 // R(z + h) for the node j, and in Exponent the -(z h + h^2/2) of the density.
 inline double MillsRatio(int J, double H, double& Exponent) {
   Exponent = -(J * 0.0625 * H + 0.5 * H * H);

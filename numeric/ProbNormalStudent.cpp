@@ -50,9 +50,9 @@ double StudentLaw::operator()(double X) const {
 
 }  // namespace prob
 
-// Small degrees of freedom through the series kernel of the vector form, so
-// that both give the same values; the others through the incomplete beta
-// function.
+// Finite degrees of freedom through the kernel of the vector form, so that
+// both give the same values; infinite ones (the normal law) and invalid ones
+// by the law's own rules.
 double StudentCDF(double X, double Nu) {
   if (StudentKernelServes(Nu)) return StudentCDFKernel(X, Nu);
   return StudentLaw(Nu)(X);

@@ -54,7 +54,9 @@ def size(n):
 
 
 order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Percentile", "InterQuartile", "MeanT", "Sort",
-         "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5", "LoadVec", "LoadQrm"]
+         "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5",
+         "StudentCDFNu50", "StudentCDFNu137_5", "StudentCDFNu1000", "StudentCDFNu1e5", "LoadVec",
+         "LoadQrm"]
 rows = []
 for (side, op, n), ours in sorted(
         median.items(), key=lambda kv: (order.index(kv[0][1]) if kv[0][1] in order else 99,
