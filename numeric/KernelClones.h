@@ -5,11 +5,28 @@
 // exception: the vector exp and ln (VectorMath.cpp) let GCC fuse their
 // polynomials in the AVX-512 build, which keeps their error bound but may
 // round differently in the last bit. Sanitizer builds keep one build.
+//
+// ORB_KERNEL builds one source three times. Where the fast AVX-512 form
+// needs what the narrower sets lack, a kernel has a source per set instead
+// (ORB_KERNEL_VERSIONS): the vector ln reads its table with in-register
+// permutes of 16 doubles (GCC's __builtin_shuffle on 8-double vectors, one
+// vpermt2pd), which AVX2 and SSE2 have no instruction for - GCC takes such a
+// shuffle apart element by element there, four times slower than the
+// division-based form those builds keep. Both forms stay within 1 ulp. The
+// versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
+// ORB_KERNEL_BASELINE in one file and called through a plain function of that
+// file: GCC resolves function versions only for callers that see them all
+// (callers elsewhere would bind to the baseline).
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)
 #define ORB_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
+#define ORB_KERNEL_VERSIONS 1
+#define ORB_KERNEL_AVX512 __attribute__((target("avx512f")))
+#define ORB_KERNEL_AVX2 __attribute__((target("avx2")))
+#define ORB_KERNEL_BASELINE __attribute__((target("default")))
 #else
 #define ORB_KERNEL
+#define ORB_KERNEL_VERSIONS 0
 #endif

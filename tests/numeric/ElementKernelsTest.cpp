@@ -372,17 +372,20 @@ TEST(VectorMath, SpecialValues) {
   EXPECT_DOUBLE_EQ(l[9], -708.39641853226408);  // ln(2^-1022), Python math.log
 }
 
+// An argument of ln and its value from mpmath (50 digits, mp.log of the exact
+// double).
+struct LnCase {
+  double x;
+  long double ln;
+};
+
 // ln over the whole domain: subnormals from the smallest up, both sides of
 // the normal/subnormal boundary and of sqrt(1/2), sqrt(2) and 1, the largest
 // double; references from mpmath at 50 digits (mp.log of the exact double).
 // The values repeat at every offset across a run long enough to cross the
 // kernel's blocks, mixed with the special values, out of place and in place.
 TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
-  struct Case {
-    double x;
-    long double ln;
-  };
-  const Case cases[] = {
+  const LnCase cases[] = {
       {0x0.0000000000001p-1022, -744.4400719213812623141073L},
       {0x0.0000000000003p-1022, -743.3414596327131526227121L},
       {0x0.8000000000000p-1022, -709.0895657128240515338285L},
@@ -442,6 +445,110 @@ TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
         } else {
           EXPECT_EQ(r[i], specials[j - nc].ln) << specials[j - nc].x;
         }
+      }
+    }
+  }
+}
+
+// ln where a table-driven kernel is weakest: both sides of each of the 16
+// steps of the mantissa field that such a table is indexed by (from
+// 0x1.6555p-1 on, the binade's edges among them), and numbers next to 1 whose
+// low bits matter (the result cancels to a few of x's bits); in four binades,
+// in runs of positive normal numbers long enough to fill the kernel's blocks,
+// out of place and in place. References: mpmath at 50 digits (mp.log of the
+// exact double); for x·2^j the test adds j·ln 2 (mpmath) in long double.
+TEST(VectorMath, LnAtTableStepsAndNearOne) {
+  const LnCase cases[] = {
+      {0x1.65554ffffffffp-1, -0.3596557998200166071773651L},
+      {0x1.6555500000000p-1, -0.3596557998200164481005970L},
+      {0x1.75554ffffffffp-1, -0.3158531674012020527067922L},
+      {0x1.7555500000000p-1, -0.3158531674012019004476014L},
+      {0x1.85554ffffffffp-1, -0.2738889593439748064961665L},
+      {0x1.8555500000000p-1, -0.2738889593439746604942040L},
+      {0x1.95554ffffffffp-1, -0.2336150519550657509392110L},
+      {0x1.9555500000000p-1, -0.2336150519550656107004850L},
+      {0x1.a5554ffffffffp-1, -0.1949005321500621717768342L},
+      {0x1.a555500000000p-1, -0.1949005321500620368636305L},
+      {0x1.b5554ffffffffp-1, -0.1576291302863940137018715L},
+      {0x1.b555500000000p-1, -0.1576291302863938837245176L},
+      {0x1.c5554ffffffffp-1, -0.1216971144927014630467396L},
+      {0x1.c555500000000p-1, -0.1216971144927013376568225L},
+      {0x1.d5554ffffffffp-1, -0.08701155038497517593685914L},
+      {0x1.d555500000000p-1, -0.08701155038497505482159909L},
+      {0x1.e5554ffffffffp-1, -0.05348885263000105938340825L},
+      {0x1.e555500000000p-1, -0.05348885263000094226095964L},
+      {0x1.f5554ffffffffp-1, -0.02105357152538884882989635L},
+      {0x1.f555500000000p-1, -0.02105357152538873544539884L},
+      {0x1.05554ffffffffp+0, 0.02061897579882855907444993L},
+      {0x1.0555500000000p+0, 0.02061897579882877658760004L},
+      {0x1.15554ffffffffp+0, 0.08004241423524196592433371L},
+      {0x1.1555500000000p+0, 0.08004241423524217088864455L},
+      {0x1.25554ffffffffp+0, 0.1361318968920129023121562L},
+      {0x1.2555500000000p+0, 0.1361318968920130960965925L},
+      {0x1.35554ffffffffp+0, 0.1892417365559235744463817L},
+      {0x1.3555500000000p+0, 0.1892417365559237582074824L},
+      {0x1.45554ffffffffp+0, 0.2396726031213058671239242L},
+      {0x1.4555500000000p+0, 0.2396726031213060418475914L},
+      {0x1.55554ffffffffp+0, 0.2876818340331732376292777L},
+      {0x1.5555500000000p+0, 0.2876818340331734041627711L},
+      {0x1.65554ffffffffp+0, 0.3334913807399287022398670L},
+      {0x1.6555500000000p+0, 0.3334913807399288613166352L},
+      {0x1.fffffffffe001p-1, -9.093836794708792115992406e-13L},
+      {0x1.fffffffffe000p-1, -9.094947017733418282213158e-13L},
+      {0x1.0000000001fffp+0, 1.818767358939277487169021e-12L},
+      {0x1.0000004000001p+0, 1.490116130486995650670070e-8L},
+      {0x1.ffffffbffffffp-1, -7.450580735701707168188629e-9L},
+      {0x1.ffffffffffffep-1, -2.220446049250313327366296e-16L},
+      {0x1.0000000000003p+0, 6.661338147750937023870494e-16L},
+      {0x1.000000ffffffbp+0, 5.960464188881089773511322e-8L},
+      // Where the rounding error of z·(1/c) - 1 alone is worth half an ulp.
+      {0x1.0572336698422p+0, 0.02105068704473101242387312L},
+      {0x1.06a9710bbd3b7p+0, 0.02569013773538789469154632L},
+      {0x1.05cf67cbceb66p+0, 0.02244228353910463980995951L},
+  };
+  constexpr long double kLn2 = 0.6931471805599453094172321L;
+  constexpr int nc = sizeof(cases) / sizeof(cases[0]);
+  const int n = 3 * nc + 5;
+  std::vector<double> x(n), out(n);
+  for (const int j : {0, -1000, -1, 700}) {
+    for (const bool inPlace : {false, true}) {
+      for (int i = 0; i < n; ++i) x[i] = std::ldexp(cases[i % nc].x, j);
+      double* r = inPlace ? x.data() : out.data();
+      kernels::Ln(x.data(), r, n);
+      for (int i = 0; i < n; ++i) {
+        const LnCase& c = cases[i % nc];
+        EXPECT_LT(UlpError(r[i], c.ln + j * kLn2), 1.0) << std::hexfloat << c.x << " 2^" << j;
+      }
+    }
+  }
+}
+
+// Each result depends on its own argument only: a special value or a
+// subnormal among positive normal numbers leaves every other result's bits
+// as they were (the kernel takes another path through blocks with such
+// values), wherever in a block it stands.
+TEST(VectorMath, LnOfEachElementIgnoresItsNeighbours) {
+  std::mt19937_64 rng(20261216);
+  std::uniform_real_distribution<double> e(-1000.0, 1000.0);
+  const int n = 300;
+  std::vector<double> x(n), base(n), y(n), out(n);
+  for (double& v : x) v = std::exp2(e(rng));
+  kernels::Ln(x.data(), base.data(), n);
+  const double den = std::numeric_limits<double>::denorm_min();
+  for (const double special : {0.0, -0.0, -1.0, kInf, -kInf, kNaN, den, 0x1.8p-1030}) {
+    for (const int at : {0, 7, 63, 64, 130, 255, 256, 299}) {
+      y = x;
+      y[at] = special;
+      kernels::Ln(y.data(), out.data(), n);
+      int changed = 0;
+      for (int i = 0; i < n; ++i) {
+        if (i != at &&
+            std::bit_cast<std::uint64_t>(out[i]) != std::bit_cast<std::uint64_t>(base[i]))
+          ++changed;
+      }
+      EXPECT_EQ(changed, 0) << special << " at " << at;
+      if (special == den) {
+        EXPECT_LT(UlpError(out[at], -744.4400719213812623141073L), 1.0) << at;  // mpmath
       }
     }
   }
