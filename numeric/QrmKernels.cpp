@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace orb::kernels {
@@ -32,7 +34,44 @@ constexpr Index kMicro = 64 / sizeof(T);  // elements per cache line
 template <class T>
 constexpr Index kOuter = 2048 / sizeof(T);
 
-template <bool Conj, class T>
+// Two doubles, one SSE2 register: every x86-64 build has it, so one body
+// serves every instruction set (wider vectors gained nothing measured).
+using TPair = double __attribute__((vector_size(16)));
+
+inline TPair LoadPair(const double* p) {
+  TPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StorePair(double* p, TPair v) { std::memcpy(p, &v, sizeof v); }
+
+// An 8 x 8 tile of doubles by 2 x 2 transposes in registers: 32 loads and
+// 32 stores of pairs where the element loop needs 64 of each. The two
+// destination lines of a pair of columns are written whole before the next.
+inline void RegisterTile(const double* s, Index lds, double* d, Index ldd) {
+  for (Index b = 0; b < 8; b += 2) {
+    double* d0 = d + b * ldd;
+    double* d1 = d0 + ldd;
+    for (Index a = 0; a < 8; a += 2) {
+      const TPair r0 = LoadPair(s + a * lds + b), r1 = LoadPair(s + (a + 1) * lds + b);
+      StorePair(d0 + a, __builtin_shufflevector(r0, r1, 0, 2));
+      StorePair(d1 + a, __builtin_shufflevector(r0, r1, 1, 3));
+    }
+  }
+}
+
+// Register tiles pay only where the pairs lie within cache lines (even
+// strides, 16-byte aligned blocks) and the destination rows do not all share
+// their low address bits, as they do at a destination stride of a multiple
+// of 2 KB. Measured against the element loop: 1.5 - 3 x slower at
+// destination strides of 256 .. 4096 elements, 10 % slower at odd strides,
+// 1.3 - 1.7 x faster at the other even ones.
+bool RegisterTilesPay(const double* src, Index lds, const double* dst, Index ldd) {
+  const auto a = reinterpret_cast<std::uintptr_t>(src) | reinterpret_cast<std::uintptr_t>(dst);
+  return lds % 2 == 0 && ldd % 2 == 0 && ldd % 256 != 0 && a % 16 == 0;
+}
+
+template <bool Conj, class T, bool Registers = false>
 void TransposeT(const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols) {
   constexpr Index M = kMicro<T>, B = kOuter<T>;
   for (Index ii = 0; ii < rows; ii += B) {
@@ -41,6 +80,13 @@ void TransposeT(const T* src, Index lds, T* dst, Index ldd, Index rows, Index co
       const Index je = std::min(jj + B, cols);
       for (Index i0 = ii; i0 < ie; i0 += M) {
         for (Index j0 = jj; j0 < je; j0 += M) {
+          if constexpr (Registers) {
+            static_assert(M == 8);
+            if (i0 + M <= ie && j0 + M <= je) {
+              RegisterTile(src + i0 * lds + j0, lds, dst + j0 * ldd + i0, ldd);
+              continue;
+            }
+          }
           if (i0 + M <= ie && j0 + M <= je) {
             // Fixed trip counts: the compiler unrolls the micro-tile.
             for (Index j = 0; j < M; ++j) {
@@ -110,7 +156,9 @@ void TransposeSquareT(T* a, Index n) {
 }  // namespace
 
 void Transpose(const double* src, Index lds, double* dst, Index ldd, Index rows, Index cols) {
-  TransposeT<false>(src, lds, dst, ldd, rows, cols);
+  RegisterTilesPay(src, lds, dst, ldd)
+      ? TransposeT<false, double, true>(src, lds, dst, ldd, rows, cols)
+      : TransposeT<false>(src, lds, dst, ldd, rows, cols);
 }
 
 void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, Index cols,
