@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <vector>
@@ -72,31 +73,50 @@ double Median(std::vector<double> v) {
   return 0.5 * (v[h] + *std::max_element(v.begin(), v.begin() + h));
 }
 
-// Ours and Direct in turns, each timed on its own.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
+
+// Ours and Direct in turns, each timed on its own: wall time, and the CPU
+// time of the calling thread (cpu_*), which on a shared machine leaves out
+// the waits for a core; it counts all the work only where OpenBLAS runs one
+// thread.
 void Pair(benchmark::State& state, const std::function<void()>& ours,
           const std::function<void()>& direct) {
-  const auto ms = [](const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  struct TTimes {
+    std::vector<double> Wall, Cpu;
+    void Run(const std::function<void()>& f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadCpuMs();
+      f();
+      Cpu.push_back(ThreadCpuMs() - c0);
+      Wall.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
   };
-  std::vector<double> oursMs, directMs;
+  TTimes o, d;
   bool oursFirst = true;
   for (auto _ : state) {
     if (oursFirst) {
-      oursMs.push_back(ms(ours));
-      directMs.push_back(ms(direct));
+      o.Run(ours);
+      d.Run(direct);
     } else {
-      directMs.push_back(ms(direct));
-      oursMs.push_back(ms(ours));
+      d.Run(direct);
+      o.Run(ours);
     }
     oursFirst = !oursFirst;
   }
-  if (oursMs.empty()) return;
-  const double o = Median(oursMs), d = Median(directMs);
-  state.counters["ours_ms"] = o;
-  state.counters["direct_ms"] = d;
-  state.counters["overhead_%"] = 100.0 * (o / d - 1.0);
+  if (o.Wall.empty()) return;
+  const double ow = Median(o.Wall), dw = Median(d.Wall);
+  const double oc = Median(o.Cpu), dc = Median(d.Cpu);
+  state.counters["ours_ms"] = ow;
+  state.counters["direct_ms"] = dw;
+  state.counters["overhead_%"] = 100.0 * (ow / dw - 1.0);
+  state.counters["cpu_ours_ms"] = oc;
+  state.counters["cpu_direct_ms"] = dc;
+  state.counters["cpu_overhead_%"] = 100.0 * (oc / dc - 1.0);
 }
 
 // ---- Mul: GEMM ----
@@ -122,22 +142,25 @@ void BM_Mul(benchmark::State& state) {
 BENCHMARK(BM_Mul)->Arg(64)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // ---- LUSolve 500: factor, solve, refine (first argument 1), condition ----
+// ---- number (third argument: 0 none, 1 in the one norm, 2 in the infinity norm) ----
 
 void BM_LUSolve(benchmark::State& state) {
   const int n = 500, one = 1;
   const bool refine = state.range(0) != 0;
   const TThreads threads(static_cast<int>(state.range(1)));
+  const auto cond = static_cast<orb::TConditionNumber>(state.range(2));
+  const char* norm = cond == orb::cnNormInf ? "I" : "1";
   orb::TQrm q;
   orb::TVec bv, xv;
   Random(q, n, n, 3);
   Random(bv, n, 4);
   q.SetRefineSolution(refine);
-  q.SetConditionNumber(orb::cnNorm1);
+  q.SetConditionNumber(cond);
   const std::vector<double> a = ColumnMajor(q);
   const std::vector<double> b(bv.Values().begin(), bv.Values().end());
   std::vector<double> af(a.size()), x(n), work(4 * n);
   std::vector<int> ipiv(n), iwork(n);
-  double ferr, berr, rcond;
+  double ferr, berr, rcond = 0.0;
   Pair(
       state,
       [&] {
@@ -148,20 +171,22 @@ void BM_LUSolve(benchmark::State& state) {
         int info = 0;
         std::copy(a.begin(), a.end(), af.begin());
         std::copy(b.begin(), b.end(), x.begin());
-        const double anorm = LAPACK_dlange("1", &n, &n, a.data(), &n, work.data());
+        const double anorm =
+            cond == orb::cnNone ? 0.0 : LAPACK_dlange(norm, &n, &n, a.data(), &n, work.data());
         LAPACK_dgetrf(&n, &n, af.data(), &n, ipiv.data(), &info);
         LAPACK_dgetrs("N", &n, &one, af.data(), &n, ipiv.data(), x.data(), &n, &info);
         if (refine)
           LAPACK_dgerfs("N", &n, &one, a.data(), &n, af.data(), &n, ipiv.data(), b.data(), &n,
                         x.data(), &n, &ferr, &berr, work.data(), iwork.data(), &info);
-        LAPACK_dgecon("1", &n, af.data(), &n, &anorm, &rcond, work.data(), iwork.data(), &info);
+        if (cond != orb::cnNone)
+          LAPACK_dgecon(norm, &n, af.data(), &n, &anorm, &rcond, work.data(), iwork.data(), &info);
         benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(rcond);
       });
 }
 BENCHMARK(BM_LUSolve)
-    ->ArgsProduct({{1, 0}, {1, 8}})
-    ->ArgNames({"refine", "threads"})
+    ->ArgsProduct({{1, 0}, {1, 8}, {orb::cnNorm1, orb::cnNormInf, orb::cnNone}})
+    ->ArgNames({"refine", "threads", "cond"})
     ->Unit(benchmark::kMillisecond);
 
 // ---- SVD of 10^4 x 50: singular values and the economy-size vectors ----
@@ -352,6 +377,34 @@ void BM_Norm(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_Norm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- Transp beside a memcpy of as many bytes (the work copies of a solve) ----
+
+void BM_Transp(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+  orb::TQrm a, t;
+  Random(a, m, n, 9);
+  t.Transp(a);
+  std::vector<double> c(a.Values().size());
+  Pair(
+      state,
+      [&] {
+        t.Transp(a);
+        benchmark::DoNotOptimize(t.Values().data());
+      },
+      [&] {
+        std::memcpy(c.data(), a.Values().data(), sizeof(double) * c.size());
+        benchmark::DoNotOptimize(c.data());
+      });
+}
+BENCHMARK(BM_Transp)
+    ->Args({500, 500})
+    ->Args({10000, 50})
+    ->Args({50, 10000})
+    ->Args({513, 257})
+    ->Args({512, 512})
+    ->ArgNames({"rows", "cols"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

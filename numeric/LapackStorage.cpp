@@ -12,6 +12,19 @@ namespace orb::lapack {
 
 namespace {
 
+// TSums::Add along a row: the same steps per column in the same order, so
+// the same sums, with the columns in vector lanes.
+ORB_KERNEL void AddMagnitudesTo(const double* __restrict row, double* __restrict s,
+                                double* __restrict c, Index n) {
+  for (Index j = 0; j < n; ++j) {
+    const double x = std::fabs(row[j]);
+    const double t = s[j] + x;
+    const double z = t - s[j];
+    c[j] += (s[j] - (t - z)) + (x - z);
+    s[j] = t;
+  }
+}
+
 // Compensated sums per index: TwoSum (Knuth, TAOCP vol. 2, 4.2.2) keeps the
 // exact rounding error of every addition, so a row or column sum is as if
 // accumulated in twice the working precision (Ogita, Rump and Oishi 2005).
@@ -25,6 +38,8 @@ class TSums {
     c_[static_cast<std::size_t>(j)] += (s - (t - z)) + (x - z);
     s = t;
   }
+  // Add(j, |row[j]|) for every j < n, in one vectorised pass.
+  void AddMagnitudes(const double* row, Index n) { AddMagnitudesTo(row, s_.data(), c_.data(), n); }
   // The largest sum; NaN when any is NaN. An infinite sum leaves its
   // correction NaN, so the plain sum holds the answer there.
   double Max() const {
@@ -102,7 +117,11 @@ double StoredNorm(const T* a, Index rows, Index cols, char which) {
   TSums sums(cols);
   for (Index i = 0; i < rows; ++i) {
     const T* row = a + i * cols;
-    for (Index j = 0; j < cols; ++j) sums.Add(j, Magnitude(row[j]));
+    if constexpr (kComplex<T>) {
+      for (Index j = 0; j < cols; ++j) sums.Add(j, Magnitude(row[j]));
+    } else {
+      sums.AddMagnitudes(row, cols);
+    }
   }
   return sums.Max();
 }

@@ -215,6 +215,12 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
     work.Reset(n * n);
     CopyConjugated(self, work.data(), work.size(), view.Conjugated);
   }
+  // The norm while the copy above has left A in the cache: taken after the
+  // solve it would read A from memory again.
+  const bool condition = Q.ConditionNumber() != cnNone;
+  const char norm = Q.ConditionNumber() == cnNorm1 ? '1' : 'I';
+  const double anorm =
+      condition && kind != mtTriangle ? RepresentedNorm<T>(Q, e, l, kind, norm) : 0.0;
   T* const factored = view.Copied ? work.data() : self;
   // Refinement reads the matrix before factorization, and B: both are kept.
   if (refine && r.Factor && !inPlace) {
@@ -280,9 +286,8 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
     Q.SetForwardError(*std::max_element(ferr.data(), ferr.data() + nrhs));
     Q.SetBackwardError(*std::max_element(berr.data(), berr.data() + nrhs));
   }
-  if (Q.ConditionNumber() != cnNone && seq.info == 0) {
-    const char norm = Q.ConditionNumber() == cnNorm1 ? '1' : 'I';
-    if (kind != mtTriangle) s.ANorm = RepresentedNorm<T>(Q, e, l, kind, norm);
+  if (condition && seq.info == 0) {
+    s.ANorm = anorm;
     s.Norm = view.Transposed ? OtherNorm(norm) : norm;
     if (seq.Run(r.Condition, texts.Condition)) Q.SetRCond(s.RCond);
   }

@@ -724,12 +724,21 @@ TEST(QrmSolve, Norms) {
     q(0, k) = 1.0;
     EXPECT_EQ(q.NormInf(), 1.0 + 1e-13) << k;
   }
+  // The same down each column of 19 (the column sums run in vector lanes and
+  // a remainder): only column k holds 1 + 1000 * 1e-16, the others zeros.
+  for (int k = 0; k < 19; ++k) {
+    q.Size(1001, 19, false);
+    q.SetVal(0.0);
+    for (int i = 0; i < 1001; ++i) q(i, k) = i == 0 ? 1.0 : 1e-16;
+    EXPECT_EQ(q.Norm1(), 1.0 + 1e-13) << k;
+  }
   // An infinite element makes the norm infinite, not NaN.
   q.SetIt(2, 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 1, INF, 1, 1, 1, 1});
   EXPECT_EQ(q.NormInf(), INF);
   EXPECT_EQ(q.Norm1(), INF);
   q.SetIt(2, 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 1, NaN, 1, 1, 1, 1});
   EXPECT_TRUE(std::isnan(q.NormInf()));
+  EXPECT_TRUE(std::isnan(q.Norm1()));
 }
 
 }  // namespace
