@@ -4,7 +4,9 @@
 // the top CMakeLists.txt), so every build computes the same bits, with one
 // exception: the vector exp and ln (VectorMath.cpp) let GCC fuse their
 // polynomials in the AVX-512 build, which keeps their error bound but may
-// round differently in the last bit. Sanitizer builds keep one build.
+// round differently in the last bit, and the vector sine, cosine and complex
+// exp (VectorTrig.cpp), whose AVX-512 version is written apart with explicit
+// FMAs. Sanitizer builds keep one build.
 //
 // ORB_KERNEL builds one source three times. Where the fast AVX-512 form
 // needs what the narrower sets lack, a kernel has a source per set instead

@@ -5,13 +5,18 @@
 // kernel's domain replaced by 0, and a second pass over the block hands those
 // elements to the C library (sin/cos reduce any double exactly, Payne and
 // Hanek 1983) or, for the complex exponential, to the extended-precision
-// formula. The blocks are copied into local arrays first, so a destination
-// may be the source.
+// formula. A destination may be the source: the complex exp reads each
+// block whole before it stores, the sine and cosine in place go through local
+// arrays.
 //
 // Built with the project's -ffp-contract=off: the error-free steps below
-// (Veltkamp's splitting, Dekker's product, Knuth's TwoSum) need every product
-// and sum rounded on its own, so no FMA is let in, and every clone (AVX-512,
-// AVX2, baseline) gives the same bits.
+// (Veltkamp's splitting, Dekker's product and Fast2Sum) need every product and
+// sum rounded on its own. The AVX-512 build is written apart with explicit
+// FMAs instead (std::fma: exact error terms of products in one instruction,
+// fused polynomials, and an exact leading term of the sine): it differs from
+// the AVX2 and baseline builds in the last bit at times, both within 1 ulp
+// (the AVX-512 one is the one tested on an AVX-512 machine, the sanitizer
+// build, which has no clones, tests the other).
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,17 +35,20 @@ namespace {
 // low bits of the sum (round to nearest even, the fixed rounding mode).
 constexpr double kRoundMagic = 0x1.8p52;
 
-// s + e = a + b exactly (Knuth's TwoSum; any order of magnitudes).
-ORB_INLINE void TwoSum(double a, double b, double& s, double& e) {
-  s = a + b;
-  const double bb = s - a;
-  e = (a - (s - bb)) + (b - bb);
-}
-
 // s + e = a + b exactly for |a| >= |b| (Dekker's Fast2Sum).
 ORB_INLINE void FastTwoSum(double a, double b, double& s, double& e) {
   s = a + b;
   e = (a - s) + b;
+}
+
+// a·b + c: fused for the AVX-512 build, two roundings otherwise.
+template <bool Fma>
+ORB_INLINE double Mad(double a, double b, double c) {
+  if constexpr (Fma) {
+    return std::fma(a, b, c);
+  } else {
+    return a * b + c;
+  }
 }
 
 // a = h + l, each half of 26 bits (Veltkamp), for |a| well below 2^996.
@@ -50,11 +58,19 @@ ORB_INLINE void Split(double a, double& h, double& l) {
   l = a - h;
 }
 
-// p + e = a·b exactly (Dekker 1971) for a = ah + al, b = bh + bl split.
-ORB_INLINE void TwoProduct(double a, double ah, double al, double b, double bh, double bl,
-                           double& p, double& e) {
-  p = a * b;
-  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+// a·b - p exactly for p = a·b rounded (Dekker 1971; one FMA where there is
+// one), for |a|, |b| well below 2^996 and no underflow in the partial
+// products.
+template <bool Fma>
+ORB_INLINE double ProductError(double a, double b, double p) {
+  if constexpr (Fma) {
+    return std::fma(a, b, -p);
+  } else {
+    double ah, al, bh, bl;
+    Split(a, ah, al);
+    Split(b, bh, bl);
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
 }
 
 // ------------------------------------------------------------------ sin, cos
@@ -89,43 +105,64 @@ constexpr double C4 = 0x1.1eeb673a2e0cap-29;
 constexpr double C5 = -0x1.907c6d159beaap-37;
 
 // sin x = sh + sl and cos x = ch + cl for |x| <= kTrigBound, each rounded
-// sum within about 0.6 ulp of the true value.
+// sum within 0.85 ulp of the true value (0.6 with FMA; measured on 10^7
+// arguments against the C library's long double sinl/cosl).
+template <bool Fma>
 ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, double& cl) {
   // Cody and Waite (1980): r = x - k·pi/2 as rh + rl. x - k·P1 is exact
-  // (Sterbenz) and so are the products; the two TwoSums keep what the
-  // subtractions round off, so that r stays accurate when it cancels.
-  const double kd = x * kTwoOverPi + kRoundMagic;
+  // (Sterbenz) and so are the products. The Fast2Sums keep what the two
+  // subtractions round off: where |a| < |k·P2| (or |b| < |k·P3|) the
+  // subtraction is exact, both being multiples of a fine enough power of 2,
+  // so that r stays accurate when it cancels (the closest double to a
+  // multiple of pi/2 below 2^20 is 4.4e-17 from it; mpmath search).
+  const double kd = Mad<Fma>(x, kTwoOverPi, kRoundMagic);
   const std::uint64_t quadrant = std::bit_cast<std::uint64_t>(kd);
   const double k = kd - kRoundMagic;
-  const double a = x - k * kPio2_1;
-  double b, eb, c, ec;
-  TwoSum(a, -(k * kPio2_2), b, eb);
-  TwoSum(b, -(k * kPio2_3), c, ec);
+  const double a = Mad<Fma>(-k, kPio2_1, x);
+  const double b = Mad<Fma>(-k, kPio2_2, a);
+  const double eb = Mad<Fma>(-k, kPio2_2, a - b);
+  const double c = Mad<Fma>(-k, kPio2_3, b);
+  const double ec = Mad<Fma>(-k, kPio2_3, b - c);
   double rh, rl;
-  FastTwoSum(c, (eb + ec) - k * kPio2_4, rh, rl);
+  FastTwoSum(c, Mad<Fma>(-k, kPio2_4, eb + ec), rh, rl);
 
   // z = r² exactly as zh + zl (Dekker), so that 1 - z/2 is accurate.
-  double h, l;
-  Split(rh, h, l);
   const double zh = rh * rh;
-  const double zl = ((h * h - zh) + 2.0 * (h * l)) + l * l;
-
-  // sin r = rh + (rh·z·S(z) + rl·(1 - z/2)).
+  const double zl = ProductError<Fma>(rh, rh, zh);
   const double z2 = zh * zh;
-  const double sa = S0 + zh * (S1 + zh * S2);
-  const double sb = S3 + zh * (S4 + zh * (S5 + zh * S6));
-  const double sz = zh * (sa + (zh * z2) * sb) + zl * S0;
   const double hz = 0.5 * zh;
   const double w = 1.0 - hz;
+
   double sinh, sinl;
-  FastTwoSum(rh, rh * sz + rl * w, sinh, sinl);
+  if constexpr (Fma) {
+    // sin r = rh + S0·rh·z + rh·z²·(S1 + ...) + rl·(1 - z/2), the second
+    // term exact as m + me (two exact products), so that the remaining
+    // rounding errors are those of terms below r^5/120.
+    const double p = rh * zh;
+    const double pe = ProductError<Fma>(rh, zh, p) + rh * zl;
+    const double m = p * S0;
+    const double me = ProductError<Fma>(p, S0, m);
+    const double sa = std::fma(zh, std::fma(zh, S3, S2), S1);
+    const double sb = std::fma(zh, std::fma(zh, S6, S5), S4);
+    const double sr = std::fma(zh * z2, sb, sa);
+    const double tail = std::fma(p * zh, sr, std::fma(pe, S0, std::fma(rl, w, me)));
+    double t;
+    FastTwoSum(rh, m, sinh, t);
+    FastTwoSum(sinh, t + tail, sinh, sinl);
+  } else {
+    // sin r = rh + (rh·z·S(z) + rl·(1 - z/2)).
+    const double sa = S0 + zh * (S1 + zh * S2);
+    const double sb = S3 + zh * (S4 + zh * (S5 + zh * S6));
+    const double sz = zh * (sa + (zh * z2) * sb) + zl * S0;
+    FastTwoSum(rh, rh * sz + rl * w, sinh, sinl);
+  }
 
   // cos r = w + (((1 - w) - z/2) + z²·C(z) - rh·rl), w = 1 - zh/2.
-  const double ca = C0 + zh * (C1 + zh * C2);
-  const double cb = C3 + zh * (C4 + zh * C5);
-  const double cz = z2 * (ca + (zh * z2) * cb);
+  const double ca = Mad<Fma>(zh, Mad<Fma>(zh, C2, C1), C0);
+  const double cb = Mad<Fma>(zh, Mad<Fma>(zh, C5, C4), C3);
+  const double cz = Mad<Fma>(-rh, rl, z2 * Mad<Fma>(zh * z2, cb, ca));
   double cosh, cosl;
-  FastTwoSum(w, (((1.0 - w) - hz) - 0.5 * zl) + (cz - rh * rl), cosh, cosl);
+  FastTwoSum(w, Mad<Fma>(-0.5, zl, (1.0 - w) - hz) + cz, cosh, cosl);
 
   // Quadrant k mod 4 (the low bits of kd): sin x = sin r, cos r, -sin r,
   // -cos r and cos x = cos r, -sin r, -cos r, sin r.
@@ -179,16 +216,18 @@ ORB_INLINE bool ImInKernel(double im) {
   return (a <= kTrigBound) & (notTiny | zero);
 }
 
+template <bool Fma>
 ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
-  const double kd = x * kInvLn2 + kRoundMagic;
+  const double kd = Mad<Fma>(x, kInvLn2, kRoundMagic);
   const double k = kd - kRoundMagic;
-  const double hi = x - k * kLn2Hi;
+  const double hi = Mad<Fma>(-k, kLn2Hi, x);
   const double lo = k * kLn2Lo;
   const double r = hi - lo;
   const double r2 = r * r;
-  const double qa = Q0 + r * (Q1 + r * (Q2 + r * (Q3 + r * (Q4 + r * Q5))));
-  const double qb = Q6 + r * (Q7 + r * (Q8 + r * (Q9 + r * Q10)));
-  const double p = r2 * (qa + (r2 * (r2 * r2)) * qb);
+  const double qa =
+      Mad<Fma>(r, Mad<Fma>(r, Mad<Fma>(r, Mad<Fma>(r, Mad<Fma>(r, Q5, Q4), Q3), Q2), Q1), Q0);
+  const double qb = Mad<Fma>(r, Mad<Fma>(r, Mad<Fma>(r, Mad<Fma>(r, Q10, Q9), Q8), Q7), Q6);
+  const double p = r2 * Mad<Fma>(r2 * (r2 * r2), qb, qa);
   // e^r = 1 + hi - lo + p; s + e = 1 + hi exactly (|hi| < 1), and s + p is
   // split exactly, so that only p's own rounding errors remain.
   const double s = 1.0 + hi;
@@ -202,14 +241,12 @@ ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
   scale = std::bit_cast<double>((kbits + 1023u) << 52);
 }
 
-// m·v rounded once, m = mh + ml and v = vh + vl (ml, vl below an ulp of
-// their heads); mh is split by the caller.
-ORB_INLINE double ProductRounded(double mh, double mhh, double mhl, double ml, double vh,
-                                 double vl) {
-  double vhh, vhl, p, e;
-  Split(vh, vhh, vhl);
-  TwoProduct(mh, mhh, mhl, vh, vhh, vhl, p, e);
-  return p + (e + (mh * vl + ml * vh));
+// m·v rounded once, m = mh + ml and v = vh + vl (ml, vl below a few ulps
+// of their heads).
+template <bool Fma>
+ORB_INLINE double ProductRounded(double mh, double ml, double vh, double vl) {
+  const double p = mh * vh;
+  return p + (ProductError<Fma>(mh, vh, p) + Mad<Fma>(mh, vl, ml * vh));
 }
 
 // The extended-precision formula, for the elements outside the kernel's
@@ -225,47 +262,62 @@ void ExpExtended(double re, double im, double& rre, double& rim) {
 
 constexpr Index kBlock = 128;
 
-}  // namespace
-
-ORB_KERNEL void SinCos(const double* a, double* s, double* c, Index n) {
-  double x[kBlock], sb[kBlock], cb[kBlock];
-  for (Index i0 = 0; i0 < n; i0 += kBlock) {
-    const Index m = n - i0 < kBlock ? n - i0 : kBlock;
-    std::memcpy(x, a + i0, static_cast<std::size_t>(m) * sizeof(double));
-    std::uint64_t outside = 0;  // (a bool reduction does not vectorise)
+// One block of sin and cos into s and c, which overlap neither a nor each
+// other: the kernel's pass, then the C library for what it left out.
+template <bool Fma>
+ORB_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s, double* __restrict c,
+                            Index m) {
+  std::uint64_t outside = 0;  // (a bool reduction does not vectorise)
+  for (Index i = 0; i < m; ++i) {
+    // NaN fails the comparison and leaves with the infinities.
+    const bool in = std::fabs(a[i]) <= kTrigBound;
+    outside |= in ? 0u : 1u;
+    double sh, sl, ch, cl;
+    SinCosKernel<Fma>(in ? a[i] : 0.0, sh, sl, ch, cl);
+    s[i] = sh;
+    c[i] = ch;
+  }
+  if (outside) {
     for (Index i = 0; i < m; ++i) {
-      // NaN fails the comparison and leaves with the infinities.
-      const bool in = std::fabs(x[i]) <= kTrigBound;
-      outside |= in ? 0u : 1u;
-      double sh, sl, ch, cl;
-      SinCosKernel(in ? x[i] : 0.0, sh, sl, ch, cl);
-      sb[i] = sh;
-      cb[i] = ch;
-    }
-    if (outside) {
-      for (Index i = 0; i < m; ++i) {
-        if (!(std::fabs(x[i]) <= kTrigBound)) {
-          sb[i] = std::sin(x[i]);
-          cb[i] = std::cos(x[i]);
-        }
+      if (!(std::fabs(a[i]) <= kTrigBound)) {
+        s[i] = std::sin(a[i]);
+        c[i] = std::cos(a[i]);
       }
     }
+  }
+}
+
+template <bool Fma>
+ORB_INLINE void SinCosLoop(const double* a, double* s, double* c, Index n) {
+  if (s != a && c != a) {
+    for (Index i0 = 0; i0 < n; i0 += kBlock) {
+      SinCosBlock<Fma>(a + i0, s + i0, c + i0, n - i0 < kBlock ? n - i0 : kBlock);
+    }
+    return;
+  }
+  // In place: each block goes through local arrays.
+  double sb[kBlock], cb[kBlock];
+  for (Index i0 = 0; i0 < n; i0 += kBlock) {
+    const Index m = n - i0 < kBlock ? n - i0 : kBlock;
+    SinCosBlock<Fma>(a + i0, sb, cb, m);
     std::memcpy(s + i0, sb, static_cast<std::size_t>(m) * sizeof(double));
     std::memcpy(c + i0, cb, static_cast<std::size_t>(m) * sizeof(double));
   }
 }
 
-ORB_KERNEL void Exp(const TCplx* a, TCplx* r, Index n) {
+template <bool Fma>
+ORB_INLINE void ExpLoop(const TCplx* a, TCplx* r, Index n) {
   constexpr Index kCBlock = kBlock / 2;
-  double re[kCBlock], im[kCBlock], ore[kCBlock], oim[kCBlock];
+  double re[kCBlock], im[kCBlock];
   const double* pa = reinterpret_cast<const double*>(a);
-  double* pr = reinterpret_cast<double*>(r);
   for (Index i0 = 0; i0 < n; i0 += kCBlock) {
     const Index m = n - i0 < kCBlock ? n - i0 : kCBlock;
+    // The block is read whole before its results are stored.
     for (Index i = 0; i < m; ++i) {
       re[i] = pa[2 * (i0 + i)];
       im[i] = pa[2 * (i0 + i) + 1];
     }
+    double* __restrict pr = reinterpret_cast<double*>(r + i0);
     std::uint64_t outside = 0;
     for (Index i = 0; i < m; ++i) {
       const bool inRe = re[i] >= kExpLow;
@@ -273,28 +325,58 @@ ORB_KERNEL void Exp(const TCplx* a, TCplx* r, Index n) {
       const bool in = (inRe & inRe2) & ImInKernel(im[i]);
       outside |= in ? 0u : 1u;
       double yh, yl, scale, sh, sl, ch, cl;
-      ExpKernel(in ? re[i] : 0.0, yh, yl, scale);
-      SinCosKernel(in ? im[i] : 0.0, sh, sl, ch, cl);
-      double yhh, yhl;
-      Split(yh, yhh, yhl);
+      ExpKernel<Fma>(in ? re[i] : 0.0, yh, yl, scale);
+      SinCosKernel<Fma>(in ? im[i] : 0.0, sh, sl, ch, cl);
       // Each component rounded once before the scaling by 2^k, which is
       // exact unless the result is subnormal.
-      ore[i] = ProductRounded(yh, yhh, yhl, yl, ch, cl) * scale;
-      const double si = ProductRounded(yh, yhh, yhl, yl, sh, sl) * scale;
+      pr[2 * i] = ProductRounded<Fma>(yh, yl, ch, cl) * scale;
+      const double si = ProductRounded<Fma>(yh, yl, sh, sl) * scale;
       // A zero imaginary part stays as it is (the result is real).
-      oim[i] = im[i] == 0.0 ? im[i] : si;
+      pr[2 * i + 1] = im[i] == 0.0 ? im[i] : si;
     }
     if (outside) {
       for (Index i = 0; i < m; ++i) {
         const bool in = re[i] >= kExpLow && re[i] <= kExpHigh && ImInKernel(im[i]);
-        if (!in) ExpExtended(re[i], im[i], ore[i], oim[i]);
+        if (!in) ExpExtended(re[i], im[i], pr[2 * i], pr[2 * i + 1]);
       }
     }
-    for (Index i = 0; i < m; ++i) {
-      pr[2 * (i0 + i)] = ore[i];
-      pr[2 * (i0 + i) + 1] = oim[i];
-    }
   }
+}
+
+#if ORB_KERNEL_VERSIONS
+// The AVX-512 version with FMA, the others without.
+ORB_KERNEL_AVX512 void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
+  SinCosLoop<true>(a, s, c, n);
+}
+ORB_KERNEL_AVX2 void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
+  SinCosLoop<false>(a, s, c, n);
+}
+ORB_KERNEL_BASELINE void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
+  SinCosLoop<false>(a, s, c, n);
+}
+ORB_KERNEL_AVX512 void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) { ExpLoop<true>(a, r, n); }
+ORB_KERNEL_AVX2 void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) { ExpLoop<false>(a, r, n); }
+ORB_KERNEL_BASELINE void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) {
+  ExpLoop<false>(a, r, n);
+}
+#endif
+
+}  // namespace
+
+void SinCos(const double* a, double* s, double* c, Index n) {
+#if ORB_KERNEL_VERSIONS
+  SinCosLoopVersion(a, s, c, n);
+#else
+  SinCosLoop<false>(a, s, c, n);
+#endif
+}
+
+void Exp(const TCplx* a, TCplx* r, Index n) {
+#if ORB_KERNEL_VERSIONS
+  ExpLoopVersion(a, r, n);
+#else
+  ExpLoop<false>(a, r, n);
+#endif
 }
 
 }  // namespace orb::kernels
