@@ -157,21 +157,19 @@ __attribute__((always_inline)) inline void LnDivision(const double* a, double* r
 // interval around 1, which 1 splits two to one so that both sides reach
 // |r| <= 1/48):
 //   ln x = k·ln2 - ln(ic) + log1p(r),  r = z·ic - 1 in [-0.0298, 0.0298],
-// r exact as p1 + p2: z's top 27 bits times ic are exact and that minus 1
-// too (Sterbenz), z's low 26 bits times ic exact. -ln(ic) = LogCHi + LogCLo
-// from mpmath (50 digits), LogCHi a multiple of 2^-43 so that
-// k·ln2hi + LogCHi is exact; log1p(r) = r - r²/2 + r³·P(r), P the degree-7
-// Chebyshev fit of (log1p(r) - r + r²/2)/r³ on [-0.0298, 0.0298] (mpmath
-// chebyfit; below 0.003 ulp of ln x). The exact pieces are summed by two
-// Fast2Sums and the rest once, last: worst error 0.54 ulp over 2e7
-// arguments, fused or not (every exact step stays exact under contraction).
+// r exact as the rounded product less 1 plus the product's error (FMA: this
+// build has it). -ln(ic) = LogCHi + LogCLo from mpmath (50 digits), LogCHi a
+// multiple of 2^-43 so that k·ln2hi + LogCHi is exact;
+// log1p(r) = r - r²/2 + r³·P(r), P the degree-7 Chebyshev fit of
+// (log1p(r) - r + r²/2)/r³ on [-0.0298, 0.0298] (mpmath chebyfit; below
+// 0.003 ulp of ln x). The exact pieces are summed by a Fast2Sum and the rest
+// once, last: worst error 0.54 ulp over 2e7 arguments.
 // Blocks of positive normal numbers take the path without the special-value
 // selects; other blocks and the remainder take the full one.
 typedef double LnV8 __attribute__((vector_size(64)));
 typedef std::uint64_t LnU8 __attribute__((vector_size(64)));
 
 constexpr std::uint64_t kLnOff = 0x3fe6555500000000;
-constexpr std::uint64_t kLnSplit = ~((std::uint64_t(1) << 26) - 1);
 constexpr double kLnInvC[16] = {
     0x1.66c6180000000p+0, 0x1.57b8690000000p+0, 0x1.49e1178000000p+0, 0x1.3d1c180000000p+0,
     0x1.314abf8000000p+0, 0x1.2652cb0000000p+0, 0x1.1c1d9b8000000p+0, 0x1.12979c0000000p+0,
@@ -233,21 +231,24 @@ ORB_LN_INLINE LnV8 LnTable(LnV8 x) {
   const LnU8 u = reinterpret_cast<LnU8>(xs) + (kOneBits - kLnOff);
   const LnV8 k = reinterpret_cast<LnV8>((u >> 52) | kTwo52Bits) - bias;
   const LnU8 i = u >> 48;
-  const LnU8 zb = (u & kMantissa) + kLnOff;
-  const LnV8 zh = reinterpret_cast<LnV8>(zb & kLnSplit);
-  const LnV8 zl = reinterpret_cast<LnV8>(zb) - zh;
+  const LnV8 z = reinterpret_cast<LnV8>((u & kMantissa) + kLnOff);
   const LnV8 ic = LnLookup(kLnInvC, i);
-  const LnV8 p1 = zh * ic - 1.0;
-  const LnV8 p2 = zl * ic;
-  // r + rl = p1 + p2 (Fast2Sum: p1 is 0 or, near 1, the larger), then
-  // s + e = k·ln2hi + LogCHi + r (Fast2Sum: the first is 0 or the larger).
-  const LnV8 r = p1 + p2;
-  const LnV8 rl = (p1 - r) + p2;
+  // rh + pe = z·ic - 1 exactly: p = z·ic rounded and pe its error (both by
+  // FMA, so that no contraction can fuse p into rh), rh = p - 1 exact by
+  // Sterbenz; pe is 0 where ic = 1. Then s + e = k·ln2hi + LogCHi + rh
+  // (Fast2Sum: the first is 0 or the larger).
+  LnV8 p, pe;
+  for (int l = 0; l < 8; ++l) {
+    p[l] = __builtin_fma(z[l], ic[l], 0.0);
+    pe[l] = __builtin_fma(z[l], ic[l], -p[l]);
+  }
+  const LnV8 rh = p - 1.0;
+  const LnV8 r = rh + pe;
   const LnV8 a = k * kLn2Hi + LnLookup(kLnLogCHi, i);
-  const LnV8 s = a + r;
-  const LnV8 e = (a - s) + r;
+  const LnV8 s = a + rh;
+  const LnV8 e = (a - s) + rh;
   const LnV8 q = P0 + r * (P1 + r * (P2 + r * (P3 + r * (P4 + r * (P5 + r * (P6 + r * P7))))));
-  const LnV8 tail = ((e + rl) + (k * kLn2Lo + LnLookup(kLnLogCLo, i))) + (r * r) * (r * q - 0.5);
+  const LnV8 tail = ((e + pe) + (k * kLn2Lo + LnLookup(kLnLogCLo, i))) + (r * r) * (r * q - 0.5);
   LnV8 y = s + tail;
   if constexpr (Special) {
     // x = INF gives INF, x = 0 gives -INF, x < 0 and NaN give NaN.
