@@ -51,8 +51,10 @@
 // terms (at most a third of the sum) run in double precision in vector
 // lanes. The result is I/2 or 1 - I/2: no form of the centre is needed, as
 // both are close to 1/2 where I nears 1.
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
@@ -245,6 +247,34 @@ constexpr long double kFar = 2;
 // below 1e-22 there.
 constexpr double kMaxNode = (kNormalNodeCount - 1) / 16.0;
 
+// e^Y in extended precision for Y <= 1 (NaN stays NaN), to
+// about two units of its last place: Y = k ln 2 + n/64 + r, |r| <= 1/128,
+// e^(n/64) from the normal kernel's table (two doubles), e^r by its Taylor
+// polynomial to r^7 (the rest below 4e-22), times 2^k.
+// Several times faster than the library's expl, which takes most of the
+// time otherwise. Below -1400 (-INF included) e^-1400, far beneath every
+// double.
+inline long double ExpL(long double Y) {
+  constexpr long double kLn2Hi = 0x1.62e42fefa39ep-1L;  // 48 bits: k ln2Hi is exact
+  constexpr long double kLn2Lo = 1.688525005076197806790396e-15L;
+  constexpr long double kLog2e = 1.44269504088896340735992468100189214L;
+  const long double yc = Y >= -1400 ? Y : -1400.0L;
+  const int k = static_cast<int>(std::nearbyint(yc * kLog2e));
+  const long double y1 = (yc - k * kLn2Hi) - k * kLn2Lo;  // |y1| < 0.35
+  const int n = static_cast<int>(std::nearbyint(y1 * 64));
+  const long double r = y1 - n / 64.0L;  // exact
+  long double p = 1.0L / 5040;
+  for (const long double c : {1.0L / 720, 1.0L / 120, 1.0L / 24, 1.0L / 6, 0.5L, 1.0L})
+    p = p * r + c;
+  p *= r;
+  const long double t = static_cast<long double>(kExpHi[n + 80]) + kExpLo[n + 80];
+  // 2^k as two doubles' exponents, each within the normal range.
+  const int ka = k / 2, kb = k - ka;
+  const double pa = std::bit_cast<double>(static_cast<std::uint64_t>(ka + 1023) << 52);
+  const double pb = std::bit_cast<double>(static_cast<std::uint64_t>(kb + 1023) << 52);
+  return Y == Y ? (t + t * p) * pa * pb : Y;
+}
+
 struct LargeNuSums {
   explicit LargeNuSums(double Nu) : nu(Nu), a(Nu / 2.0L) {
     const long double ia = 1 / a, ia2 = ia * ia;
@@ -287,10 +317,10 @@ ORB_KERNEL void LargeNuBlock(const LargeNuSums& S, const double* X, double* Res,
   for (std::size_t i = 0; i < L; ++i) {
     const long double s = std::fabs(X[i]);
     const long double w = s * s / nu, lx = std::log1p(w), z = a * lx;
-    const long double v = std::sqrt(2 * z);
+    const long double sq = std::sqrt(z), v = kSqrt2L * sq;
     wL[i] = w;
-    sqzL[i] = std::sqrt(z);
-    e[i] = std::exp(S.lnRho - z);
+    sqzL[i] = sq;
+    e[i] = ExpL(S.lnRho - z);
     vHi[i] = static_cast<double>(v);
     vLo[i] = std::isinf(v) ? 0 : static_cast<double>(v - vHi[i]);
     xi[i] = static_cast<double>(lx);
