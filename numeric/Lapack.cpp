@@ -668,6 +668,26 @@ int Ormqr(char side, char trans, int m, int n, int k, const T* a, int lda, const
 }
 
 template <class T>
+void Larft(int n, int k, const T* v, int ldv, const T* tau, T* t, int ldt) {
+  if constexpr (kComplex<T>) {
+    LAPACK_zlarft("F", "C", &n, &k, Z(v), &ldv, Z(tau), Z(t), &ldt);
+  } else {
+    LAPACK_dlarft("F", "C", &n, &k, v, &ldv, tau, t, &ldt);
+  }
+}
+
+template <class T>
+void LarfbRight(char trans, int m, int n, int k, const T* v, int ldv, const T* t, int ldt, T* c,
+                int ldc, T* work, int ldwork) {
+  if constexpr (kComplex<T>) {
+    LAPACK_zlarfb("R", &trans, "F", "C", &m, &n, &k, Z(v), &ldv, Z(t), &ldt, Z(c), &ldc, Z(work),
+                  &ldwork);
+  } else {
+    LAPACK_dlarfb("R", &trans, "F", "C", &m, &n, &k, v, &ldv, t, &ldt, c, &ldc, work, &ldwork);
+  }
+}
+
+template <class T>
 int Trtrs(char uplo, char trans, char diag, int n, int nrhs, const T* a, int lda, T* b, int ldb) {
   int info = 0;
   if constexpr (kComplex<T>) {
@@ -729,6 +749,9 @@ int QueriedSize(const T& w) {
   template int Geqrf<T>(int, int, T*, int, T*, T*, int);                                       \
   template int Orgqr<T>(int, int, int, T*, int, const T*, T*, int);                            \
   template int Ormqr<T>(char, char, int, int, int, const T*, int, const T*, T*, int, T*, int); \
+  template void Larft<T>(int, int, const T*, int, const T*, T*, int);                          \
+  template void LarfbRight<T>(char, int, int, int, const T*, int, const T*, int, T*, int, T*,  \
+                              int);                                                            \
   template int Trtrs<T>(char, char, char, int, int, const T*, int, T*, int);                   \
   template int Trcon<T>(char, char, char, int, const T*, int, double&, T*, double*, int*);     \
   template void Gemm<T>(char, char, int, int, int, const T*, int, const T*, int, T*, int);     \

@@ -163,6 +163,17 @@ int Orgqr(int m, int n, int k, T* a, int lda, const T* tau, T* work, int lwork);
 template <class T>
 int Ormqr(char side, char trans, int m, int n, int k, const T* a, int lda, const T* tau, T* c,
           int ldc, T* work, int lwork);
+// LARFT (forward, columnwise): the k x k triangular factor T of the block
+// reflector H(1)···H(k) = I - V·T·Vᴴ of k reflectors from GEQRF (V n x k,
+// unit lower trapezoidal; its diagonal and upper part are not read).
+template <class T>
+void Larft(int n, int k, const T* v, int ldv, const T* tau, T* t, int ldt);
+// LARFB (forward, columnwise) from the right: C := C·H (trans 'N') or
+// C·Hᴴ ('C', or 'T' for real), C m x n, H of order n from LARFT; work holds
+// m x k (leading dimension ldwork >= m).
+template <class T>
+void LarfbRight(char trans, int m, int n, int k, const T* v, int ldv, const T* t, int ldt, T* c,
+                int ldc, T* work, int ldwork);
 template <class T>
 int Trtrs(char uplo, char trans, char diag, int n, int nrhs, const T* a, int lda, T* b, int ldb);
 // rwork (complex, n) or iwork (real, n); work 3·n.

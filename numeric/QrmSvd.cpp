@@ -563,6 +563,40 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     for (int c = 0; c < nrhs; ++c) std::fill_n(x + Index(c) * ldb, q, NaNOf<T>());
 }
 
+// The first QCols columns of Q = H(1)···H(k) from GEQRF's reflectors (A,
+// m x k, leading dimension m), written row-major into X (m x QCols). That
+// storage read column-major is X = [I 0]·Qᵀ = [I 0]·H(k)ᵀ···H(1)ᵀ, built
+// here by block reflectors applied from the right, the last block first, as
+// ORGQR builds Q from the left, so that Q needs no transposing copy. The
+// reflectors of a block starting at j0 are zero above j0, so rows and
+// columns of X before j0 are still the identity's and the block updates
+// X[j0:, j0:] only (Golub and Van Loan, 4th ed., 5.2.3). Complex: Hᵀ is
+// conj(Hᴴ), so conj(X) is built with Hᴴ and conjugated at the end.
+constexpr int kQBlock = 32;  // ORGQR's block size (ILAENV)
+
+template <class T>
+void RowMajorQ(const T* A, int m, int k, const T* tau, int QCols, T* X) {
+  constexpr int nb = kQBlock;
+  const bool cplx = lapack::kComplex<T>;
+  std::fill_n(X, Index(m) * QCols, T{});
+  for (Index i = 0; i < QCols; ++i) {
+    if constexpr (cplx) {
+      X[i + i * QCols] = {1.0, 0.0};
+    } else {
+      X[i + i * QCols] = 1.0;
+    }
+  }
+  TScratch<T> t(Index(nb) * nb), work(Index(QCols) * nb);
+  for (int j0 = (k - 1) / nb * nb; j0 >= 0; j0 -= nb) {
+    const int kb = std::min(nb, k - j0);
+    const T* v = A + j0 + Index(j0) * m;
+    lapack::Larft<T>(m - j0, kb, v, m, tau + j0, t.data(), nb);
+    lapack::LarfbRight<T>(cplx ? 'C' : 'T', QCols - j0, m - j0, kb, v, m, t.data(), nb,
+                          X + j0 + Index(j0) * QCols, QCols, work.data(), QCols);
+  }
+  if constexpr (cplx) kernels::Conj(X, X, Index(m) * QCols);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -620,9 +654,14 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
   if (ElementCount() == 0) return;
   const int m = rows_, n = cols_, k = std::min(m, n);
   const int qCols = Economy ? k : m;
+  // Q over more than one block of reflectors is built row-major in place
+  // (RowMajorQ); for fewer ORGQR (unblocked there) and a transposing copy
+  // measured faster (10^5 x 10: 3.6 against 4.3 ms; 10^4 x 50: 6.6 against
+  // 5.9 ms the other way round).
+  const bool inPlace = k > kQBlock;
   auto run = [&]<class T>(T*) {
-    // Column-major copy wide enough for the full Q (m x max(n, m)).
-    const Index width = std::max(n, qCols);
+    // Column-major copy, for ORGQR wide enough for the full Q.
+    const Index width = inPlace ? n : std::max(n, qCols);
     TScratch<T> a(Index(m) * width);
     lapack::ToColumnMajor(Elements<T>(*this), n, a.data(), m, m, n);
     TScratch<T> tau(std::max(k, 1));
@@ -642,7 +681,10 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
         for (Index j = 0; j < n; ++j) r[i * n + j] = i <= j ? a.data()[i + j * m] : T{};
       if (L) R ? L->Adjung(*R) : L->Adjung();
     }
-    if (info == 0 && Q) {
+    if (info == 0 && Q && inPlace) {
+      Q->Size(m, qCols, complex_);
+      RowMajorQ(a.data(), m, k, tau.data(), qCols, Elements<T>(*Q));
+    } else if (info == 0 && Q) {
       info = lapack::Orgqr<T>(m, qCols, k, a.data(), m, tau.data(), &query, -1);
       if (info == 0) {
         TScratch<T> work(lapack::QueriedSize(query));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LinalgTestUtil.h"
@@ -534,6 +535,37 @@ TEST(QrmSvd, QrFactorEconomyAndFull) {
   EXPECT_EQ(ErrorMessage([&] { a.LQR(&r, nullptr, &r, true); }), "Q, L and R must differ");
   a.LQR(nullptr, nullptr, &r, true);  // R alone
   EXPECT_EQ(r.Rows(), 2);
+}
+
+// Q over several blocks of reflectors (more than 32 of them), economy and
+// full, tall and wide, real and complex: Q·R rebuilds Self, Q has
+// orthonormal columns, R is upper triangular and L = Rᴴ.
+TEST(QrmSvd, QrFactorOverSeveralBlocks) {
+  for (const bool cplx : {false, true})
+    for (const auto& [rows, cols] : {std::pair{70, 40}, std::pair{40, 70}, std::pair{90, 90}})
+      for (const bool economy : {true, false}) {
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) +
+                     (cplx ? " complex" : " real") + (economy ? " economy" : ""));
+        Dense d(rows, cols, cplx);
+        for (int i = 0; i < rows; ++i)
+          for (int j = 0; j < cols; ++j)
+            d(i, j) = cplx ? C(std::sin(1.0 + i + 3.0 * j), std::cos(2.0 * i - j))
+                           : C(std::sin(1.0 + i + 3.0 * j));
+        TQrm a, q, l, r;
+        Store(d, a);
+        a.LQR(&q, &l, &r, economy);
+        EXPECT_EQ(a.LapackInfo(), 0);
+        const int k = std::min(rows, cols);
+        ASSERT_EQ(q.Rows(), rows);
+        ASSERT_EQ(q.Cols(), economy ? k : rows);
+        const Dense dq = Load(q), dr = Load(r);
+        for (int i = 0; i < dr.rows; ++i)
+          for (int j = 0; j < std::min(i, dr.cols); ++j) ASSERT_EQ(dr(i, j), C(0.0)) << i << j;
+        EXPECT_LT(MaxDiff(Product(dq, dr), d), 1e-13);
+        EXPECT_LT(MaxDiff(Product(Applied(dq, opHerm), dq), Identity(dq.cols, cplx)), 1e-13);
+        EXPECT_EQ(MaxDiff(Load(l), Applied(dr, opHerm)), 0.0);
+        EXPECT_EQ(MaxDiff(Load(a), d), 0.0);
+      }
 }
 
 // ---------------------------------------------------------------------------
