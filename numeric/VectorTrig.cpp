@@ -289,7 +289,7 @@ ORB_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s, do
 
 template <bool Fma>
 ORB_INLINE void SinCosLoop(const double* a, double* s, double* c, Index n) {
-  if (s != a && c != a) {
+  if (s != a && c != a && s != c) {
     for (Index i0 = 0; i0 < n; i0 += kBlock) {
       SinCosBlock<Fma>(a + i0, s + i0, c + i0, n - i0 < kBlock ? n - i0 : kBlock);
     }
