@@ -724,6 +724,8 @@ void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b
   CheckXerbla();
 }
 
+int BlasThreads() { return openblas_get_num_threads(); }
+
 template <class T>
 int QueriedSize(const T& w) {
   double v;

@@ -187,6 +187,9 @@ template <class T>
 void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b, int ldb, T* c,
           int ldc);
 
+// The number of threads OpenBLAS runs its kernels on.
+int BlasThreads();
+
 // The size a workspace query returned, as LAPACK's own drivers round it.
 template <class T>
 int QueriedSize(const T& w);

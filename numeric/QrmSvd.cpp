@@ -657,8 +657,12 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
   // Q over more than one block of reflectors is built row-major in place
   // (RowMajorQ); for fewer ORGQR (unblocked there) and a transposing copy
   // measured faster (10^5 x 10: 3.6 against 4.3 ms; 10^4 x 50: 6.6 against
-  // 5.9 ms the other way round).
-  const bool inPlace = k > kQBlock;
+  // 5.9 ms the other way round, one thread). The block products of a few
+  // rows of Qᵀ leave OpenBLAS's threads little to share, where ORGQR's
+  // unblocked steps (below 128 reflectors) split the long columns: with
+  // threads RowMajorQ only where ORGQR would block as well (10^4 x 50, 8
+  // threads: +62 % against +17 % over the direct call).
+  const bool inPlace = k > kQBlock && (k >= 128 || lapack::BlasThreads() == 1);
   auto run = [&]<class T>(T*) {
     // Column-major copy, for ORGQR wide enough for the full Q.
     const Index width = inPlace ? n : std::max(n, qCols);
