@@ -182,7 +182,7 @@ ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, doubl
 
 // ------------------------------------------------------------------ e^x
 
-// e^x = (yh + yl)·2^k for x in [-708, 709], k in [-1021, 1023]: the
+// e^x = (yh + yl)·2^k for x in [-665, 709], k in [-959, 1023]: the
 // reduction and polynomial of the vector exp (fdlibm's e_exp.c, Sun
 // Microsystems 1993: r = x - k·ln2, ln2 in two parts), kept as an unevaluated
 // sum instead of rounded. Relative error about 1e-17.
@@ -203,10 +203,14 @@ constexpr double Q8 = 0x1.27e4db5e389d2p-22;
 constexpr double Q9 = 0x1.af4e000e84be8p-26;
 constexpr double Q10 = 0x1.1f73102e57f8bp-29;
 
-constexpr double kExpLow = -708.0;
+// The kernel's domain: re in [kExpLow, kExpHigh], im = 0 or kImTiny <= |im|
+// <= kTrigBound. Then |cos im|, |sin im| >= 2^-61 (the closest double to a
+// multiple of pi/2 below 2^20 is 4.4e-17 from it) and so every result is a
+// normal number, rounded once: the elements whose result may be subnormal
+// (re < -665) take the extended-precision formula, as do those with a tiny
+// im, whose Dekker partial products would underflow.
+constexpr double kExpLow = -665.0;
 constexpr double kExpHigh = 709.0;
-// Below this (and not 0) sin im would leave Dekker's partial products
-// underflowing, and e^re·sin im may be normal while sin im is not.
 constexpr double kImTiny = 0x1p-60;
 
 ORB_INLINE bool ImInKernel(double im) {
@@ -327,8 +331,7 @@ ORB_INLINE void ExpLoop(const TCplx* a, TCplx* r, Index n) {
       double yh, yl, scale, sh, sl, ch, cl;
       ExpKernel<Fma>(in ? re[i] : 0.0, yh, yl, scale);
       SinCosKernel<Fma>(in ? im[i] : 0.0, sh, sl, ch, cl);
-      // Each component rounded once before the scaling by 2^k, which is
-      // exact unless the result is subnormal.
+      // Each component rounded once before the exact scaling by 2^k.
       pr[2 * i] = ProductRounded<Fma>(yh, yl, ch, cl) * scale;
       const double si = ProductRounded<Fma>(yh, yl, sh, sl) * scale;
       // A zero imaginary part stays as it is (the result is real).
