@@ -1,9 +1,10 @@
 // Vector sine and cosine, and the complex exponential built on them.
 //
 // The element loops are branch-free so that the compiler vectorises them:
-// each block of elements runs through the kernel, arguments outside the
-// kernel's domain replaced by 0, and a second pass over the block hands those
-// elements to the C library (sin/cos reduce any double exactly, Payne and
+// each block of elements runs through the kernel (what it computes for
+// arguments outside its domain is overwritten, no trap being enabled), and a
+// second pass over the block, when the block has such elements, hands them to
+// the C library (sin/cos reduce any double exactly, Payne and
 // Hanek 1983) or, for the complex exponential, to the extended-precision
 // formula. A destination may be the source: the complex exp reads each
 // block whole before it stores, the sine and cosine in place go through local
@@ -277,7 +278,7 @@ ORB_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s, do
     const bool in = std::fabs(a[i]) <= kTrigBound;
     outside |= in ? 0u : 1u;
     double sh, sl, ch, cl;
-    SinCosKernel<Fma>(in ? a[i] : 0.0, sh, sl, ch, cl);
+    SinCosKernel<Fma>(a[i], sh, sl, ch, cl);
     s[i] = sh;
     c[i] = ch;
   }
