@@ -12,7 +12,8 @@ namespace orb::detail {
 
 namespace {
 
-constexpr std::size_t kAlign = 32;
+// A cache line: an AVX-512 store into an aligned block never straddles two.
+constexpr std::size_t kAlign = 64;
 // Spare bytes after the last element: room for a full vector register.
 constexpr std::size_t kSpare = 32;
 

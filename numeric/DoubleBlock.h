@@ -1,4 +1,4 @@
-// The storage of the vector and matrix classes: blocks of doubles, 32-byte
+// The storage of the vector and matrix classes: blocks of doubles, 64-byte
 // aligned, with room for a full vector register after the last element, so
 // that the kernels may load whole registers at the end of the data.
 #pragma once

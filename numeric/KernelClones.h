@@ -21,6 +21,9 @@
 // (callers elsewhere would bind to the baseline).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)
 #define ORB_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
@@ -32,3 +35,18 @@
 #define ORB_KERNEL
 #define ORB_KERNEL_VERSIONS 0
 #endif
+
+namespace orb::kernels {
+
+// Elements to take one by one before d reaches a 64-byte boundary (at most
+// n). GCC's AVX-512 loops store whole registers without aligning them; on
+// storage that starts off a cache line each such store straddles two lines,
+// which costs about a fifth at memory bandwidth (1e7 quotients: 4.7 ms
+// unaligned, 3.9 ms aligned on the 8-core AVX-512 machine of bench/README.md).
+inline std::ptrdiff_t HeadToLine(const double* d, std::ptrdiff_t n) {
+  const std::uintptr_t skew = (reinterpret_cast<std::uintptr_t>(d) / sizeof(double)) % 8;
+  const std::ptrdiff_t head = skew == 0 ? 0 : static_cast<std::ptrdiff_t>(8 - skew);
+  return head < n ? head : n;
+}
+
+}  // namespace orb::kernels

@@ -42,7 +42,7 @@ int VecCacheLength();
 // TVec: a resizable sequence of doubles, or of complex numbers stored as
 // interleaved (re, im) pairs in the same storage.
 //
-// Storage: one zero-filled, 32-byte aligned block with at least 32 spare bytes
+// Storage: one zero-filled, 64-byte aligned block with at least 32 spare bytes
 // after the capacity. Capacity is counted in elements of the current kind and
 // is even after allocation; a length change keeps storage and values whenever
 // the target capacity, max(Length, VecCacheLength) (VecCacheLength div 2 for
@@ -451,7 +451,7 @@ class TVec {
   struct FreeBlock {
     void operator()(double* p) const noexcept;
   };
-  std::unique_ptr<double[], FreeBlock> block_;  // 32-byte aligned data start
+  std::unique_ptr<double[], FreeBlock> block_;  // 64-byte aligned data start
   std::ptrdiff_t allocDoubles_ = 0;             // doubles usable in block_
   double* view_ = nullptr;                      // Values/CValues start
   int capacity_ = 0;

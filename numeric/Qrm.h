@@ -63,7 +63,7 @@ int MatrixCacheDim();
 // TQrm: Rows x Cols doubles, or complex numbers stored as interleaved (re, im)
 // pairs, row-major: element (i, j) is element i·Cols + j of the storage.
 //
-// Storage: one zero-filled, 32-byte aligned block with at least 32 spare bytes
+// Storage: one zero-filled, 64-byte aligned block with at least 32 spare bytes
 // after the capacity. Capacity is counted in elements of the current kind and
 // is even after allocation. A change of shape keeps storage and doubles
 // whenever the target capacity, max(Rows·Cols, MatrixCacheDim²) (half the
@@ -544,7 +544,7 @@ class TQrm {
   using Block = std::unique_ptr<double[], FreeBlock>;
   // Doubles doubles (none for 0), zero-filled but for the first Overwritten.
   static Block NewBlock(std::int64_t Doubles, std::int64_t Overwritten = 0);
-  Block block_;  // 32-byte aligned data start
+  Block block_;  // 64-byte aligned data start
   std::string errorText_;
   bool complex_ = false;
   bool quadratic_ = false;

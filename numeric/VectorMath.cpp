@@ -307,11 +307,15 @@ ORB_KERNEL_BASELINE void LnLoop(const double* a, double* r, Index n) { LnDivisio
 }  // namespace
 
 ORB_KERNEL void Div(const double* a, const double* b, double* r, Index n) {
-  for (Index i = 0; i < n; ++i) r[i] = a[i] / b[i];
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = a[i] / b[i];
+  for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
 }
 
 ORB_KERNEL void Exp(const double* a, double* r, Index n) {
-  for (Index i = 0; i < n; ++i) r[i] = ExpKernel(a[i]);
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = ExpKernel(a[i]);
+  for (Index i = head; i < n; ++i) r[i] = ExpKernel(a[i]);
 }
 
 void Ln(const double* a, double* r, Index n) {
@@ -323,7 +327,9 @@ void Ln(const double* a, double* r, Index n) {
 }
 
 ORB_KERNEL void Sqrt(const double* a, double* r, Index n) {
-  for (Index i = 0; i < n; ++i) r[i] = std::sqrt(a[i]);
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
+  for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
 }
 
 }  // namespace orb::kernels

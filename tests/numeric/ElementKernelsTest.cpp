@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -550,6 +551,37 @@ TEST(VectorMath, LnOfEachElementIgnoresItsNeighbours) {
       if (special == den) {
         EXPECT_LT(UlpError(out[at], -744.4400719213812623141073L), 1.0) << at;  // mpmath
       }
+    }
+  }
+}
+
+// The loops take the elements before the destination's first cache line one
+// by one: every offset from a line and every short length must give each
+// element the value it gets anywhere else (IEEE division and square root are
+// exact roundings, the exp is compared with the same kernel on aligned storage).
+TEST(VectorMath, SameResultsAtEveryOffsetFromACacheLine) {
+  const int kMax = 40;
+  alignas(64) double a[kMax + 8], b[kMax + 8], r[kMax + 8], ref[kMax + 8];
+  for (int i = 0; i < kMax + 8; ++i) {
+    a[i] = 0.37 * i - 6.1;
+    b[i] = 1.3 + 0.01 * i * i;
+  }
+  for (int off = 0; off < 8; ++off) {
+    for (const int n : {0, 1, 2, 7, 8, 9, 15, 16, 17, 31, kMax}) {
+      const double* pa = a + off;
+      const double* pb = b + off;
+      double* pr = r + off;
+      for (int i = 0; i < kMax + 8; ++i) r[i] = -99.0;
+      kernels::Div(pa, pb, pr, n);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(pr[i], pa[i] / pb[i]) << off << " " << n << " " << i;
+      EXPECT_EQ(pr[n], -99.0) << off << " " << n;
+      kernels::Sqrt(pb, pr, n);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(pr[i], std::sqrt(pb[i])) << off << " " << n << " " << i;
+      std::copy(pa, pa + n, ref);  // ref is line-aligned
+      kernels::Exp(ref, ref, n);
+      kernels::Exp(pa, pr, n);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(pr[i], ref[i]) << off << " " << n << " " << i;
+      EXPECT_EQ(pr[n], -99.0) << off << " " << n;
     }
   }
 }

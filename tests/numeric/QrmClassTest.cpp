@@ -62,7 +62,7 @@ TEST(Qrm, CapacityRule) {
   TQrm q;
   q.Size(1, 1, false);
   EXPECT_EQ(q.Capacity(), 1024) << "MatrixCacheDim squared";
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q.Values().data()) % 32, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q.Values().data()) % 64, 0u);
   q.Size(33, 33, false);
   EXPECT_EQ(q.Capacity(), 1090) << "1089 raised to even";
   q.Size(2, 2, true);

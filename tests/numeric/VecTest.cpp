@@ -35,7 +35,7 @@ TEST(Vec, NewVectorAndCapacityPolicy) {
   EXPECT_EQ(v.Beta().re, 0);
   v.SetLength(1);
   EXPECT_EQ(v.Capacity(), 1024);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.Values().data()) % 32, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.Values().data()) % 64, 0u);
   v.SetLength(1025);
   EXPECT_EQ(v.Capacity(), 1026);
   EXPECT_EQ(v.Length(), 1025);
