@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
 
 // The element loops below are branch-free (selects only, no calls, no
@@ -19,9 +20,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Adding 1.5·2^52 rounds a double of magnitude below 2^51 to an integer in the
-// low bits of the sum (round to nearest even, the fixed rounding mode).
-constexpr double kRoundMagic = 0x1.8p52;
+using namespace exp_reduction;
 constexpr std::uint64_t kRoundMagicBits = std::bit_cast<std::uint64_t>(kRoundMagic);
 
 // 2^k for an integer-valued double k in [-1022, 1023], built from its bits.
@@ -37,20 +36,6 @@ inline double Pow2(double k) {
 // max error 1.7e-19 in e^r. No division: the polynomial runs on multiplies
 // and adds only, and 1 + hi is split exactly (Fast2Sum) so that the one
 // rounding of size 1/2 ulp is the last addition; error below 0.8 ulp.
-constexpr double kLn2Hi = 6.93147180369123816490e-01;
-constexpr double kLn2Lo = 1.90821492927058770002e-10;
-constexpr double kInvLn2 = 1.44269504088896338700e+00;
-constexpr double Q0 = 0x1.0000000000000p-1;
-constexpr double Q1 = 0x1.5555555555557p-3;
-constexpr double Q2 = 0x1.5555555555556p-5;
-constexpr double Q3 = 0x1.11111111100d5p-7;
-constexpr double Q4 = 0x1.6c16c16c162d1p-10;
-constexpr double Q5 = 0x1.a01a01abeb69fp-13;
-constexpr double Q6 = 0x1.a01a01a6da7e2p-16;
-constexpr double Q7 = 0x1.71de0226bd07ap-19;
-constexpr double Q8 = 0x1.27e4db5e389d2p-22;
-constexpr double Q9 = 0x1.af4e000e84be8p-26;
-constexpr double Q10 = 0x1.1f73102e57f8bp-29;
 
 inline double ExpKernel(double x) {
   // Beyond these bounds the result is INF or 0 already; the clamp keeps k

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
 #include "numeric/VectorMath.h"
 
@@ -32,9 +33,7 @@ namespace {
 
 #define ORB_INLINE [[gnu::always_inline]] inline
 
-// Adding 1.5·2^52 rounds a double of magnitude below 2^51 to an integer in the
-// low bits of the sum (round to nearest even, the fixed rounding mode).
-constexpr double kRoundMagic = 0x1.8p52;
+using namespace exp_reduction;
 
 // s + e = a + b exactly for |a| >= |b| (Dekker's Fast2Sum).
 ORB_INLINE void FastTwoSum(double a, double b, double& s, double& e) {
@@ -186,23 +185,8 @@ ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, doubl
 // e^x = (yh + yl)·2^k for x in [-665, 709], k in [-959, 1023]: the
 // reduction and polynomial of the vector exp (fdlibm's e_exp.c, Sun
 // Microsystems 1993: r = x - k·ln2, ln2 in two parts), kept as an unevaluated
-// sum instead of rounded. Relative error about 1e-17.
-constexpr double kLn2Hi = 6.93147180369123816490e-01;
-constexpr double kLn2Lo = 1.90821492927058770002e-10;
-constexpr double kInvLn2 = 1.44269504088896338700e+00;
-// (e^r - 1 - r)/r² on |r| <= ln2/2: Chebyshev fit of degree 10 (mpmath
-// chebyfit, 50 digits), error 1.7e-19 in e^r.
-constexpr double Q0 = 0x1.0000000000000p-1;
-constexpr double Q1 = 0x1.5555555555557p-3;
-constexpr double Q2 = 0x1.5555555555556p-5;
-constexpr double Q3 = 0x1.11111111100d5p-7;
-constexpr double Q4 = 0x1.6c16c16c162d1p-10;
-constexpr double Q5 = 0x1.a01a01abeb69fp-13;
-constexpr double Q6 = 0x1.a01a01a6da7e2p-16;
-constexpr double Q7 = 0x1.71de0226bd07ap-19;
-constexpr double Q8 = 0x1.27e4db5e389d2p-22;
-constexpr double Q9 = 0x1.af4e000e84be8p-26;
-constexpr double Q10 = 0x1.1f73102e57f8bp-29;
+// sum instead of rounded (constants in ExpReductionInternal.h). Relative
+// error about 1e-17.
 
 // The kernel's domain: re in [kExpLow, kExpHigh], im = 0 or kImTiny <= |im|
 // <= kTrigBound. Then |cos im|, |sin im| >= 2^-61 (the closest double to a
