@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "numeric/ErrorFreeInternal.h"
 #include "numeric/KernelClones.h"
 #include "numeric/MathCore.h"
 #include "numeric/ProbInternal.h"
@@ -122,25 +123,8 @@ inline double StdNormalInvFast(double P) {
   return upper ? x : -x;
 }
 
-// Error-free transformations (Dekker 1971, Knuth TAOCP 4.2.2) in plain
-// double arithmetic: the build contracts no products into FMAs.
-inline double TwoSum(double A, double B, double& Err) {
-  const double s = A + B, b = s - A;
-  Err = (A - (s - b)) + (B - b);
-  return s;
-}
-inline void Split(double A, double& Hi, double& Lo) {
-  const double c = 134217729.0 * A;  // 2^27 + 1
-  Hi = c - (c - A);
-  Lo = A - Hi;
-}
-// A B - P exactly, for P = fl(A B).
-inline double TwoProdErr(double A, double B, double P) {
-  double ah, al, bh, bl;
-  Split(A, ah, al);
-  Split(B, bh, bl);
-  return ((ah * bh - P) + ah * bl + al * bh) + al * bl;
-}
+// Error-free sums and products (the build contracts no products into FMAs).
+using namespace kernels::error_free;
 
 // e^E as Hi + Lo for |E| <= 1.25, to about 2^-62 relative: e^(n/64) from the
 // table times 1 + p(r), r = E - n/64 exact and |r| <= 1/128, p the Taylor

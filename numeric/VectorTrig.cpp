@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/ErrorFreeInternal.h"
 #include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
 #include "numeric/VectorMath.h"
@@ -51,13 +52,6 @@ ORB_INLINE double Mad(double a, double b, double c) {
   }
 }
 
-// a = h + l, each half of 26 bits (Veltkamp), for |a| well below 2^996.
-ORB_INLINE void Split(double a, double& h, double& l) {
-  const double c = 134217729.0 * a;  // 2^27 + 1
-  h = c - (c - a);
-  l = a - h;
-}
-
 // a·b - p exactly for p = a·b rounded (Dekker 1971; one FMA where there is
 // one), for |a|, |b| well below 2^996 and no underflow in the partial
 // products.
@@ -66,10 +60,7 @@ ORB_INLINE double ProductError(double a, double b, double p) {
   if constexpr (Fma) {
     return std::fma(a, b, -p);
   } else {
-    double ah, al, bh, bl;
-    Split(a, ah, al);
-    Split(b, bh, bl);
-    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    return error_free::TwoProdErr(a, b, p);
   }
 }
 
