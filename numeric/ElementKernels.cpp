@@ -402,7 +402,32 @@ ORB_KERNEL double Sum(const double* x, Index n) {
       [x](Index i) { return x[i]; });
 }
 
-double Mean(const double* x, Index n) { return n <= 0 ? 0.0 : Sum(x, n) / static_cast<double>(n); }
+namespace {
+
+// The mean of finite values is finite even where their sum overflows (as for
+// 1e308 + 1e308). Such a sum is redone on the values scaled by 2^-k, small
+// enough that no partial sum of n of them can overflow; the scaling is exact
+// but for values below 2^(k - 1022), far under the last bit of anything that
+// overflowed, and so is the scaling back of the mean.
+template <class F>
+double OverflowedMean(Index n, double sum, F f) {
+  for (Index i = 0; i < n; ++i)
+    if (!std::isfinite(f(i))) return sum / static_cast<double>(n);
+  const int k = std::ilogb(static_cast<double>(n)) + 2;
+  const double down = std::ldexp(1.0, -k);
+  Accum scaled;
+  Accumulate(scaled, n, [&](Index i) { return f(i) * down; });
+  return std::ldexp(scaled.Result() / static_cast<double>(n), k);
+}
+
+}  // namespace
+
+double Mean(const double* x, Index n) {
+  if (n <= 0) return 0.0;
+  const double s = Sum(x, n);
+  if (std::isfinite(s)) return s / static_cast<double>(n);
+  return OverflowedMean(n, s, [x](Index i) { return x[i]; });
+}
 
 TCplx Sum(const TCplx* x, Index n) {
   if (n <= 0) return {0.0, 0.0};
@@ -417,7 +442,11 @@ TCplx Mean(const TCplx* x, Index n) {
   if (n <= 0) return {0.0, 0.0};
   const TCplx s = Sum(x, n);
   const double dn = static_cast<double>(n);
-  return {s.re / dn, s.im / dn};
+  const double* p = D(x);
+  return {
+      std::isfinite(s.re) ? s.re / dn : OverflowedMean(n, s.re, [p](Index i) { return p[2 * i]; }),
+      std::isfinite(s.im) ? s.im / dn
+                          : OverflowedMean(n, s.im, [p](Index i) { return p[2 * i + 1]; })};
 }
 
 namespace {

@@ -354,8 +354,7 @@ double MeanT(const TVec& X, double Percent) {
     if (IsNan(lower) || IsNan(upper)) return NaN;  // no value lies between
     const std::span<double> v = s.Between(lower, upper);
     if (v.empty()) return NaN;
-    const auto m = static_cast<std::ptrdiff_t>(v.size());
-    return kernels::Sum(v.data(), m) / static_cast<double>(m);
+    return kernels::Mean(v.data(), static_cast<std::ptrdiff_t>(v.size()));
   });
 }
 

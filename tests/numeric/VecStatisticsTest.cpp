@@ -73,6 +73,57 @@ TEST(VecStatistics, SumMeanStdDevTable) {
   }
 }
 
+// The sum overflows where the mean does not: the mean of finite values is
+// finite. Exact arithmetic (Python fractions) gives each reference; numpy's
+// mean is inf or nan for all but the last two rows.
+TEST(VecStatistics, MeanWhereTheSumOverflows) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> x;
+    double mean;
+  };
+  const Case cases[] = {
+      {{1e308, 1e308}, 1e308},
+      {{kMax, kMax, kMax}, kMax},
+      {{-kMax, -kMax, -1e308}, -1.5317954232415438e308},
+      // partial sums overflow both ways; the values cancel to 3 / 5
+      {{1e308, 1e308, -1e308, -1e308, 3}, 0.6},
+      // 1.5e308 and its neighbours sum to 4.5e308 over 3
+      {{1.4e308, 1.5e308, 1.6e308}, 1.5e308},
+      // an infinite or NaN value is still the mean's
+      {{1e308, 1e308, kInf}, kInf},
+      {{1e308, -kInf, kInf}, std::nan("")},
+  };
+  for (const Case& c : cases) {
+    TVec v;
+    v.SetIt(false, c.x);
+    if (std::isnan(c.mean)) {
+      EXPECT_TRUE(std::isnan(v.Mean())) << c.x[0];
+    } else {
+      EXPECT_DOUBLE_EQ(v.Mean(), c.mean) << c.x[0] << " " << c.x.size();
+    }
+    // The same values as the real and the imaginary parts of a complex vector.
+    std::vector<double> parts;
+    for (double e : c.x) parts.insert(parts.end(), {e, -e});
+    TVec z;
+    z.SetIt(true, parts);
+    TCplx m;
+    z.Mean(m);
+    if (std::isnan(c.mean)) {
+      EXPECT_TRUE(std::isnan(m.re) && std::isnan(m.im)) << c.x[0];
+    } else {
+      EXPECT_DOUBLE_EQ(m.re, c.mean) << c.x[0];
+      EXPECT_DOUBLE_EQ(m.im, -c.mean) << c.x[0];
+    }
+  }
+  // 10^5 values of 1.7e308: the scaling has to allow for n of them.
+  TVec big;
+  big.SetLength(100000);
+  big.SetVal(1.7e308);
+  EXPECT_DOUBLE_EQ(big.Mean(), 1.7e308);
+}
+
 TEST(VecStatistics, StdDevRules) {
   // About a mean that is not the sample mean: sqrt(sum((x - 0)^2) / 2) for
   // x = [3, 4, 0] = sqrt(12.5)

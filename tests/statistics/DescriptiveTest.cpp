@@ -471,6 +471,9 @@ TEST(MeanT, TrimsBetweenTheQuantiles) {
   EXPECT_TRUE(std::isnan(MeanT(*x, 0)));
   x->Size(0, false);
   EXPECT_TRUE(std::isnan(MeanT(*x, 0.2)));
+  // The kept values' sum overflows, their mean (exact: 6.9e308 / 5) does not.
+  x->SetIt(false, {1.7e308, 1.0e308, 1.6e308, 1.2e308, 1.4e308});
+  EXPECT_DOUBLE_EQ(MeanT(*x, 0), 1.38e308);
 }
 
 TEST(MeanT, TiesAtTheBoundsAndInfinities) {

@@ -140,6 +140,26 @@ TEST(NormalFit, EstimatesAndIntervals) {
   EXPECT_REL(cs[1], 1.4180352730072456, 1e-12);
 }
 
+// Near the largest double the sum of the sample overflows, its mean and
+// deviation do not. References: R 4.2 (mean, sd, qt, qchisq on x / 1e300,
+// scaled back), sigma also mpmath at 50 digits.
+TEST(NormalFit, SampleNearTheLargestDouble) {
+  CachedVec x;
+  Set(*x, {1.0e308, 1.2e308, 1.4e308, 1.6e308, 1.7e308});
+  double mu, sigma;
+  TConfInt cm, cs;
+  NormalFit(*x, mu, sigma, cm, cs, 0.05);
+  EXPECT_REL(mu, 1.38e308, 1e-15);
+  EXPECT_REL(sigma, 2.8635642126552705e307, 1e-14);
+  EXPECT_REL(cm[0], 1.0244415410601245e308, 1e-12);
+  EXPECT_REL(cm[1], 1.7355584589398757e308, 1e-12);
+  EXPECT_REL(cs[0], 1.7156562158403363e307, 1e-12);
+  EXPECT_REL(cs[1], 8.2286110768203109e307, 1e-12);
+  double lambda;
+  PoissonFit(*x, lambda);
+  EXPECT_REL(lambda, 1.38e308, 1e-15);
+}
+
 TEST(PoissonFit, PoissonQuantilesBelowAHundredNormalFromAHundred) {
   CachedVec x;
   Set(*x, {1, 2, 0, 3, 1});  // n·Lambda = 7
