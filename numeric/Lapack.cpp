@@ -294,15 +294,8 @@ int GetrsStep(TSystem<T>& s) {
 
 template <class T>
 int GerfsStep(TSystem<T>& s) {
-  int info = 0;
-  if constexpr (kComplex<T>) {
-    LAPACK_zgerfs(&s.Trans, &s.N, &s.NRHS, Z(s.Orig), &s.LDOrig, Z(s.A), &s.LDA, s.Ipiv, Z(s.B),
-                  &s.LDB, Z(s.X), &s.LDX, s.Ferr, s.Berr, Z(s.Work), s.RWork, &info);
-  } else {
-    LAPACK_dgerfs(&s.Trans, &s.N, &s.NRHS, s.Orig, &s.LDOrig, s.A, &s.LDA, s.Ipiv, s.B, &s.LDB, s.X,
-                  &s.LDX, s.Ferr, s.Berr, s.Work, s.IWork, &info);
-  }
-  return info;
+  return RefineGeneral(s.Trans, s.N, s.NRHS, s.Orig, s.LDOrig, s.A, s.LDA, s.Ipiv, s.B, s.LDB, s.X,
+                       s.LDX, s.Ferr, s.Berr, s.Work, s.RWork, s.IWork);
 }
 
 template <class T>

@@ -187,6 +187,22 @@ template <class T>
 void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b, int ldb, T* c,
           int ldc);
 
+// GERFS's iterative refinement and error bounds (LAPACK dgerfs.f, zgerfs.f)
+// of op(A)·X = B, op by trans 'N', 'T' or 'C', for the n x n column-major A
+// with its GETRF factors af and ipiv: the same steps, stopping rule and
+// bounds, |op(A)|·|x| + |b| on vector lanes (LapackRefine.cpp). X holds the
+// solution on entry; ferr and berr get nrhs bounds. work: 2·n elements,
+// rwork: 2·n, iwork: n.
+template <class T>
+int RefineGeneral(char trans, int n, int nrhs, const T* a, int lda, const T* af, int ldaf,
+                  const int* ipiv, const T* b, int ldb, T* x, int ldx, double* ferr, double* berr,
+                  T* work, double* rwork, int* iwork);
+// LAPACK's own GERFS on the same arguments (its workspace allocated here),
+// to hold RefineGeneral against.
+template <class T>
+int Gerfs(char trans, int n, int nrhs, const T* a, int lda, const T* af, int ldaf, const int* ipiv,
+          const T* b, int ldb, T* x, int ldx, double* ferr, double* berr);
+
 // The number of threads OpenBLAS runs its kernels on.
 int BlasThreads();
 

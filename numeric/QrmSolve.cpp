@@ -164,23 +164,19 @@ void CopyConjugated(const T* A, T* D, Index N, bool Conjugate) {
 // Either way the named triangle is the other one in column-major terms.
 // LAPACK overwrites only what it factors: a triangle is solved on Self's
 // storage itself, and refinement reads the unfactored matrix from there
-// (from a kept copy where that had to be conjugated).
-// The one exception is the refined general solve: GERFS bounds |op(A)|·|x|
-// for a transposed operation by one sequential sum per column, for Aᵀ a
-// third slower than the whole solve's remaining steps without it, so there
-// A is transposed into the work copy and refined as it is.
+// (from a kept copy where that had to be conjugated). The general kind's
+// refinement (RefineGeneral) bounds |op(Aᵀ)|·|x| on vector lanes whichever
+// the operation, so the transposed problem costs it nothing.
 struct TDenseView {
-  bool Transposed;   // LAPACK's matrix is Aᵀ (general, triangle)
-  bool Conjugated;   // the work copy is conjugated (complex Hermitian kinds)
-  bool Copied;       // LAPACK factors a work copy (not the triangle)
-  bool ColumnMajor;  // the work copy is A transposed (refined general solve)
+  bool Transposed;  // LAPACK's matrix is Aᵀ (general, triangle)
+  bool Conjugated;  // the work copy is conjugated (complex Hermitian kinds)
+  bool Copied;      // LAPACK factors a work copy (not the triangle)
 };
 
-TDenseView DenseViewOf(int kind, bool cplx, bool refine) {
-  if (kind == mtGeneral && refine) return {false, false, true, true};
+TDenseView DenseViewOf(int kind, bool cplx) {
   const bool transposed = kind == mtGeneral || kind == mtTriangle;
   const bool herm = cplx && (kind == mtHermPosDef || kind == mtHermitian);
-  return {transposed, herm, kind != mtTriangle, false};
+  return {transposed, herm, kind != mtTriangle};
 }
 
 char OtherTriangle(char uplo) { return uplo == 'U' ? 'L' : 'U'; }
@@ -196,11 +192,10 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
   const Index n = l.N;
   const bool dense = e.Layout == kDense;
   const bool refine = Q.RefineSolution();
-  const TDenseView view =
-      dense ? DenseViewOf(kind, cplx, refine) : TDenseView{false, false, true, true};
+  const TDenseView view = dense ? DenseViewOf(kind, cplx) : TDenseView{false, false, true};
   // LAPACK reads Self's storage itself (unfactored) unless it has a work
   // copy that is not a plain copy.
-  const bool inPlace = dense && !view.ColumnMajor && !view.Conjugated;
+  const bool inPlace = dense && !view.Conjugated;
   T* const self = Elements<T>(Q);
 
   LapackControlWordScope cw;
@@ -208,9 +203,6 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
   if (!dense) {
     work.Reset(Index(l.LDA) * n);
     FillBandWork(Q, e, l, work.data());
-  } else if (view.ColumnMajor) {
-    work.Reset(n * n);
-    lapack::ToColumnMajor<T>(self, n, work.data(), n, n, n);
   } else if (view.Copied) {
     work.Reset(n * n);
     CopyConjugated(self, work.data(), work.size(), view.Conjugated);
@@ -246,7 +238,7 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
 
   TSystem<T> s;
   s.Uplo = Q.TriangleForm() == tfUpper ? 'U' : 'L';
-  if (dense && !view.ColumnMajor) s.Uplo = OtherTriangle(s.Uplo);
+  if (dense) s.Uplo = OtherTriangle(s.Uplo);
   if (view.Transposed) {
     s.Trans = Op == opNone ? 'T' : 'N';
   } else {
