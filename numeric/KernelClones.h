@@ -10,11 +10,11 @@
 //
 // ORB_KERNEL builds one source three times. Where the fast AVX-512 form
 // needs what the narrower sets lack, a kernel has a source per set instead
-// (ORB_KERNEL_VERSIONS): the vector ln reads its table with in-register
-// permutes of 16 doubles (GCC's __builtin_shuffle on 8-double vectors, one
-// vpermt2pd), which AVX2 and SSE2 have no instruction for - GCC takes such a
-// shuffle apart element by element there, four times slower than the
-// division-based form those builds keep. Both forms stay within 1 ulp. The
+// (ORB_KERNEL_VERSIONS): the vector ln and exp read their tables with
+// in-register permutes of 16 doubles (GCC's __builtin_shuffle on 8-double
+// vectors, one vpermt2pd), which AVX2 and SSE2 have no instruction for - GCC
+// takes such a shuffle apart element by element there, four times slower
+// than the table-free forms those builds keep. Both forms stay within 1 ulp. The
 // versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
 // ORB_KERNEL_BASELINE in one file and called through a plain function of that
 // file: GCC resolves function versions only for callers that see them all

@@ -66,6 +66,14 @@ inline double ExpKernel(double x) {
   return (y * Pow2(k1)) * Pow2(k2);
 }
 
+// The vector exp of the AVX2 and baseline builds (the AVX-512 build's
+// follows below).
+__attribute__((always_inline)) inline void ExpPolynomial(const double* a, double* r, Index n) {
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = ExpKernel(a[i]);
+  for (Index i = head; i < n; ++i) r[i] = ExpKernel(a[i]);
+}
+
 // The vector ln of the AVX2 and baseline builds (the AVX-512 build's follows
 // below): fdlibm's e_log.c (Sun Microsystems, 1993): x = 2^k·z with
 // sqrt(1/2) <= z < sqrt(2), f = z - 1 (exact), s = f/(2+f) and
@@ -134,6 +142,83 @@ __attribute__((always_inline)) inline void LnDivision(const double* a, double* r
 }
 
 #if ORB_KERNEL_VERSIONS
+// Eight lanes in one AVX-512 register, written with GCC's vector extensions.
+typedef double V8 __attribute__((vector_size(64)));
+typedef std::uint64_t U8 __attribute__((vector_size(64)));
+typedef std::int64_t I8 __attribute__((vector_size(64)));
+
+#define ORB_V8_INLINE ORB_KERNEL_AVX512 __attribute__((always_inline)) inline
+
+ORB_V8_INLINE V8 Load8(const double* p) {
+  V8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+ORB_V8_INLINE void Store8(double* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+
+// The m < 8 values from p, the other lanes set to fill, and back.
+ORB_V8_INLINE V8 LoadPart(const double* p, Index m, double fill) {
+  double x[8] = {fill, fill, fill, fill, fill, fill, fill, fill};
+  std::memcpy(x, p, static_cast<std::size_t>(m) * sizeof(double));
+  return Load8(x);
+}
+
+ORB_V8_INLINE void StorePart(double* p, V8 v, Index m) {
+  std::memcpy(p, &v, static_cast<std::size_t>(m) * sizeof(double));
+}
+
+// Entries i of a 16-entry table, i taken modulo 16 (one vpermt2pd).
+ORB_V8_INLINE V8 Lookup16(const double (&t)[16], U8 i) {
+  const V8 lo = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+  const V8 hi = {t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]};
+  return __builtin_shuffle(lo, hi, i);
+}
+
+// a·b + c rounded once in each lane (vfmadd: AVX-512F has the fused forms).
+ORB_V8_INLINE V8 Fma8(V8 a, V8 b, V8 c) {
+  V8 d;
+  for (int l = 0; l < 8; ++l) d[l] = __builtin_fma(a[l], b[l], c[l]);
+  return d;
+}
+
+// The largest of (bits << shift) - sub over the 64 values from p, as
+// unsigned integers: one maximum over the block, a tree of eight.
+ORB_V8_INLINE std::uint64_t BlockMax(const double* p, int shift, std::uint64_t sub) {
+  U8 m[8];
+  for (int j = 0; j < 8; ++j) m[j] = (reinterpret_cast<U8>(Load8(p + 8 * j)) << shift) - sub;
+  for (int j = 0; j < 4; ++j) m[j] = m[j] > m[j + 4] ? m[j] : m[j + 4];
+  for (int j = 0; j < 2; ++j) m[j] = m[j] > m[j + 2] ? m[j] : m[j + 2];
+  U8 v = m[0] > m[1] ? m[0] : m[1];
+  U8 w = __builtin_shuffle(v, U8{4, 5, 6, 7, 0, 1, 2, 3});
+  v = v > w ? v : w;
+  w = __builtin_shuffle(v, U8{2, 3, 0, 1, 6, 7, 4, 5});
+  v = v > w ? v : w;
+  w = __builtin_shuffle(v, U8{1, 0, 3, 2, 5, 4, 7, 6});
+  v = v > w ? v : w;
+  return v[0];
+}
+
+// K::Run<false> on the blocks of 64 for which K::Plain holds, K::Run<true>
+// on the other blocks and the rest (the m < 8 last ones in lanes filled with
+// fill). The elements before r's first cache line go first, so that the
+// stores of the blocks write whole lines.
+template <class K>
+ORB_V8_INLINE void TableLoop(const double* a, double* r, Index n, double fill) {
+  constexpr Index kBlock = 64;
+  Index i = HeadToLine(r, n);
+  if (i > 0) StorePart(r, K::template Run<true>(LoadPart(a, i, fill)), i);
+  for (; i + kBlock <= n; i += kBlock) {
+    if (K::Plain(a + i)) {
+      for (Index j = i; j < i + kBlock; j += 8) Store8(r + j, K::template Run<false>(Load8(a + j)));
+    } else {
+      for (Index j = i; j < i + kBlock; j += 8) Store8(r + j, K::template Run<true>(Load8(a + j)));
+    }
+  }
+  for (; i + 8 <= n; i += 8) Store8(r + i, K::template Run<true>(Load8(a + i)));
+  if (i < n) StorePart(r + i, K::template Run<true>(LoadPart(a + i, n - i, fill)), n - i);
+}
+
 // The vector ln of the AVX-512 build, without a division: Tang's table method
 // (ACM TOMS 16, 1990) on eight lanes at a time. x = 2^k·z with z in
 // [OFF, 2·OFF), OFF = 0x1.6555p-1; the top four bits of z's offset from OFF
@@ -151,9 +236,6 @@ __attribute__((always_inline)) inline void LnDivision(const double* a, double* r
 // once, last: worst error 0.54 ulp over 2e7 arguments.
 // Blocks of positive normal numbers take the path without the special-value
 // selects; other blocks and the remainder take the full one.
-typedef double LnV8 __attribute__((vector_size(64)));
-typedef std::uint64_t LnU8 __attribute__((vector_size(64)));
-
 constexpr std::uint64_t kLnOff = 0x3fe6555500000000;
 constexpr double kLnInvC[16] = {
     0x1.66c6180000000p+0, 0x1.57b8690000000p+0, 0x1.49e1178000000p+0, 0x1.3d1c180000000p+0,
@@ -185,27 +267,10 @@ constexpr double P5 = -0x1.ffffe9eb219b6p-4;
 constexpr double P6 = 0x1.c7c5ecad278d6p-4;
 constexpr double P7 = -0x1.9a34f5752a8a5p-4;
 
-#define ORB_LN_INLINE ORB_KERNEL_AVX512 __attribute__((always_inline)) inline
-
-ORB_LN_INLINE LnV8 LnLoad(const double* p) {
-  LnV8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-ORB_LN_INLINE void LnStore(double* p, LnV8 v) { std::memcpy(p, &v, sizeof v); }
-
-// Entries i of a 16-entry table, i taken modulo 16 (one vpermt2pd).
-ORB_LN_INLINE LnV8 LnLookup(const double (&t)[16], LnU8 i) {
-  const LnV8 lo = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
-  const LnV8 hi = {t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]};
-  return __builtin_shuffle(lo, hi, i);
-}
-
 template <bool Special>
-ORB_LN_INLINE LnV8 LnTable(LnV8 x) {
-  LnV8 xs = x;
-  LnV8 bias = LnV8{} + (kTwo52 + 1023.0);
+ORB_V8_INLINE V8 LnTable(V8 x) {
+  V8 xs = x;
+  V8 bias = V8{} + (kTwo52 + 1023.0);
   if constexpr (Special) {
     // Subnormals are scaled into the normal range first.
     const auto tiny = x < std::numeric_limits<double>::min();
@@ -213,28 +278,25 @@ ORB_LN_INLINE LnV8 LnTable(LnV8 x) {
     bias = tiny ? bias + 54.0 : bias;
   }
   // The exponent field of u is k's, its mantissa field z's offset from OFF.
-  const LnU8 u = reinterpret_cast<LnU8>(xs) + (kOneBits - kLnOff);
-  const LnV8 k = reinterpret_cast<LnV8>((u >> 52) | kTwo52Bits) - bias;
-  const LnU8 i = u >> 48;
-  const LnV8 z = reinterpret_cast<LnV8>((u & kMantissa) + kLnOff);
-  const LnV8 ic = LnLookup(kLnInvC, i);
+  const U8 u = reinterpret_cast<U8>(xs) + (kOneBits - kLnOff);
+  const V8 k = reinterpret_cast<V8>((u >> 52) | kTwo52Bits) - bias;
+  const U8 i = u >> 48;
+  const V8 z = reinterpret_cast<V8>((u & kMantissa) + kLnOff);
+  const V8 ic = Lookup16(kLnInvC, i);
   // rh + pe = z·ic - 1 exactly: p = z·ic rounded and pe its error (both by
   // FMA, so that no contraction can fuse p into rh), rh = p - 1 exact by
   // Sterbenz; pe is 0 where ic = 1. Then s + e = k·ln2hi + LogCHi + rh
   // (Fast2Sum: the first is 0 or the larger).
-  LnV8 p, pe;
-  for (int l = 0; l < 8; ++l) {
-    p[l] = __builtin_fma(z[l], ic[l], 0.0);
-    pe[l] = __builtin_fma(z[l], ic[l], -p[l]);
-  }
-  const LnV8 rh = p - 1.0;
-  const LnV8 r = rh + pe;
-  const LnV8 a = k * kLn2Hi + LnLookup(kLnLogCHi, i);
-  const LnV8 s = a + rh;
-  const LnV8 e = (a - s) + rh;
-  const LnV8 q = P0 + r * (P1 + r * (P2 + r * (P3 + r * (P4 + r * (P5 + r * (P6 + r * P7))))));
-  const LnV8 tail = ((e + pe) + (k * kLn2Lo + LnLookup(kLnLogCLo, i))) + (r * r) * (r * q - 0.5);
-  LnV8 y = s + tail;
+  const V8 p = Fma8(z, ic, V8{});
+  const V8 pe = Fma8(z, ic, -p);
+  const V8 rh = p - 1.0;
+  const V8 r = rh + pe;
+  const V8 a = k * kLn2Hi + Lookup16(kLnLogCHi, i);
+  const V8 s = a + rh;
+  const V8 e = (a - s) + rh;
+  const V8 q = P0 + r * (P1 + r * (P2 + r * (P3 + r * (P4 + r * (P5 + r * (P6 + r * P7))))));
+  const V8 tail = ((e + pe) + (k * kLn2Lo + Lookup16(kLnLogCLo, i))) + (r * r) * (r * q - 0.5);
+  V8 y = s + tail;
   if constexpr (Special) {
     // x = INF gives INF, x = 0 gives -INF, x < 0 and NaN give NaN.
     y = x > 0.0 ? y : NaN;
@@ -246,47 +308,148 @@ ORB_LN_INLINE LnV8 LnTable(LnV8 x) {
 
 // Whether all 64 values from p are positive normal numbers: their bits less
 // those of the smallest normal are at most the span up to the largest as
-// unsigned integers. One maximum over the block, a tree of eight.
-ORB_LN_INLINE bool LnAllNormal(const double* p) {
+// unsigned integers.
+ORB_V8_INLINE bool LnAllNormal(const double* p) {
   constexpr std::uint64_t kMin = 0x0010000000000000, kSpan = 0x7fefffffffffffff - kMin;
-  LnU8 m[8];
-  for (int j = 0; j < 8; ++j) m[j] = reinterpret_cast<LnU8>(LnLoad(p + 8 * j)) - kMin;
-  for (int j = 0; j < 4; ++j) m[j] = m[j] > m[j + 4] ? m[j] : m[j + 4];
-  for (int j = 0; j < 2; ++j) m[j] = m[j] > m[j + 2] ? m[j] : m[j + 2];
-  LnU8 v = m[0] > m[1] ? m[0] : m[1];
-  LnU8 w = __builtin_shuffle(v, LnU8{4, 5, 6, 7, 0, 1, 2, 3});
-  v = v > w ? v : w;
-  w = __builtin_shuffle(v, LnU8{2, 3, 0, 1, 6, 7, 4, 5});
-  v = v > w ? v : w;
-  w = __builtin_shuffle(v, LnU8{1, 0, 3, 2, 5, 4, 7, 6});
-  v = v > w ? v : w;
-  return v[0] <= kSpan;
+  return BlockMax(p, 0, kMin) <= kSpan;
 }
 
-#undef ORB_LN_INLINE
+struct LnTableSteps {
+  static ORB_V8_INLINE bool Plain(const double* p) { return LnAllNormal(p); }
+  template <bool Special>
+  static ORB_V8_INLINE V8 Run(V8 x) {
+    return LnTable<Special>(x);
+  }
+};
 
 ORB_KERNEL_AVX512 void LnLoop(const double* a, double* r, Index n) {
-  constexpr Index kBlock = 64;
-  Index i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    if (LnAllNormal(a + i)) {
-      for (Index j = i; j < i + kBlock; j += 8) LnStore(r + j, LnTable<false>(LnLoad(a + j)));
-    } else {
-      for (Index j = i; j < i + kBlock; j += 8) LnStore(r + j, LnTable<true>(LnLoad(a + j)));
-    }
-  }
-  for (; i + 8 <= n; i += 8) LnStore(r + i, LnTable<true>(LnLoad(a + i)));
-  if (i < n) {
-    double x[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    std::memcpy(x, a + i, static_cast<std::size_t>(n - i) * sizeof(double));
-    LnStore(x, LnTable<true>(LnLoad(x)));
-    std::memcpy(r + i, x, static_cast<std::size_t>(n - i) * sizeof(double));
-  }
+  TableLoop<LnTableSteps>(a, r, n, 1.0);
 }
 
 ORB_KERNEL_AVX2 void LnLoop(const double* a, double* r, Index n) { LnDivision(a, r, n); }
 
 ORB_KERNEL_BASELINE void LnLoop(const double* a, double* r, Index n) { LnDivision(a, r, n); }
+
+// The vector exp of the AVX-512 build: Tang's table method (ACM TOMS 15,
+// 1989) on eight lanes at a time. x = (16·k + j)·ln2/16 + r with
+// |r| <= ln2/32 and j in [0, 16), so that
+//   e^x = 2^k · 2^(j/16) · e^r,
+// 2^(j/16) = TabHi + TabLo (mpmath, 50 digits) read from registers by
+// permutes, e^r - 1 = r + r²·Q(r), Q the degree-5 Chebyshev fit of
+// (e^r - 1 - r)/r² on [-0.02167, 0.02167] (mpmath chebyfit, 4e-20 in e^r).
+// 16·k + j is the integer in the low bits of x·16/ln2 + 1.5·2^52; r's high
+// part x - (16·k + j)·ln2hi is exact with an FMA (at most 53 bits from the
+// lowest of ln2hi·2^-52 up), and ln2lo comes off with one rounding. The one
+// rounding of size 1/2 ulp is the last addition, TabHi + the rest.
+// Blocks whose results are all normal numbers take 2^k into the exponent
+// field; the others clamp x and scale by 2^k1·2^k2 as the baseline form
+// does, which gives the same bits where the result is normal.
+constexpr double kExpTabHi[16] = {
+    0x1.0000000000000p+0, 0x1.0b5586cf9890fp+0, 0x1.172b83c7d517bp+0, 0x1.2387a6e756238p+0,
+    0x1.306fe0a31b715p+0, 0x1.3dea64c123422p+0, 0x1.4bfdad5362a27p+0, 0x1.5ab07dd485429p+0,
+    0x1.6a09e667f3bcdp+0, 0x1.7a11473eb0187p+0, 0x1.8ace5422aa0dbp+0, 0x1.9c49182a3f090p+0,
+    0x1.ae89f995ad3adp+0, 0x1.c199bdd85529cp+0, 0x1.d5818dcfba487p+0, 0x1.ea4afa2a490dap+0};
+constexpr double kExpTabLo[16] = {0.0,
+                                  0x1.8a62e4adc610bp-54,
+                                  -0x1.19041b9d78a76p-55,
+                                  0x1.9b07eb6c70573p-54,
+                                  0x1.6f46ad23182e4p-55,
+                                  0x1.ada0911f09ebcp-55,
+                                  0x1.d4397afec42e2p-56,
+                                  0x1.6324c054647adp-54,
+                                  -0x1.bdd3413b26456p-54,
+                                  -0x1.41577ee04992fp-55,
+                                  0x1.6e9f156864b27p-54,
+                                  0x1.c7c46b071f2bep-56,
+                                  0x1.7a1cd345dcc81p-54,
+                                  0x1.11065895048ddp-55,
+                                  0x1.2ed02d75b3707p-55,
+                                  -0x1.e9c23179c2893p-54};
+constexpr double kExpInvLn2x16 = 0x1.71547652b82fep+4;
+constexpr double kExpLn2d16Hi = 0x1.62e42fefa39efp-5;
+constexpr double kExpLn2d16Lo = 0x1.abc9e3b39803fp-60;
+constexpr double E2 = 0x1.0000000000001p-1;
+constexpr double E3 = 0x1.5555555555556p-3;
+constexpr double E4 = 0x1.55555554e917bp-5;
+constexpr double E5 = 0x1.11111110e0f5bp-7;
+constexpr double E6 = 0x1.6c17ed8da4b83p-10;
+constexpr double E7 = 0x1.a01b0c6885897p-13;
+
+template <bool Special>
+ORB_V8_INLINE V8 ExpTable(V8 x) {
+  if constexpr (Special) {
+    // As in the baseline form: beyond these bounds the result is INF or 0
+    // already, and k stays within the two factors' range. NaN passes.
+    x = x < -746.0 ? -746.0 : x;
+    x = x > 710.0 ? 710.0 : x;
+  }
+  const V8 t = Fma8(x, V8{} + kExpInvLn2x16, V8{} + kRoundMagic);
+  const V8 kj = t - kRoundMagic;
+  const V8 rh = Fma8(-kj, V8{} + kExpLn2d16Hi, x);
+  const V8 r = Fma8(-kj, V8{} + kExpLn2d16Lo, rh);
+  V8 q = Fma8(r, V8{} + E7, V8{} + E6);
+  q = Fma8(q, r, V8{} + E5);
+  q = Fma8(q, r, V8{} + E4);
+  q = Fma8(q, r, V8{} + E3);
+  q = Fma8(q, r, V8{} + E2);
+  const V8 p = Fma8(r * r, q, r);
+  // The low bits of t hold 16·k + j; the table lookup takes j from them.
+  const U8 tb = reinterpret_cast<U8>(t);
+  const V8 hi = Lookup16(kExpTabHi, tb);
+  const V8 tail = Fma8(hi, p, Lookup16(kExpTabLo, tb));
+  const V8 y = hi + tail;
+  if constexpr (Special) {
+    // 2^k in two factors, each normal for k in [-1077, 1025] (k1 = floor(k/2)):
+    // the product is y·2^k where that is normal and INF beyond.
+    const I8 k = reinterpret_cast<I8>(tb << 48) >> 52;
+    const I8 k1 = k >> 1;
+    const I8 k2 = k - k1;
+    const V8 s1 = reinterpret_cast<V8>((k1 + 1023) << 52);
+    const V8 s2 = reinterpret_cast<V8>((k2 + 1023) << 52);
+    const V8 big = (y * s1) * s2;
+    // Below 2^-1022 the sum is rounded once, at the subnormals' last place:
+    // w = (hi + tail)·2^(k+1022) < 1 exactly as hi' + tail' (powers of two),
+    // their sum with its error (Fast2Sum), 1 + that (Fast2Sum again), and the
+    // one rounding where 1 + w has its last bit (2^-52, which is 2^-1074
+    // after the scaling); the 1 comes off exactly (Sterbenz).
+    const V8 sc = reinterpret_cast<V8>((k + 2045) << 52);
+    const V8 h = hi * sc;
+    const V8 l = tail * sc;
+    const V8 w = h + l;
+    const V8 we = (h - w) + l;
+    const V8 o = 1.0 + w;
+    const V8 oe = (1.0 - o) + w;
+    const V8 small = ((o + (oe + we)) - 1.0) * 0x1p-1022;
+    return (k < -1021) & (w < 1.0) ? small : big;
+  }
+  // k·2^52 added to y's bits (y in [0.97, 2), so the result is y·2^k).
+  return reinterpret_cast<V8>(reinterpret_cast<U8>(y) + ((tb << 48) & 0xfff0000000000000));
+}
+
+// Whether all 64 values from p have |x| <= 708, so that e^x is a normal
+// number: their bits without the sign are at most those of 708 (NaN and the
+// infinities are above).
+ORB_V8_INLINE bool ExpAllNormal(const double* p) {
+  return BlockMax(p, 1, 0) <= std::bit_cast<std::uint64_t>(708.0) << 1;
+}
+
+struct ExpTableSteps {
+  static ORB_V8_INLINE bool Plain(const double* p) { return ExpAllNormal(p); }
+  template <bool Special>
+  static ORB_V8_INLINE V8 Run(V8 x) {
+    return ExpTable<Special>(x);
+  }
+};
+
+ORB_KERNEL_AVX512 void ExpLoop(const double* a, double* r, Index n) {
+  TableLoop<ExpTableSteps>(a, r, n, 0.0);
+}
+
+ORB_KERNEL_AVX2 void ExpLoop(const double* a, double* r, Index n) { ExpPolynomial(a, r, n); }
+
+ORB_KERNEL_BASELINE void ExpLoop(const double* a, double* r, Index n) { ExpPolynomial(a, r, n); }
+
+#undef ORB_V8_INLINE
 #endif
 
 }  // namespace
@@ -297,10 +460,12 @@ ORB_KERNEL void Div(const double* a, const double* b, double* r, Index n) {
   for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
 }
 
-ORB_KERNEL void Exp(const double* a, double* r, Index n) {
-  const Index head = HeadToLine(r, n);
-  for (Index i = 0; i < head; ++i) r[i] = ExpKernel(a[i]);
-  for (Index i = head; i < n; ++i) r[i] = ExpKernel(a[i]);
+void Exp(const double* a, double* r, Index n) {
+#if ORB_KERNEL_VERSIONS
+  ExpLoop(a, r, n);
+#else
+  ExpPolynomial(a, r, n);
+#endif
 }
 
 void Ln(const double* a, double* r, Index n) {

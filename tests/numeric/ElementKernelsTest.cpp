@@ -5,11 +5,13 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "numeric/ElementKernels.h"
+#include "numeric/KernelClones.h"
 #include "numeric/VectorMath.h"
 
 namespace orb {
@@ -373,11 +375,11 @@ TEST(VectorMath, SpecialValues) {
   EXPECT_DOUBLE_EQ(l[9], -708.39641853226408);  // ln(2^-1022), Python math.log
 }
 
-// An argument of ln and its value from mpmath (50 digits, mp.log of the exact
-// double).
-struct LnCase {
+// An argument and the function's value there from mpmath (50 digits, of the
+// exact double).
+struct MpCase {
   double x;
-  long double ln;
+  long double value;
 };
 
 // ln over the whole domain: subnormals from the smallest up, both sides of
@@ -386,7 +388,7 @@ struct LnCase {
 // The values repeat at every offset across a run long enough to cross the
 // kernel's blocks, mixed with the special values, out of place and in place.
 TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
-  const LnCase cases[] = {
+  const MpCase cases[] = {
       {0x0.0000000000001p-1022, -744.4400719213812623141073L},
       {0x0.0000000000003p-1022, -743.3414596327131526227121L},
       {0x0.8000000000000p-1022, -709.0895657128240515338285L},
@@ -440,7 +442,7 @@ TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
       for (int i = 0; i < n; ++i) {
         const int j = (i + shift) % (nc + ns);
         if (j < nc) {
-          EXPECT_LT(UlpError(r[i], cases[j].ln), 1.0) << std::hexfloat << cases[j].x;
+          EXPECT_LT(UlpError(r[i], cases[j].value), 1.0) << std::hexfloat << cases[j].x;
         } else if (std::isnan(specials[j - nc].ln)) {
           EXPECT_TRUE(std::isnan(r[i])) << specials[j - nc].x;
         } else {
@@ -459,7 +461,7 @@ TEST(VectorMath, LnWithinOneUlpOverTheDomain) {
 // out of place and in place. References: mpmath at 50 digits (mp.log of the
 // exact double); for x·2^j the test adds j·ln 2 (mpmath) in long double.
 TEST(VectorMath, LnAtTableStepsAndNearOne) {
-  const LnCase cases[] = {
+  const MpCase cases[] = {
       {0x1.65554ffffffffp-1, -0.3596557998200166071773651L},
       {0x1.6555500000000p-1, -0.3596557998200164481005970L},
       {0x1.75554ffffffffp-1, -0.3158531674012020527067922L},
@@ -517,8 +519,8 @@ TEST(VectorMath, LnAtTableStepsAndNearOne) {
       double* r = inPlace ? x.data() : out.data();
       kernels::Ln(x.data(), r, n);
       for (int i = 0; i < n; ++i) {
-        const LnCase& c = cases[i % nc];
-        EXPECT_LT(UlpError(r[i], c.ln + j * kLn2), 1.0) << std::hexfloat << c.x << " 2^" << j;
+        const MpCase& c = cases[i % nc];
+        EXPECT_LT(UlpError(r[i], c.value + j * kLn2), 1.0) << std::hexfloat << c.x << " 2^" << j;
       }
     }
   }
@@ -550,6 +552,217 @@ TEST(VectorMath, LnOfEachElementIgnoresItsNeighbours) {
       EXPECT_EQ(changed, 0) << special << " at " << at;
       if (special == den) {
         EXPECT_LT(UlpError(out[at], -744.4400719213812623141073L), 1.0) << at;  // mpmath
+      }
+    }
+  }
+}
+
+// exp over the whole domain: random arguments from -745.2 to 709.8, both
+// sides of the largest argument with a finite result, of ln 2^-1022 (where
+// results turn subnormal) and of ln 2^-1075 (where they round to 0),
+// subnormal results, tiny |x|, integers, multiples of ln 2 and of ln 2/16 and
+// the points halfway between the latter (where a reduction by ln 2/16 changes
+// its integer), and where the error of either form peaked in a scan of
+// 2.1e7 arguments. References: mpmath at 50 digits (mp.exp of the exact double).
+// The values repeat at every offset across runs long enough to fill the
+// kernel's blocks, out of place and in place; the worst error is reported.
+// Every form stays within 1 ulp and at or below the 0.78 ulp that the
+// division-free polynomial form reached over 2.1e7 arguments against expl;
+// the AVX-512 form's table reduction keeps to 0.56 (0.553 in that scan).
+TEST(VectorMath, ExpWithinOneUlpOverTheDomain) {
+  const MpCase cases[] = {
+      {-0x1.3d29ac934488ep+9, 3.280207187230252061124285e-276L},
+      {-0x1.bf2c05e423948p+8, 6.247168004323248951943075e-195L},
+      {0x1.c890f826eeba0p+5, 6.102774968909692790144018e+24L},
+      {0x1.525cf1ac86e14p+7, 2.982671982554299308775965e+73L},
+      {0x1.255e483636e08p+9, 6.553276201243551059755418e+254L},
+      {-0x1.6d380b7ac82e0p+4, 1.220997450549770902363946e-10L},
+      {-0x1.9e7b890b3f5a0p+5, 3.155469052610874036955087e-23L},
+      {0x1.3171d9037bc78p+7, 2.120692465081795012562899e+66L},
+      {-0x1.47995b0b8fa8bp+9, 2.825429887238222783173977e-285L},
+      {0x1.15e657f032642p+9, 2.402599440485965621324291e+241L},
+      {-0x1.4fbaa33c6dab1p+9, 2.451599295831717800262406e-292L},
+      {-0x1.9f6c773861cc0p+3, 2.301405712462846145774722e-6L},
+      {-0x1.286c77f33d37bp+8, 1.840011280210815148903425e-129L},
+      {0x1.61963faa9ea86p+9, 1.323387050745230884717698e+307L},
+      {-0x1.25ffd48eacce8p+7, 1.441634288949184897324654e-64L},
+      {0x1.20154c88a3a4cp+9, 1.682237707853640367875772e+250L},
+      {-0x1.5cd64222907c7p+9, 1.009434120030951875448631e-303L},
+      {0x1.a751dee24b4c4p+7, 8.370052293555313282097252e+91L},
+      {-0x1.d73991988b818p+6, 6.877157200748900370218677e-52L},
+      {-0x1.b85d287031bb8p+6, 1.542045669099643367047084e-48L},
+      {-0x1.1010d28b0ea2ap+9, 4.860988300622180010598156e-237L},
+      {0x1.14632ada90190p+7, 1.039334644600280134349151e+60L},
+      {-0x1.14b59a752fc46p+9, 4.500692324374499670420176e-241L},
+      {-0x1.af8a7a9c9f478p+6, 1.399711324818155335454725e-47L},
+      {-0x1.889ca568923f9p+3, 4.694486412200247005194978e-6L},
+      {0x1.f27d19b712dfcp+2, 2413.626157897575764044041L},
+      {0x1.d590009a084e4p+3, 2.3591888538080022677592e+6L},
+      {0x1.14874a5a7260ap+3, 5661.900807926421234843288L},
+      {0x1.4630b542adc10p+3, 26727.43397879423197401392L},
+      {-0x1.1d8b8a273f962p+4, 1.775555699034949901138265e-8L},
+      {-0x1.fadcfd155a1a6p+3, 1.321304495332031302007753e-7L},
+      {-0x1.59033bbf3f9c6p+3, 2.077739999732995197858404e-5L},
+      {0x1.62e42fefa39efp+9, 1.79769313486227321783965e+308L},
+      {0x1.62e42fefa39f0p+9, 1.797693134862477591887346e+308L},
+      {0x1.62e42fefa39eep+9, 1.797693134862068843791953e+308L},
+      {0x1.62d999999999ap+9, 1.65498402768026440308025e+308L},
+      {0x1.62e3d70a3d70ap+9, 1.792822794394515620908413e+308L},
+      {0x1.629582f2b9d26p+9, 9.722425954835565954012384e+307L},
+      {-0x1.6232bdd7abcd4p+9, 2.225073858506756594700389e-308L},
+      {-0x1.6232bdd7abcd3p+9, 2.22507385850700955631106e-308L},
+      {-0x1.6232bdd7abcd2p+9, 2.225073858507262517921731e-308L},
+      {-0x1.6232bdd7abcd1p+9, 2.225073858507515479532401e-308L},
+      {-0x1.6232bdd7abcd0p+9, 2.225073858507768441143072e-308L},
+      {-0x1.6b094c0105efbp+9, 4.684491763711120332548697e-316L},
+      {-0x1.65c61eeb3b061p+9, 1.743937263605296642096461e-311L},
+      {-0x1.72b31c817e078p+9, 1.033646162809628048545538e-322L},
+      {-0x1.65791af00b05cp+9, 3.183016553090595101466087e-311L},
+      {-0x1.73bde8da89e82p+9, 1.285716829924101078736259e-323L},
+      {-0x1.73a115b329c25p+9, 1.610444632346065886663707e-323L},
+      {-0x1.6c8609f020d1cp+9, 2.392397964568251439532427e-317L},
+      {-0x1.716f53e1a1f2dp+9, 1.297017625398658921471618e-321L},
+      {-0x1.657e497ad2e6bp+9, 3.056732381436238182188616e-311L},
+      {-0x1.63a23426bec12p+9, 1.260586643031509181513911e-309L},
+      {-0x1.74910d52d3053p+9, 2.470328229205916098909144e-324L},
+      {-0x1.74910d52d3052p+9, 2.470328229206196942713657e-324L},
+      {-0x1.74910d52d3051p+9, 2.47032822920647778651817e-324L},
+      {-0x1.74385446d71c3p+9, 4.940656458412683939547637e-324L},
+      {-0x1.74046dfefd9d0p+9, 7.410984687618994664859351e-324L},
+      {-0x1.7480000000000p+9, 2.82235073047193707635344e-324L},
+      {-0x1.7200000000000p+9, 4.18873988004804893945754e-322L},
+      {0x0.0000000000001p-1022, 1.0L},
+      {-0x0.0000000000001p-1022, 1.0L},
+      {0x1.56e1fc2f8f359p-997, 1.0L},
+      {-0x1.56e1fc2f8f359p-997, 1.0L},
+      {0x1.0000000000000p-54, 1.000000000000000055511151L},
+      {-0x1.0000000000000p-53, 0.9999999999999998889776975L},
+      {0x1.b7cdfd9d7bdbbp-34, 1.000000000100000000005L},
+      {-0x1.01b2b29a4692bp-25, 0.9999999700000004499999982L},
+      {0x1.0000000000000p-30, 1.000000000931322575049159L},
+      {-0x1.7400000000000p+9, 7.671944704179979073949774e-324L},
+      {-0x1.6280000000000p+9, 1.216780750623423065516435e-308L},
+      {-0x1.6200000000000p+9, 3.307553003638407996201174e-308L},
+      {-0x1.f400000000000p+8, 7.124576406741285531549157e-218L},
+      {-0x1.e000000000000p+4, 9.357622968840174604915832e-14L},
+      {-0x1.0000000000000p+1, 0.1353352832366126918939995L},
+      {-0x1.0000000000000p+0, 0.3678794411714423215955238L},
+      {0x1.0000000000000p+0, 2.718281828459045235360287L},
+      {0x1.0000000000000p+1, 7.389056098930650227230427L},
+      {0x1.8000000000000p+1, 20.08553692318766774092853L},
+      {0x1.4000000000000p+3, 22026.4657948067165169579L},
+      {0x1.9000000000000p+5, 5.184705528587072464087453e+21L},
+      {0x1.9000000000000p+6, 2.688117141816135448412626e+43L},
+      {0x1.2c00000000000p+8, 1.942426395241255936584209e+130L},
+      {0x1.5e00000000000p+9, 1.01423205473500450945533e+304L},
+      {0x1.6280000000000p+9, 8.218407461554972189241372e+307L},
+      {-0x1.1542457337d43p+6, 7.888609052210104818955527e-31L},
+      {-0x1.62e42fefa39efp-1, 0.5000000000000000115952341L},
+      {0x1.62e42fefa39efp-1, 1.999999999999999953619064L},
+      {0x1.0a2b23f3bab73p+1, 7.999999999999998555250345L},
+      {0x1.1542457337d43p+6, 1.267650600228231528305198e+30L},
+      {0x1.5a92d6d005c94p+9, 1.07150860718631575235546e+301L},
+      {0x1.628b76e3a7b61p+9, 8.988465674311860268121585e+307L},
+      {0x1.62e42fefa39efp-5, 1.044273782427413838808392L},
+      {0x1.0a2b23f3bab73p-4, 1.067140400676823612147057L},
+      {0x1.bb9d3beb8c86bp-3, 1.241857812073484048211027L},
+      {0x1.e7f9c1e980fa9p-3, 1.269050957191733225646611L},
+      {0x1.4cb5ecf0a9650p-1, 1.915206561397147238944568L},
+      {0x1.57cd0e7026820p-1, 1.957144124175400326902696L},
+      {0x1.791272ee9dd8ep-1, 2.088547564854827643674597L},
+      {0x1.8429946e1af5ep-1, 2.134280801353647322894624L},
+      {-0x1.62e42fefa39efp-5, 0.9576032806985736483242599L},
+      {-0x1.62e42fefa39efp-6, 0.9785720620877001352183344L},
+      {-0x1.3687a9f1af2b1p-2, 0.7384130729697496683090371L},
+      {-0x1.205966f2b4f12p-2, 0.754582213796711384845974L},
+      {-0x1.8f40b5ed9812dp-2, 0.6771277734684463682833765L},
+      {-0x1.791272ee9dd8ep-2, 0.6919549409819159835604695L},
+      {0x1.5a92d6d005c94p+8, 3.273390607896215847446433e+150L},
+      {0x1.5a986260c587dp+8, 3.345068528640326666474973e+150L},
+      {-0x1.5a92d6d005c94p+9, 9.332636185031766961556491e-302L},
+      {-0x1.5a901107a5e9fp+9, 9.536994306910789422202497e-302L},
+      {0x1.62e42fefa39efp-6, 1.021897148654116677493909L},
+      {0x1.62e42fefa39f0p-6, 1.021897148654116681039327L},
+      {-0x1.62e42fefa39f0p-6, 0.9785720620877001318232305L},
+      {0x1.5555555555555p-2, 1.395612425086089502804108L},
+      {-0x1.0000000000000p-1, 0.6065306597126334236037995L},
+      {0x1.6666666666666p-1, 2.013752707470476432195965L},
+      {-0x1.47ae147ae147bp-6, 0.9801986733067553018127244L},
+      // Where either form's error peaked in a scan of 2.1e7 arguments.
+      {-0x1.6263c64f5c74ep+9, 1.516976487810279933722343e-308L},
+      {-0x1.62575868930c9p+9, 1.671670003825031439520437e-308L},
+      {0x1.76e342ddcd1d4p-2, 1.442101331175116881206568L},
+      {-0x1.1a50d87b3b290p+4, 2.172640050535767543906198e-8L},
+      {0x1.62b6e6c652918p+9, 1.262014233637976783318495e+308L},
+      {-0x1.6264a5ee69803p+9, 1.506659307613721428488711e-308L},
+      {0x1.1f9d003a86d28p+3, 8005.748683790646689360339L},
+      {0x1.10620aef63222p+8, 1.969812544575605931543024e+118L},
+      {-0x1.01eda8239fd78p-4, 0.9389709026894577702945399L},
+      {0x1.6283264a2a0aep+9, 8.423138142784197109047902e+307L},
+      {0x1.4d53f68e021bep+9, 3.34969694525106143374737e+289L},
+      {-0x1.620335b57f5e8p+9, 3.225642239116005991654216e-308L},
+  };
+  constexpr int nc = sizeof(cases) / sizeof(cases[0]);
+  double bound = 0.78;
+#if ORB_KERNEL_VERSIONS
+  if (__builtin_cpu_supports("avx512f")) bound = 0.56;
+#endif
+  const int n = 3 * nc + 5;
+  std::vector<double> x(n), out(n);
+  double worst = 0;
+  for (const bool inPlace : {false, true}) {
+    for (int shift = 0; shift < 3; ++shift) {
+      for (int i = 0; i < n; ++i) x[i] = cases[(i + shift) % nc].x;
+      double* r = inPlace ? x.data() : out.data();
+      kernels::Exp(x.data(), r, n);
+      for (int i = 0; i < n; ++i) {
+        const MpCase& c = cases[(i + shift) % nc];
+        const double e = UlpError(r[i], c.value);
+        EXPECT_LT(e, 1.0) << std::hexfloat << c.x;
+        worst = std::max(worst, e);
+      }
+    }
+  }
+  EXPECT_LE(worst, bound);
+  std::printf("vector exp: worst %.3f ulp over %d mpmath references\n", worst, nc);
+}
+
+// Each result depends on its own argument only: a special value or an
+// argument with a subnormal or infinite result among others leaves every
+// other result's bits as they were (the kernel takes another path through
+// blocks with such values), wherever in a block it stands; the special
+// values give the C library's limits.
+TEST(VectorMath, ExpOfEachElementIgnoresItsNeighbours) {
+  std::mt19937_64 rng(20261217);
+  std::uniform_real_distribution<double> e(-700.0, 700.0);
+  const int n = 300;
+  std::vector<double> x(n), base(n), y(n), out(n);
+  for (int i = 0; i < n; ++i) x[i] = i % 3 == 0 ? e(rng) : e(rng) / 100.0;
+  kernels::Exp(x.data(), base.data(), n);
+  struct Special {
+    double x, exp;
+  };
+  // e^-745.0 = 4.940656458412e-324 (mpmath), the smallest subnormal.
+  const double den = std::numeric_limits<double>::denorm_min();
+  const Special specials[] = {{kNaN, kNaN},  {-kNaN, kNaN}, {kInf, kInf},  {-kInf, 0.0},
+                              {710.0, kInf}, {1e308, kInf}, {-746.0, 0.0}, {-1e308, 0.0},
+                              {-745.0, den}, {-0.0, 1.0},   {den, 1.0}};
+  for (const Special& s : specials) {
+    for (const int at : {0, 7, 63, 64, 130, 255, 256, 299}) {
+      y = x;
+      y[at] = s.x;
+      kernels::Exp(y.data(), out.data(), n);
+      int changed = 0;
+      for (int i = 0; i < n; ++i) {
+        if (i != at &&
+            std::bit_cast<std::uint64_t>(out[i]) != std::bit_cast<std::uint64_t>(base[i]))
+          ++changed;
+      }
+      EXPECT_EQ(changed, 0) << s.x << " at " << at;
+      if (std::isnan(s.exp)) {
+        EXPECT_TRUE(std::isnan(out[at])) << at;
+      } else {
+        EXPECT_EQ(out[at], s.exp) << s.x << " at " << at;
       }
     }
   }
