@@ -9,6 +9,10 @@
 #include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
 
+#if ORB_KERNEL_VERSIONS
+#include <immintrin.h>
+#endif
+
 // The element loops below are branch-free (selects only, no calls, no
 // float-to-integer conversions), so that the compiler vectorises them; the
 // special values are patched in by the final selects or, NaN, run through
@@ -157,15 +161,15 @@ ORB_V8_INLINE V8 Load8(const double* p) {
 
 ORB_V8_INLINE void Store8(double* p, V8 v) { std::memcpy(p, &v, sizeof v); }
 
-// The m < 8 values from p, the other lanes set to fill, and back.
+// The m < 8 values from p, the other lanes set to fill, and back (masked
+// moves: lanes beyond m are neither read nor written).
 ORB_V8_INLINE V8 LoadPart(const double* p, Index m, double fill) {
-  double x[8] = {fill, fill, fill, fill, fill, fill, fill, fill};
-  std::memcpy(x, p, static_cast<std::size_t>(m) * sizeof(double));
-  return Load8(x);
+  const __mmask8 k = static_cast<__mmask8>((1u << m) - 1);
+  return _mm512_mask_loadu_pd(_mm512_set1_pd(fill), k, p);
 }
 
 ORB_V8_INLINE void StorePart(double* p, V8 v, Index m) {
-  std::memcpy(p, &v, static_cast<std::size_t>(m) * sizeof(double));
+  _mm512_mask_storeu_pd(p, static_cast<__mmask8>((1u << m) - 1), v);
 }
 
 // Entries i of a 16-entry table, i taken modulo 16 (one vpermt2pd).
