@@ -2,11 +2,10 @@
 // AVX2 and for AVX-512, picked once at load time by the dynamic linker (GNU
 // ifunc). The build contracts no a * b + c into an FMA (-ffp-contract=off in
 // the top CMakeLists.txt), so every build computes the same bits, with one
-// exception: the vector exp and ln (VectorMath.cpp) let GCC fuse their
-// polynomials in the AVX-512 build, which keeps their error bound but may
-// round differently in the last bit, and the vector sine, cosine and complex
-// exp (VectorTrig.cpp), whose AVX-512 version is written apart with explicit
-// FMAs. Sanitizer builds keep one build.
+// exception: the vector exp and ln (VectorMath.cpp) and the vector sine,
+// cosine and complex exp (VectorTrig.cpp), whose AVX-512 versions are written
+// apart with FMAs; they keep their error bounds but may round differently in
+// the last bit. Sanitizer builds keep one build.
 //
 // ORB_KERNEL builds one source three times. Where the fast AVX-512 form
 // needs what the narrower sets lack, a kernel has a source per set instead
@@ -14,8 +13,8 @@
 // in-register permutes of 16 doubles (GCC's __builtin_shuffle on 8-double
 // vectors, one vpermt2pd), which AVX2 and SSE2 have no instruction for - GCC
 // takes such a shuffle apart element by element there, four times slower
-// than the table-free forms those builds keep. Both forms stay within 1 ulp. The
-// versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
+// than the table-free forms those builds keep. Both forms stay within 1 ulp.
+// The versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
 // ORB_KERNEL_BASELINE in one file and called through a plain function of that
 // file: GCC resolves function versions only for callers that see them all
 // (callers elsewhere would bind to the baseline).
