@@ -45,7 +45,8 @@ inline double MaxNaN(double s, double v) { return s > v || std::isnan(s) ? s : v
 // w_i += sum_k |a(i, k)|·ax_k for the n x n column-major a: whole columns,
 // in GERFS's order (no reduction, so the lanes change no bit).
 template <class T>
-void AddAbsColumnsT(const T* a, Index lda, Index n, const double* ax, double* w) {
+[[gnu::always_inline]] inline void AddAbsColumnsT(const T* a, Index lda, Index n, const double* ax,
+                                                  double* w) {
   for (Index k = 0; k < n; ++k) {
     const T* col = a + k * lda;
     const double xk = ax[k];
@@ -62,7 +63,8 @@ ORB_KERNEL void AddAbsColumns(const TCplx* a, Index lda, Index n, const double* 
 // w_k += sum_i |a(i, k)|·ax_i for the n x n column-major a: each column's
 // sum on eight independent lanes, merged pairwise at the end.
 template <class T>
-void AddAbsDotsT(const T* a, Index lda, Index n, const double* ax, double* w) {
+[[gnu::always_inline]] inline void AddAbsDotsT(const T* a, Index lda, Index n, const double* ax,
+                                               double* w) {
   constexpr Index kLanes = 8;
   for (Index k = 0; k < n; ++k) {
     const T* col = a + k * lda;
