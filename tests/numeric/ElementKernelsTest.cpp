@@ -565,7 +565,8 @@ TEST(VectorMath, LnOfEachElementIgnoresItsNeighbours) {
 // its integer), and where the error of either form peaked in a scan of
 // 2.1e7 arguments. References: mpmath at 50 digits (mp.exp of the exact double).
 // The values repeat at every offset across runs long enough to fill the
-// kernel's blocks, out of place and in place; the worst error is reported.
+// kernel's blocks, out of place and in place, all mixed and the ones away
+// from the edges on their own; the worst error is reported.
 // Every form stays within 1 ulp and at or below the 0.78 ulp that the
 // division-free polynomial form reached over 2.1e7 arguments against expl;
 // the AVX-512 form's table reduction keeps to 0.56 (0.553 in that scan).
@@ -707,19 +708,28 @@ TEST(VectorMath, ExpWithinOneUlpOverTheDomain) {
 #if ORB_KERNEL_VERSIONS
   if (__builtin_cpu_supports("avx512f")) bound = 0.56;
 #endif
-  const int n = 3 * nc + 5;
-  std::vector<double> x(n), out(n);
+  // All cases mixed, and the cases with results from 1e-300 to 1e300 on
+  // their own (runs in which no argument is near an edge).
+  std::vector<MpCase> all(cases, cases + nc), normal;
+  for (const MpCase& c : all) {
+    if (c.value >= 1e-300L && c.value <= 1e300L) normal.push_back(c);
+  }
   double worst = 0;
-  for (const bool inPlace : {false, true}) {
-    for (int shift = 0; shift < 3; ++shift) {
-      for (int i = 0; i < n; ++i) x[i] = cases[(i + shift) % nc].x;
-      double* r = inPlace ? x.data() : out.data();
-      kernels::Exp(x.data(), r, n);
-      for (int i = 0; i < n; ++i) {
-        const MpCase& c = cases[(i + shift) % nc];
-        const double e = UlpError(r[i], c.value);
-        EXPECT_LT(e, 1.0) << std::hexfloat << c.x;
-        worst = std::max(worst, e);
+  for (const std::vector<MpCase>* set : {&all, &normal}) {
+    const int m = static_cast<int>(set->size());
+    const int n = 3 * m + 5;
+    std::vector<double> x(n), out(n);
+    for (const bool inPlace : {false, true}) {
+      for (int shift = 0; shift < 3; ++shift) {
+        for (int i = 0; i < n; ++i) x[i] = (*set)[(i + shift) % m].x;
+        double* r = inPlace ? x.data() : out.data();
+        kernels::Exp(x.data(), r, n);
+        for (int i = 0; i < n; ++i) {
+          const MpCase& c = (*set)[(i + shift) % m];
+          const double e = UlpError(r[i], c.value);
+          EXPECT_LT(e, 1.0) << std::hexfloat << c.x;
+          worst = std::max(worst, e);
+        }
       }
     }
   }
