@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
+
+#include "numeric/WorkerBandsInternal.h"
 
 namespace orb::kernels {
 
@@ -165,6 +168,77 @@ void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, I
                bool conj) {
   conj ? TransposeT<true>(src, lds, dst, ldd, rows, cols)
        : TransposeT<false>(src, lds, dst, ldd, rows, cols);
+}
+
+namespace {
+
+// A transpose cut into bands of its longer side, four per thread, so that
+// a thread that starts late finds fewer left rather than holding up the
+// others. A band is a whole number of micro-tiles: no two threads write into
+// one cache line of the destination except at a misaligned edge. Below
+// kGrain elements per thread waking a worker costs more than it saves.
+template <class T>
+struct TBands {
+  const T* Src;
+  Index Lds;
+  T* Dst;
+  Index Ldd, Rows, Cols, Step;
+  bool ByRows, Conj;
+
+  void Whole() const {
+    if constexpr (std::is_same_v<T, double>) {
+      Transpose(Src, Lds, Dst, Ldd, Rows, Cols);
+    } else {
+      Transpose(Src, Lds, Dst, Ldd, Rows, Cols, Conj);
+    }
+  }
+
+  static void Run(void* Context, int b) {
+    const auto& j = *static_cast<const TBands*>(Context);
+    const Index b0 = Index(b) * j.Step;
+    const Index r0 = j.ByRows ? b0 : 0, c0 = j.ByRows ? 0 : b0;
+    const Index r1 = j.ByRows ? std::min(b0 + j.Step, j.Rows) : j.Rows;
+    const Index c1 = j.ByRows ? j.Cols : std::min(b0 + j.Step, j.Cols);
+    TBands{j.Src + r0 * j.Lds + c0,
+           j.Lds,
+           j.Dst + c0 * j.Ldd + r0,
+           j.Ldd,
+           r1 - r0,
+           c1 - c0,
+           0,
+           j.ByRows,
+           j.Conj}
+        .Whole();
+  }
+};
+
+template <class T>
+void InBands(int Threads, const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols,
+             bool conj) {
+  constexpr Index kGrain = Index(1) << 16;
+  const bool byRows = rows >= cols;
+  const Index n = byRows ? rows : cols;
+  const Index t = std::min<Index>({Index(Threads), rows * cols / kGrain, n / kMicro<T>});
+  if (t <= 1) {
+    TBands<T>{src, lds, dst, ldd, rows, cols, n, byRows, conj}.Whole();
+    return;
+  }
+  const Index parts = std::min<Index>(4 * t, n / kMicro<T>);
+  const Index step = ((n + parts - 1) / parts + kMicro<T> - 1) / kMicro<T> * kMicro<T>;
+  TBands<T> job{src, lds, dst, ldd, rows, cols, step, byRows, conj};
+  detail::RunBands(int(t), int((n + step - 1) / step), &TBands<T>::Run, &job);
+}
+
+}  // namespace
+
+void Transpose(int Threads, const double* src, Index lds, double* dst, Index ldd, Index rows,
+               Index cols) {
+  InBands(Threads, src, lds, dst, ldd, rows, cols, false);
+}
+
+void Transpose(int Threads, const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows,
+               Index cols, bool conj) {
+  InBands(Threads, src, lds, dst, ldd, rows, cols, conj);
 }
 
 void TransposeSquare(double* a, Index n) { TransposeSquareT<false>(a, n); }

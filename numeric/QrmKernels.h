@@ -16,6 +16,12 @@ using Index = std::ptrdiff_t;
 void Transpose(const double* src, Index lds, double* dst, Index ldd, Index rows, Index cols);
 void Transpose(const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows, Index cols,
                bool conj);
+// The same on up to Threads threads (the caller's among them), for blocks
+// large enough to pay for starting them.
+void Transpose(int Threads, const double* src, Index lds, double* dst, Index ldd, Index rows,
+               Index cols);
+void Transpose(int Threads, const TCplx* src, Index lds, TCplx* dst, Index ldd, Index rows,
+               Index cols, bool conj);
 // The n x n matrix a (leading dimension n) transposed in place; with conj
 // every element is conjugated, the diagonal included.
 void TransposeSquare(double* a, Index n);

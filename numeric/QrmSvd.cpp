@@ -19,6 +19,18 @@ using lapack::TScratch;
 
 using lapack::Elements;
 
+// dst := src transposed (not conjugated), on as many threads as OpenBLAS
+// runs: beside a LAPACK call that they make fast, one thread's copy of a
+// large matrix would be a good part of the time.
+template <class T>
+void Transposed(int Threads, const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols) {
+  if constexpr (lapack::kComplex<T>) {
+    kernels::Transpose(Threads, src, lds, dst, ldd, rows, cols, false);
+  } else {
+    kernels::Transpose(Threads, src, lds, dst, ldd, rows, cols);
+  }
+}
+
 // Self for LAPACK in its tall orientation, whose QR-based paths are the fast
 // ones: for Rows >= Cols Self's column-major copy; otherwise Self's storage
 // read column-major, which is the tall Selfᵀ with the same singular values.
@@ -516,7 +528,7 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
   LapackControlWordScope cw;
   e.W.Reset(Index(p) * q);
   if (e.Transposed != tall) {
-    lapack::ToColumnMajor(e.A, n, e.W.data(), m, m, n);
+    Transposed(lapack::BlasThreads(), e.A, n, e.W.data(), m, m, n);
   } else if constexpr (cplx) {
     kernels::Conj(e.A, e.W.data(), Index(p) * q);
   } else {
@@ -662,12 +674,13 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
   // unblocked steps (below 128 reflectors) split the long columns: with
   // threads RowMajorQ only where ORGQR would block as well (10^4 x 50, 8
   // threads: +62 % against +17 % over the direct call).
-  const bool inPlace = k > kQBlock && (k >= 128 || lapack::BlasThreads() == 1);
+  const int threads = lapack::BlasThreads();
+  const bool inPlace = k > kQBlock && (k >= 128 || threads == 1);
   auto run = [&]<class T>(T*) {
     // Column-major copy, for ORGQR wide enough for the full Q.
     const Index width = inPlace ? n : std::max(n, qCols);
     TScratch<T> a(Index(m) * width);
-    lapack::ToColumnMajor(Elements<T>(*this), n, a.data(), m, m, n);
+    Transposed(threads, Elements<T>(*this), n, a.data(), m, m, n);
     TScratch<T> tau(std::max(k, 1));
     T query{};
     int info = lapack::Geqrf<T>(m, n, a.data(), m, tau.data(), &query, -1);
@@ -697,11 +710,7 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
       }
       Q->Size(m, qCols, complex_);
       // a read row-major is Qᵀ (qCols x m, leading dimension m).
-      if constexpr (lapack::kComplex<T>) {
-        kernels::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m, false);
-      } else {
-        kernels::Transpose(a.data(), m, Elements<T>(*Q), qCols, qCols, m);
-      }
+      Transposed(threads, a.data(), m, Elements<T>(*Q), qCols, qCols, m);
     }
     lapackInfo_ = info;
   };

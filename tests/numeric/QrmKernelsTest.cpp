@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -63,9 +65,19 @@ const TShape kShapes[] = {
     {264, 270, 270, 512, 0}, {40, 48, 48, 40, 1},
 };
 
-template <class T, class Make, class Same>
-void CheckShapes(bool conj, Make make, Same same) {
-  for (const TShape& s : kShapes) {
+// Blocks large enough to be cut into bands for several threads, along the
+// rows and along the columns, with bands that do not end on a tile.
+const TShape kLargeShapes[] = {
+    {10000, 50, 50, 10000, 0},
+    {50, 10000, 10000, 50, 0},
+    {50, 3001, 3003, 53, 1},
+    {603, 501, 501, 603, 1},
+};
+
+template <class T, class Make, class Same, std::size_t N = std::size(kShapes)>
+void CheckShapes(bool conj, Make make, Same same, int threads = 0,
+                 const TShape (&shapes)[N] = kShapes) {
+  for (const TShape& s : shapes) {
     ASSERT_TRUE(s.Lds >= s.Cols && s.Ldd >= s.Rows);
     std::vector<T> src(std::size_t(s.Offset + s.Rows * s.Lds));
     std::vector<T> dst(std::size_t(s.Offset + s.Cols * s.Ldd));
@@ -74,9 +86,11 @@ void CheckShapes(bool conj, Make make, Same same) {
     const T* a = src.data() + s.Offset;
     T* t = dst.data() + s.Offset;
     if constexpr (std::is_same_v<T, double>) {
-      kernels::Transpose(a, s.Lds, t, s.Ldd, s.Rows, s.Cols);
+      threads ? kernels::Transpose(threads, a, s.Lds, t, s.Ldd, s.Rows, s.Cols)
+              : kernels::Transpose(a, s.Lds, t, s.Ldd, s.Rows, s.Cols);
     } else {
-      kernels::Transpose(a, s.Lds, t, s.Ldd, s.Rows, s.Cols, conj);
+      threads ? kernels::Transpose(threads, a, s.Lds, t, s.Ldd, s.Rows, s.Cols, conj)
+              : kernels::Transpose(a, s.Lds, t, s.Ldd, s.Rows, s.Cols, conj);
     }
     Index wrong = 0, overwritten = 0;
     for (Index j = 0; j < s.Cols; ++j) {
@@ -90,8 +104,9 @@ void CheckShapes(bool conj, Make make, Same same) {
       }
     }
     for (Index k = 0; k < s.Offset; ++k) overwritten += !same(dst[std::size_t(k)], make(-1), false);
-    EXPECT_EQ(wrong, 0) << s.Rows << " x " << s.Cols << ", lds " << s.Lds << ", ldd " << s.Ldd
-                        << ", offset " << s.Offset << ", conj " << conj;
+    EXPECT_EQ(wrong, 0) << "threads " << threads << ", " << s.Rows << " x " << s.Cols << ", lds "
+                        << s.Lds << ", ldd " << s.Ldd << ", offset " << s.Offset << ", conj "
+                        << conj;
     EXPECT_EQ(overwritten, 0) << s.Rows << " x " << s.Cols << ", lds " << s.Lds << ", ldd "
                               << s.Ldd;
   }
@@ -113,6 +128,37 @@ TEST(QrmKernels, TransposeAndConjugateComplexBlocks) {
     return Bits(y.re) == Bits(x.re) && Bits(y.im) == (Bits(x.im) ^ (conj ? 1ull << 63 : 0ull));
   };
   for (const bool conj : {false, true}) CheckShapes<TCplx>(conj, make, same);
+}
+
+double RealOf(Index k) { return k < 0 ? kUntouched : Special(k); }
+bool SameBits(double y, double x, bool) { return Bits(y) == Bits(x); }
+TCplx ComplexOf(Index k) {
+  return k < 0 ? TCplx{kUntouched, kUntouched} : TCplx{Special(k), Special(k + 5)};
+}
+bool SameConjugated(TCplx y, TCplx x, bool conj) {
+  return Bits(y.re) == Bits(x.re) && Bits(y.im) == (Bits(x.im) ^ (conj ? 1ull << 63 : 0ull));
+}
+
+// Cut into bands for up to 3 and 8 threads (or fewer where the block is
+// small): the same bits as the definition, nothing beyond the block.
+TEST(QrmKernels, TransposeOnSeveralThreads) {
+  CheckShapes<double>(false, RealOf, SameBits, 8);
+  for (const int threads : {3, 8}) {
+    CheckShapes<double>(false, RealOf, SameBits, threads, kLargeShapes);
+    for (const bool conj : {false, true})
+      CheckShapes<TCplx>(conj, ComplexOf, SameConjugated, threads, kLargeShapes);
+  }
+}
+
+// Callers on several threads at once: one has the workers, the others run
+// their bands alone; every result complete.
+TEST(QrmKernels, TransposeOnSeveralThreadsFromSeveralCallers) {
+  std::vector<std::thread> callers;
+  for (int c = 0; c < 4; ++c)
+    callers.emplace_back([] {
+      for (int r = 0; r < 3; ++r) CheckShapes<double>(false, RealOf, SameBits, 8, kLargeShapes);
+    });
+  for (std::thread& t : callers) t.join();
 }
 
 }  // namespace
