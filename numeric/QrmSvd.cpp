@@ -357,12 +357,14 @@ struct TLeastSquares {
 // so |R(:, k)| is the column's length to a few ulps without a pass over the
 // matrix. A length that is not finite (the matrix held a NaN or an infinity)
 // is taken from Self's storage instead: the factors are NaN there.
+// RLengths, if given, receives |R(:, k)| itself.
 template <class T>
 void FactorLengths(const TLeastSquares<T>& e, const T* W, int Ld, int Q, bool OfRows,
-                   double* Lengths) {
+                   double* Lengths, double* RLengths = nullptr) {
   for (int k = 0; k < Q; ++k) {
     const double len = Norm2(W + Index(k) * Ld, k + 1);
     Lengths[k] = std::isfinite(len) ? len : e.Length(OfRows, k);
+    if (RLengths) RLengths[k] = len;
   }
 }
 
@@ -403,9 +405,11 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   TScratch<T> work(lwork);
   info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), work.data(), lwork);
   if (info != 0) return info;
+  // |R(:, j)|, for ||R||_F in the error bound below.
+  TScratch<double> rLengths(q);
   {
     TScratch<double> lengths(q);
-    FactorLengths(e, w, p, q, false, lengths.data());
+    FactorLengths(e, w, p, q, false, lengths.data(), rLengths.data());
     if ((info = RankDeficiency(w, p, p, q, lengths.data())) != 0) return info;
   }
   // Q is applied to one column at a time: with a workspace of one element
@@ -474,7 +478,7 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
             rcond = 0.0;
         }
         double rnormR = 0.0;  // ||R||_F = ||E||_F
-        for (int j = 0; j < q; ++j) rnormR = std::hypot(rnormR, Norm2(w + Index(j) * p, j + 1));
+        for (int j = 0; j < q; ++j) rnormR = std::hypot(rnormR, rLengths.data()[j]);
         const double kappa = rcond > 0.0 ? 1.0 / rcond : INF;
         const double bound = EPS * kappa * (1.0 + kappa * rnorm / (rnormR * xnorm));
         if (!(bound > 1e-13)) break;
