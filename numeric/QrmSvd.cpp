@@ -40,7 +40,8 @@ template <class T>
 TScratch<T> TallCopy(const TQrm& Q, bool SquareAsIs = false) {
   TScratch<T> w(Q.ElementCount());
   if (Q.Rows() > Q.Cols() || (Q.Rows() == Q.Cols() && !SquareAsIs)) {
-    lapack::ToColumnMajor(Elements<T>(Q), Q.Cols(), w.data(), Q.Rows(), Q.Rows(), Q.Cols());
+    Transposed(lapack::BlasThreads(), Elements<T>(Q), Q.Cols(), w.data(), Q.Rows(), Q.Rows(),
+               Q.Cols());
   } else {
     std::copy_n(Elements<T>(Q), w.size(), w.data());
   }
@@ -192,12 +193,8 @@ int GesddSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   if (U && tall) {
     // u (m x uCols, column-major) read row-major is Uᵀ.
     TQrm& dst = *U;
-    if constexpr (cplx) {
-      kernels::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm, false);
-      kernels::Conj(Elements<T>(*V), Elements<T>(*V), V->ElementCount());
-    } else {
-      kernels::Transpose(u, lm, Elements<T>(dst), uCols, uCols, lm);
-    }
+    Transposed(lapack::BlasThreads(), u, lm, Elements<T>(dst), uCols, uCols, lm);
+    if constexpr (cplx) kernels::Conj(Elements<T>(*V), Elements<T>(*V), V->ElementCount());
   } else if (U) {
     if (MinSize) {
       // u read row-major is the k x Cols matrix Vᴴ.
