@@ -8,6 +8,7 @@
 
 #include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
+#include "numeric/StreamStoresInternal.h"
 
 #if ORB_KERNEL_VERSIONS
 #include <immintrin.h>
@@ -458,10 +459,74 @@ ORB_KERNEL_BASELINE void ExpLoop(const double* a, double* r, Index n) { ExpPolyn
 
 }  // namespace
 
-ORB_KERNEL void Div(const double* a, const double* b, double* r, Index n) {
+namespace {
+
+// (Always inlined, so that each version below builds the loop for its own
+// instruction set.)
+[[gnu::always_inline]] inline void DivBody(const double* a, const double* b, double* r, Index n) {
   const Index head = HeadToLine(r, n);
   for (Index i = 0; i < head; ++i) r[i] = a[i] / b[i];
   for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
+}
+
+[[gnu::always_inline]] inline void SqrtBody(const double* a, double* r, Index n) {
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
+  for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
+}
+
+#if ORB_KERNEL_VERSIONS
+// Results past the caches (StreamStoresInternal.h) where they are far larger
+// than the caches; the same quotients and roots, correctly rounded either way.
+ORB_KERNEL_AVX512 void DivVersion(const double* a, const double* b, double* r, Index n) {
+  if (n < kStreamMinElements) return DivBody(a, b, r, n);
+  const Index head = HeadToLine(r, n);
+  Index i = 0;
+  for (; i < head; ++i) r[i] = a[i] / b[i];
+  for (; i + 8 <= n; i += 8) {
+    StreamV8 x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    Stream8(r + i, x / y);
+  }
+  for (; i < n; ++i) r[i] = a[i] / b[i];
+  StreamFence();
+}
+ORB_KERNEL_AVX2 void DivVersion(const double* a, const double* b, double* r, Index n) {
+  DivBody(a, b, r, n);
+}
+ORB_KERNEL_BASELINE void DivVersion(const double* a, const double* b, double* r, Index n) {
+  DivBody(a, b, r, n);
+}
+
+ORB_KERNEL_AVX512 void SqrtVersion(const double* a, double* r, Index n) {
+  if (n < kStreamMinElements) return SqrtBody(a, r, n);
+  const Index head = HeadToLine(r, n);
+  Index i = 0;
+  for (; i < head; ++i) r[i] = std::sqrt(a[i]);
+  for (; i + 8 <= n; i += 8) {
+    StreamV8 x;
+    std::memcpy(&x, a + i, sizeof x);
+    // (The masked form, all lanes set: the plain one starts from an undefined
+    // register, which GCC warns of.)
+    const __m512d v = reinterpret_cast<__m512d>(x);
+    Stream8(r + i, reinterpret_cast<StreamV8>(_mm512_mask_sqrt_pd(v, 0xff, v)));
+  }
+  for (; i < n; ++i) r[i] = std::sqrt(a[i]);
+  StreamFence();
+}
+ORB_KERNEL_AVX2 void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
+ORB_KERNEL_BASELINE void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
+#endif
+
+}  // namespace
+
+void Div(const double* a, const double* b, double* r, Index n) {
+#if ORB_KERNEL_VERSIONS
+  DivVersion(a, b, r, n);
+#else
+  DivBody(a, b, r, n);
+#endif
 }
 
 void Exp(const double* a, double* r, Index n) {
@@ -480,10 +545,12 @@ void Ln(const double* a, double* r, Index n) {
 #endif
 }
 
-ORB_KERNEL void Sqrt(const double* a, double* r, Index n) {
-  const Index head = HeadToLine(r, n);
-  for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
-  for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
+void Sqrt(const double* a, double* r, Index n) {
+#if ORB_KERNEL_VERSIONS
+  SqrtVersion(a, r, n);
+#else
+  SqrtBody(a, r, n);
+#endif
 }
 
 }  // namespace orb::kernels

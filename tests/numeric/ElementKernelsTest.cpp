@@ -809,6 +809,46 @@ TEST(VectorMath, SameResultsAtEveryOffsetFromACacheLine) {
   }
 }
 
+// Quotients and roots of runs longer than the caches are stored past them:
+// the same values, every element written, nothing beyond, in place too and
+// from an offset off the cache line, with special values among them.
+TEST(VectorMath, LongRunsGiveEveryElementItsValue) {
+  const std::ptrdiff_t n = (std::ptrdiff_t(1) << 21) + 13;
+  std::vector<double> a(n + 16), b(n + 16), r(n + 16);
+  for (std::ptrdiff_t i = 0; i < n + 16; ++i) {
+    a[i] = 1.0 + static_cast<double>(i % 1013) * 0.37;
+    b[i] = static_cast<double>(i % 7) - 3.0;  // zeros among them: INF and NaN
+  }
+  a[5] = kInf;
+  a[n / 2] = -0.0;
+  a[n - 3] = std::nan("");
+  for (const int off : {0, 3}) {
+    std::fill(r.begin(), r.end(), -99.0);
+    kernels::Div(a.data() + off, b.data() + off, r.data() + off, n);
+    std::ptrdiff_t wrong = 0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      const double q = a[off + i] / b[off + i];
+      wrong += !(r[off + i] == q || (std::isnan(q) && std::isnan(r[off + i])));
+    }
+    EXPECT_EQ(wrong, 0) << off;
+    EXPECT_EQ(r[off + n], -99.0) << off;
+    kernels::Sqrt(a.data() + off, r.data() + off, n);
+    wrong = 0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      const double q = std::sqrt(a[off + i]);
+      wrong += !(r[off + i] == q || (std::isnan(q) && std::isnan(r[off + i])));
+    }
+    EXPECT_EQ(wrong, 0) << off;
+    EXPECT_TRUE(r[n / 2] == 0.0 && std::signbit(r[n / 2])) << off;  // sqrt(-0) = -0
+    EXPECT_EQ(r[off + n], -99.0) << off;
+  }
+  // In place.
+  std::vector<double> c(a.begin(), a.begin() + n);
+  kernels::Sqrt(c.data(), c.data(), n);
+  EXPECT_EQ(c[n - 1], std::sqrt(a[n - 1]));
+  EXPECT_EQ(c[12345], std::sqrt(a[12345]));
+}
+
 TEST(VectorMath, SqrtDivSinCosAndComplexExp) {
   const double a[] = {4, 2, -1, 0, kInf}, b[] = {2, 0, 0, 0, 1};
   double r[5], s[5], c[5];
