@@ -1,4 +1,7 @@
 // Worker threads for banded passes (numeric/WorkerBandsInternal.h).
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -47,6 +50,14 @@ struct TWorkers {
   }
 
   void Work(int Index) {
+#ifdef SCHED_BATCH
+    // A woken worker does not preempt the thread running where the
+    // scheduler puts it - most often the caller that woke it, which has
+    // bands to take itself (measured: 10^4 x 50 QR factor, 8 threads, +7 %
+    // over the direct LAPACK call with preemption, +3..5 % without).
+    const sched_param batch{};
+    (void)pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     unsigned seen = 0;
     for (;;) {
       Generation.wait(seen, std::memory_order_acquire);
