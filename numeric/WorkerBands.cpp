@@ -22,25 +22,30 @@ using TBand = void (*)(void*, int);
 
 // One job at a time (Busy). No lock in the way of the bands: a locked claim
 // sends the threads to sleep in the kernel whenever two meet there. A job is
-// published by Claim (its generation in the high half, the next band in the
-// low) and then Generation, which wakes the workers. A worker claims a band
-// only while Claim still carries the generation it woke for, so one woken
-// late for a finished job claims nothing: the job's description it read may
-// then be the next job's, but it is not used. The caller returns once Left
-// is zero; no worker touches its Context after that.
+// published by Claim (its generation in the high half, then its number of
+// bands and the next band, 16 bits each) and then Generation, which wakes
+// the workers. A worker claims a band only while Claim still carries the
+// generation it woke for and an unclaimed band of it, both read from Claim
+// itself: while a band of that job is unclaimed its caller is waiting, so
+// the description the worker read (after the generation) is still that
+// job's. One woken late for a finished job claims nothing, even where it
+// read the next job's description; taking the count from there instead
+// would let it claim a band past the finished job's last with a description
+// not yet its own. The caller returns once Left is zero; no worker touches
+// its Context after that.
 struct TWorkers {
   std::mutex Busy;
   std::atomic<unsigned> Generation{0};
   std::atomic<std::uint64_t> Claim{0};
   std::atomic<TBand> Band{nullptr};
   std::atomic<void*> Context{nullptr};
-  std::atomic<int> Bands{0}, Wanted{0}, Left{0};
+  std::atomic<int> Wanted{0}, Left{0};
   int Count = 0;  // workers started
 
-  void Drain(unsigned g, TBand band, void* context, int bands) {
+  void Drain(unsigned g, TBand band, void* context) {
     std::uint64_t c = Claim.load(std::memory_order_acquire);
     for (;;) {
-      const int b = int(c & 0xffffffffu);
+      const int bands = int((c >> 16) & 0xffffu), b = int(c & 0xffffu);
       if (unsigned(c >> 32) != g || b >= bands) return;
       if (!Claim.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel)) continue;
       band(context, b);
@@ -63,8 +68,7 @@ struct TWorkers {
       Generation.wait(seen, std::memory_order_acquire);
       seen = Generation.load(std::memory_order_acquire);
       if (Index >= Wanted.load(std::memory_order_relaxed)) continue;
-      Drain(seen, Band.load(std::memory_order_relaxed), Context.load(std::memory_order_relaxed),
-            Bands.load(std::memory_order_relaxed));
+      Drain(seen, Band.load(std::memory_order_relaxed), Context.load(std::memory_order_relaxed));
     }
   }
 };
@@ -95,7 +99,7 @@ void RunBands(int Threads, int Bands, void (*Band)(void*, int), void* Context) n
   auto alone = [&] {
     for (int b = 0; b < Bands; ++b) Band(Context, b);
   };
-  if (Threads <= 1 || Bands <= 1) return alone();
+  if (Threads <= 1 || Bands <= 1 || Bands > 0xffff) return alone();
   TWorkers* w = nullptr;
   try {
     w = Workers();
@@ -105,14 +109,13 @@ void RunBands(int Threads, int Bands, void (*Band)(void*, int), void* Context) n
   if (w->Count == 0 || !w->Busy.try_lock()) return alone();
   w->Band.store(Band, std::memory_order_relaxed);
   w->Context.store(Context, std::memory_order_relaxed);
-  w->Bands.store(Bands, std::memory_order_relaxed);
   w->Wanted.store(std::min({Threads, Bands, w->Count + 1}) - 1, std::memory_order_relaxed);
   w->Left.store(Bands, std::memory_order_relaxed);
   const unsigned g = w->Generation.load(std::memory_order_relaxed) + 1;
-  w->Claim.store(std::uint64_t(g) << 32, std::memory_order_release);
+  w->Claim.store(std::uint64_t(g) << 32 | std::uint64_t(Bands) << 16, std::memory_order_release);
   w->Generation.store(g, std::memory_order_release);
   w->Generation.notify_all();
-  w->Drain(g, Band, Context, Bands);
+  w->Drain(g, Band, Context);
   int left = w->Left.load(std::memory_order_acquire);
   for (int spin = 0; spin < kSpins && left != 0; ++spin) {
     std::this_thread::yield();
