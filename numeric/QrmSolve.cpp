@@ -2,6 +2,7 @@
 // table of Lapack.h: every kind runs the same sequence of steps, only the
 // routines, the storage layout and the messages differ.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -182,6 +183,42 @@ TDenseView DenseViewOf(int kind, bool cplx) {
 char OtherTriangle(char uplo) { return uplo == 'U' ? 'L' : 'U'; }
 char OtherNorm(char norm) { return norm == '1' ? 'I' : '1'; }
 
+// Whether count elements from p are all finite: x·0 is 0 for every finite
+// x and NaN for INF and NaN, so the sum is 0 exactly then (one pass that
+// vectorises, no early exit).
+template <class T>
+bool AllFinite(const T* p, Index count) {
+  const double* d = reinterpret_cast<const double*>(p);
+  const Index m = count * (lapack::kComplex<T> ? 2 : 1);
+  double z = 0.0;
+  for (Index i = 0; i < m; ++i) z += d[i] * 0.0;
+  return z == 0.0;
+}
+
+// The same for the triangle uplo of the n x n column-major a (leading
+// dimension n) as LAPACK reads it: without the diagonal where that is taken
+// as unit, and with only the real part of a Hermitian one's.
+template <class T>
+bool TriangleFinite(const T* a, Index n, char uplo, bool unit, bool realDiagonal) {
+  for (Index j = 0; j < n; ++j) {
+    const Index i0 = uplo == 'U' ? 0 : j + 1;
+    const Index i1 = uplo == 'U' ? j : n;
+    if (i1 > i0 && !AllFinite(a + j * n + i0, i1 - i0)) return false;
+    if (unit) continue;
+    const double* d = reinterpret_cast<const double*>(a + j * n + j);
+    if (!std::isfinite(d[0])) return false;
+    if (lapack::kComplex<T> && !realDiagonal && !std::isfinite(d[1])) return false;
+  }
+  return true;
+}
+
+// The largest bound over the right-hand sides, NaN where any is NaN.
+double LargestBound(const double* v, int n) {
+  double m = v[0];
+  for (int i = 1; i < n && !std::isnan(m); ++i) m = std::isnan(v[i]) || v[i] > m ? v[i] : m;
+  return m;
+}
+
 template <class T>
 void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrhs,
                TQrmOperation Op) {
@@ -275,8 +312,21 @@ void SolveCore(TQrm& Q, const TKindEntry& e, int kind, const T* B, T* X, int nrh
   seq.Run(r.Factor, texts.FactorNeg, texts.FactorPos);
   seq.Run(r.Solve, texts.Solve);
   if (refine && seq.Run(r.Refine, texts.Refine)) {
-    Q.SetForwardError(*std::max_element(ferr.data(), ferr.data() + nrhs));
-    Q.SetBackwardError(*std::max_element(berr.data(), berr.data() + nrhs));
+    double f = LargestBound(ferr.data(), nrhs), b = LargestBound(berr.data(), nrhs);
+    // LAPACK's refinement takes the largest componentwise ratio with
+    // Fortran's MAX, which passes over a NaN: a triangle with an infinity
+    // above the diagonal came back with an infinite X and a backward error
+    // of 0. Where what LAPACK read (the system's triangle; for band storage
+    // B) or X is not finite, both bounds are NaN, as the general solve's own
+    // refinement gives.
+    if (!(dense && kind == mtGeneral)) {
+      const bool finite = AllFinite(X, Index(n) * nrhs) && AllFinite(rhs, Index(n) * nrhs) &&
+                          (!dense || TriangleFinite(s.Orig, n, s.Uplo, s.Diag == 'U',
+                                                    kind == mtHermPosDef || kind == mtHermitian));
+      if (!finite) f = b = NaN;
+    }
+    Q.SetForwardError(f);
+    Q.SetBackwardError(b);
   }
   if (condition && seq.info == 0) {
     s.ANorm = anorm;

@@ -525,6 +525,76 @@ TEST(QrmRefine, NonFiniteInputGivesNaNBounds) {
           }
 }
 
+// The kinds refined by LAPACK itself: an infinity or NaN in the triangle
+// the kind reads, or in B, gives NaN bounds (LAPACK's MAX passed over the NaN
+// ratios: an upper triangle with INF above the diagonal gave X = INF and a
+// backward error of 0). What the kind does not read leaves them finite.
+TEST(QrmRefine, NonFiniteInputGivesNaNBoundsForEveryKind) {
+  // Symmetric, diagonally dominant (also positive definite).
+  const std::vector<double> a = {4, 1, 0.5, 1, 3, 0.2, 0.5, 0.2, 2};
+  struct Case {
+    TQrmType kind;
+    bool cplx;
+  };
+  const Case kinds[] = {{mtSymPosDef, false}, {mtSymmetric, false}, {mtTriangle, false},
+                        {mtSymmetric, true},  {mtHermPosDef, true}, {mtHermitian, true},
+                        {mtTriangle, true}};
+  for (const Case& c : kinds)
+    for (double bad : {NaN, INF, -INF})
+      for (int where = 0; where < 5; ++where)
+        for (int nrhs : {1, 3}) {
+          SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.cplx ? " complex" : " real") +
+                       " bad " + std::to_string(bad) + " where " + std::to_string(where) +
+                       " nrhs " + std::to_string(nrhs));
+          const int k = c.cplx ? 2 : 1;
+          std::vector<double> av, b;
+          for (double v : a) {
+            av.push_back(v);
+            if (c.cplx) av.push_back(0);
+          }
+          for (int i = 0; i < 3 * nrhs; ++i) {
+            b.push_back(i + 1);
+            if (c.cplx) b.push_back(0);
+          }
+          // 0: A(0, 1) (and A(1, 0) for the symmetric kinds); 1: B(0) of the
+          // first right-hand side, 2: of the last; 3: A(1, 0) of an upper
+          // triangle, which it does not read; 4: the diagonal of a unit one.
+          bool poisons = true;
+          if (where == 0) {
+            av[1 * k] = bad;
+            if (c.kind != mtTriangle) av[3 * k] = bad;
+          } else if (where == 1) {
+            b[0] = bad;
+          } else if (where == 2) {
+            b[(3 * nrhs - 1) * k] = bad;
+          } else {
+            if (c.kind != mtTriangle) continue;
+            av[(where == 3 ? 3 : 4) * k] = bad;
+            poisons = false;
+          }
+          TQrm q;
+          q.SetIt(3, 3, c.cplx, av);
+          q.SetTriangleForm(tfUpper);
+          q.SetTriangleUnit(where == 4);
+          q.SetRefineSolution(true);
+          std::vector<double> x(b.size());
+          try {
+            q.LUSolve(b, x, nrhs, c.kind, opNone);
+          } catch (const std::exception& e) {
+            // A NaN or INF pivot may stop the factorization: an error, no bounds.
+            EXPECT_NE(std::string(e.what()).find("LUSolve: "), std::string::npos);
+            continue;
+          }
+          if (poisons) {
+            EXPECT_TRUE(std::isnan(q.BackwardError())) << q.BackwardError();
+            EXPECT_TRUE(std::isnan(q.ForwardError())) << q.ForwardError();
+          } else {
+            EXPECT_LE(q.BackwardError(), 2 * DBL_EPSILON);
+            EXPECT_TRUE(std::isfinite(q.ForwardError())) << q.ForwardError();
+          }
+        }
+}
+
 // B = 0: x = 0 exactly, and GERFS's guard (dgerfs.f: a row whose
 // |op(A)|·|x| + |b| is below SAFE2 counts (|r| + SAFE1)/(... + SAFE1))
 // makes every row's ratio 1. X may be B with several right-hand sides.
