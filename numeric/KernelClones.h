@@ -15,8 +15,8 @@
 // takes such a shuffle apart element by element there, four times slower
 // than the table-free forms those builds keep. Both forms stay within 1 ulp.
 // The quotient and square root store results far larger than the caches past
-// them (StreamStoresInternal.h) in whole lines, which only AVX-512 holds in
-// one register; the other builds store as before.
+// them in whole lines, which only AVX-512 holds in one register; the other
+// builds store as before.
 // The versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
 // ORB_KERNEL_BASELINE in one file and called through a plain function of that
 // file: GCC resolves function versions only for callers that see them all

@@ -219,6 +219,12 @@ int QueriedSize(const T& w);
 template <class T>
 void ToColumnMajor(const T* src, Index lds, T* dst, Index ldd, Index rows, Index cols);
 
+// The larger of s and v, NaN once either is NaN. (The LAPACK library's
+// Fortran MAX keeps whichever argument a NaN comparison falls to, so its
+// refinement routines drop a NaN ratio of any row but the last: a matrix
+// with an infinite element could report a tiny backward error.)
+inline double MaxNaN(double s, double v) { return s > v || std::isnan(s) ? s : v; }
+
 // Magnitude of an element: |x|, or sqrt(re² + im²) without overflow.
 inline double Magnitude(double x) { return std::fabs(x); }
 inline double Magnitude(TCplx z) {

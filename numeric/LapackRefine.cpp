@@ -36,12 +36,6 @@ inline double Abs1(TCplx z) { return std::fabs(z.re) + std::fabs(z.im); }
 inline double Scaled(double w, double x) { return w * x; }
 inline TCplx Scaled(double w, TCplx z) { return TCplx{w * z.re, w * z.im}; }
 
-// The larger of s and v, NaN once either is NaN. (The LAPACK library's
-// Fortran MAX keeps whichever argument a NaN comparison falls to, so GERFS
-// drops a NaN ratio of any row but the last: a matrix with an infinite
-// element could report a tiny backward error.)
-inline double MaxNaN(double s, double v) { return s > v || std::isnan(s) ? s : v; }
-
 // w_i += sum_k |a(i, k)|·ax_k for the n x n column-major a: whole columns,
 // in GERFS's order (no reduction, so the lanes change no bit).
 template <class T>

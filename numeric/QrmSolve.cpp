@@ -215,7 +215,7 @@ bool TriangleFinite(const T* a, Index n, char uplo, bool unit, bool realDiagonal
 // The largest bound over the right-hand sides, NaN where any is NaN.
 double LargestBound(const double* v, int n) {
   double m = v[0];
-  for (int i = 1; i < n && !std::isnan(m); ++i) m = std::isnan(v[i]) || v[i] > m ? v[i] : m;
+  for (int i = 1; i < n; ++i) m = lapack::MaxNaN(m, v[i]);
   return m;
 }
 

@@ -8,7 +8,6 @@
 
 #include "numeric/ExpReductionInternal.h"
 #include "numeric/KernelClones.h"
-#include "numeric/StreamStoresInternal.h"
 
 #if ORB_KERNEL_VERSIONS
 #include <immintrin.h>
@@ -144,6 +143,20 @@ __attribute__((always_inline)) inline void LnDivision(const double* a, double* r
     double* y = r + i0;
     for (Index i = 0; i < m; ++i) y[i] = LnFinish(x[i], k[i], f[i], s[i]);
   }
+}
+
+// The quotient and root loops of every build (always inlined, so that each
+// version builds them for its own instruction set).
+[[gnu::always_inline]] inline void DivBody(const double* a, const double* b, double* r, Index n) {
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = a[i] / b[i];
+  for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
+}
+
+[[gnu::always_inline]] inline void SqrtBody(const double* a, double* r, Index n) {
+  const Index head = HeadToLine(r, n);
+  for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
+  for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
 }
 
 #if ORB_KERNEL_VERSIONS
@@ -454,43 +467,49 @@ ORB_KERNEL_AVX2 void ExpLoop(const double* a, double* r, Index n) { ExpPolynomia
 
 ORB_KERNEL_BASELINE void ExpLoop(const double* a, double* r, Index n) { ExpPolynomial(a, r, n); }
 
-#undef ORB_V8_INLINE
-#endif
+// Results written past the caches. A loop whose result is far larger than
+// the caches gains nothing from keeping it there: every plain store first
+// reads the line it fills (the read for ownership) and evicts a line the
+// inputs could have used; a streaming store of a whole line skips that
+// read. Only AVX-512 holds a line in one register: the baseline's 16-byte
+// streaming stores, and a copy through a buffer, measured slower than plain
+// stores. Results of at least 2^21 doubles (16 MB) stream: on the 8-core
+// machine of bench/README.md (32 MB of L3 per group of cores) the cache
+// still held input and result at 2^20 quotients. Below that the result
+// stays in the cache for whoever reads it next.
+constexpr Index kStreamMinElements = Index(1) << 21;
 
-}  // namespace
-
-namespace {
-
-// (Always inlined, so that each version below builds the loop for its own
-// instruction set.)
-[[gnu::always_inline]] inline void DivBody(const double* a, const double* b, double* r, Index n) {
-  const Index head = HeadToLine(r, n);
-  for (Index i = 0; i < head; ++i) r[i] = a[i] / b[i];
-  for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
+// r[i] = K::Run(a[i], b[i]) over n elements: the elements before r's first
+// cache line and after its last whole one through masked moves (lanes filled
+// with 1), the lines in between stored past the caches, then a fence, so
+// that the result is handed on as if written by plain stores.
+template <class K>
+ORB_V8_INLINE void StreamLoop(const double* a, const double* b, double* r, Index n) {
+  Index i = HeadToLine(r, n);
+  if (i > 0) StorePart(r, K::Run(LoadPart(a, i, 1.0), LoadPart(b, i, 1.0)), i);
+  for (; i + 8 <= n; i += 8)
+    _mm512_stream_pd(r + i, reinterpret_cast<__m512d>(K::Run(Load8(a + i), Load8(b + i))));
+  if (i < n)
+    StorePart(r + i, K::Run(LoadPart(a + i, n - i, 1.0), LoadPart(b + i, n - i, 1.0)), n - i);
+  _mm_sfence();
 }
 
-[[gnu::always_inline]] inline void SqrtBody(const double* a, double* r, Index n) {
-  const Index head = HeadToLine(r, n);
-  for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
-  for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
-}
+struct DivSteps {
+  static ORB_V8_INLINE V8 Run(V8 x, V8 y) { return x / y; }
+};
 
-#if ORB_KERNEL_VERSIONS
-// Results past the caches (StreamStoresInternal.h) where they are far larger
-// than the caches; the same quotients and roots, correctly rounded either way.
+// (The masked form, all lanes set: the plain one starts from an undefined
+// register, which GCC warns of.) The second operand is not used.
+struct SqrtSteps {
+  static ORB_V8_INLINE V8 Run(V8 x, V8) {
+    const __m512d v = reinterpret_cast<__m512d>(x);
+    return reinterpret_cast<V8>(_mm512_mask_sqrt_pd(v, 0xff, v));
+  }
+};
+
 ORB_KERNEL_AVX512 void DivVersion(const double* a, const double* b, double* r, Index n) {
   if (n < kStreamMinElements) return DivBody(a, b, r, n);
-  const Index head = HeadToLine(r, n);
-  Index i = 0;
-  for (; i < head; ++i) r[i] = a[i] / b[i];
-  for (; i + 8 <= n; i += 8) {
-    StreamV8 x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    Stream8(r + i, x / y);
-  }
-  for (; i < n; ++i) r[i] = a[i] / b[i];
-  StreamFence();
+  StreamLoop<DivSteps>(a, b, r, n);
 }
 ORB_KERNEL_AVX2 void DivVersion(const double* a, const double* b, double* r, Index n) {
   DivBody(a, b, r, n);
@@ -501,22 +520,12 @@ ORB_KERNEL_BASELINE void DivVersion(const double* a, const double* b, double* r,
 
 ORB_KERNEL_AVX512 void SqrtVersion(const double* a, double* r, Index n) {
   if (n < kStreamMinElements) return SqrtBody(a, r, n);
-  const Index head = HeadToLine(r, n);
-  Index i = 0;
-  for (; i < head; ++i) r[i] = std::sqrt(a[i]);
-  for (; i + 8 <= n; i += 8) {
-    StreamV8 x;
-    std::memcpy(&x, a + i, sizeof x);
-    // (The masked form, all lanes set: the plain one starts from an undefined
-    // register, which GCC warns of.)
-    const __m512d v = reinterpret_cast<__m512d>(x);
-    Stream8(r + i, reinterpret_cast<StreamV8>(_mm512_mask_sqrt_pd(v, 0xff, v)));
-  }
-  for (; i < n; ++i) r[i] = std::sqrt(a[i]);
-  StreamFence();
+  StreamLoop<SqrtSteps>(a, a, r, n);
 }
 ORB_KERNEL_AVX2 void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
 ORB_KERNEL_BASELINE void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
+
+#undef ORB_V8_INLINE
 #endif
 
 }  // namespace
