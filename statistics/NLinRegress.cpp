@@ -159,6 +159,10 @@ int NLinRegress(const TVec& X, const TVec& Y, const TRegressFunction& RegressFun
                 int MaxIter, double Tol, double GradTol) {
   if (X.Length() != Y.Length()) ERaise("NLinRegress: X.Length <> Y.Length");
   if (Weights && Weights->Length() != Y.Length()) ERaise("NLinRegress: Weights.Length <> Y.Length");
+  // Nothing to fit is no fit: the minimizers would report a point that never
+  // moved as converged, and the model would be called with an empty B.
+  if (Y.Length() == 0) ERaise("NLinRegress: Y.Length = 0");
+  if (B.Length() == 0) ERaise("NLinRegress: B.Length = 0");
   // The callbacks read the elements as doubles: complex storage would be
   // misread as twice as many real values.
   if (X.Complex() || Y.Complex() || B.Complex() || (Weights && Weights->Complex()))

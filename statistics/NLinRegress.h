@@ -65,6 +65,8 @@ class TDeriveProcedure
 //
 // Raises "NLinRegress: X.Length <> Y.Length",
 // "NLinRegress: Weights.Length <> Y.Length",
+// "NLinRegress: Y.Length = 0" (no observations), "NLinRegress: B.Length = 0"
+// (no parameters),
 // "NLinRegress: X.Complex or Y.Complex or Weights.Complex or B.Complex" and,
 // for an empty RegressFun, "NLinRegress: RegressFun = nil"; any failure after that, an exception of
 // the callbacks included, is raised as "NLinRegress : " and its message.

@@ -261,6 +261,38 @@ TEST(NLinRegress, Errors) {
             "NLinRegress: X.Complex or Y.Complex or Weights.Complex or B.Complex");
   EXPECT_EQ(ErrorMessage([&] { run(TRegressFunction(), nullptr); }),
             "NLinRegress: RegressFun = nil");
+  // Nothing to fit: no observations, or no parameters. The model must not
+  // be called, and no stop reason may claim convergence.
+  int calls = 0;
+  const TRegressFunction counted = [&calls](std::span<const double> B, double X) {
+    ++calls;
+    return B.empty() ? 0.0 : B[0] * X;
+  };
+  for (const TOptMethod m :
+       {optSimplex, optMarquardt, optBFGS, optDFP, optConjGradFR, optConjGradPR}) {
+    x->Size(0, false);
+    y->Size(0, false);
+    b->SetIt(false, {1, 1});
+    EXPECT_EQ(ErrorMessage([&] {
+                NLinRegress(*x, *y, counted, nullptr, *b, m, stop, nullptr, nullptr, true, 10, 1e-6,
+                            1e-6);
+              }),
+              "NLinRegress: Y.Length = 0")
+        << m;
+    x->SetIt(false, {1, 2, 3});
+    y->SetIt(false, {1, 2, 3});
+    b->Size(0, false);
+    EXPECT_EQ(ErrorMessage([&] {
+                NLinRegress(*x, *y, counted, nullptr, *b, m, stop, nullptr, nullptr, true, 10, 1e-6,
+                            1e-6);
+              }),
+              "NLinRegress: B.Length = 0")
+        << m;
+  }
+  EXPECT_EQ(calls, 0);
+  x->SetIt(false, {1, 2, 3});
+  y->SetIt(false, {1, 2, 3});
+  b->SetIt(false, {1, 1});
   const TRegressFunction failing = [](std::span<const double>, double) -> double {
     throw std::runtime_error("model failed");
   };
