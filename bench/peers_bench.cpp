@@ -11,15 +11,19 @@
 // a Python call (about a microsecond) is part of the peer, as it is for its
 // users.
 #include <Python.h>
+#include <lapack.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchMain.h"
@@ -29,6 +33,7 @@
 #include "numeric/Qrm.h"
 #include "numeric/VectorMath.h"
 #include "statistics/Descriptive.h"
+#include "statistics/Regress.h"
 
 namespace {
 
@@ -461,6 +466,247 @@ void Peer2_LoadVec(benchmark::State& s) { FreadReused<kVecDataOffset, &TLoadFile
 void Peer_LoadQrm(benchmark::State& s) { FreadFresh<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
 void Peer2_LoadQrm(benchmark::State& s) { FreadReused<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
 
+// ------------------------------------------------------------------ model fits
+
+// The fits below time a whole call a user makes: ours through the library,
+// the peer through SciPy's and statsmodels' own entry points on numpy views
+// of the very buffers ours reads.
+
+// A Python callable of no arguments over the numpy views of the given
+// buffers, bound as x, y and a (a as an n x Cols array); Expr uses them.
+struct TPyFit {
+  PyObject* Fn = nullptr;
+  std::vector<PyObject*> Views;
+  TPyFit(const std::string& Expr, std::vector<std::pair<double*, std::size_t>> Buffers,
+         std::size_t Cols = 1) {
+    PyObject* g = Globals();
+    const char* names[] = {"x", "y", "a"};
+    std::string args;
+    for (std::size_t k = 0; k < Buffers.size(); ++k) {
+      PyObject* v = NumpyView(Buffers[k].first, Buffers[k].second);
+      if (k == 2) {
+        PyObject* shaped = PyObject_CallMethod(
+            v, "reshape", "nn", Py_ssize_t(Buffers[k].second / Cols), Py_ssize_t(Cols));
+        Py_DECREF(v);
+        v = shaped;
+      }
+      Views.push_back(v);
+      PyDict_SetItemString(g, names[k], v);
+      args += std::string(names[k]) + "=" + names[k] + ", ";
+    }
+    Fn = PyRun_String(("(lambda " + args + ": " + Expr + ")").c_str(), Py_eval_input, g, g);
+    if (!Fn) {
+      PyErr_Print();
+      std::abort();
+    }
+  }
+  ~TPyFit() {
+    Py_XDECREF(Fn);
+    for (PyObject* v : Views) Py_DECREF(v);
+  }
+  void operator()() const {
+    PyObject* out = PyObject_CallNoArgs(Fn);
+    if (!out) {
+      PyErr_Print();
+      std::abort();
+    }
+    Py_DECREF(out);
+  }
+};
+
+// The fitting helpers on the Python side, defined once.
+void DefineFits() {
+  static const bool done = [] {
+    PyObject* g = Globals();
+    PyObject* r = PyRun_String(
+        "from scipy.optimize import least_squares\n"
+        "from statsmodels.discrete.discrete_model import Logit\n"
+        "def decay_fit(x, y, analytic):\n"
+        "    def f(b): return b[0] * np.exp(-b[1] * x) + b[2] - y\n"
+        "    def jac(b):\n"
+        "        e = np.exp(-b[1] * x)\n"
+        "        j = np.empty((x.size, 3))\n"
+        "        j[:, 0] = e\n"
+        "        j[:, 1] = -b[0] * x * e\n"
+        "        j[:, 2] = 1.0\n"
+        "        return j\n"
+        "    return least_squares(f, np.array([1.0, 0.5, 0.0]), jac=jac if analytic else "
+        "'2-point',\n"
+        "                         method='lm').x\n"
+        "def logit_fit(y, a):\n"
+        "    res = Logit(y, a).fit(method='newton', disp=0)\n"
+        "    return res.params, res.bse\n",
+        Py_file_input, g, g);
+    if (!r) {
+      PyErr_Print();
+      std::abort();
+    }
+    Py_DECREF(r);
+    return true;
+  }();
+  (void)done;
+}
+
+// y = 2.5·e^(-1.3·x) + 0.5 on n points evenly over [0, 4] with normal noise
+// of 0.02, fitted from (1, 0.5, 0) with Tol = GradTol = 1e-8 (SciPy's default
+// tolerances are 1e-8).
+struct TDecayData {
+  std::vector<double> x, y;
+  explicit TDecayData(std::size_t n) : x(n), y(n) {
+    std::mt19937_64 rng(20261216);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = 4.0 * static_cast<double>(i) / static_cast<double>(n - 1);
+      y[i] = 2.5 * std::exp(-1.3 * x[i]) + 0.5 + noise(rng);
+    }
+  }
+};
+
+double DecayModel(std::span<const double> b, double x) { return b[0] * std::exp(-b[1] * x) + b[2]; }
+void DecayDerive(const orb::TRegressFunction&, double x, double, std::span<const double> b,
+                 TVec& g) {
+  const double e = std::exp(-b[1] * x);
+  g[0] = e;
+  g[1] = -b[0] * x * e;
+  g[2] = 1.0;
+}
+
+void OursDecay(benchmark::State& state, bool analytic) {
+  const std::size_t n = N(state);
+  const TDecayData d(n);
+  TVec x, y, b;
+  x.SetIt(false, d.x);
+  y.SetIt(false, d.y);
+  const orb::TRegressFunction model = DecayModel;
+  const orb::TDeriveProcedure derive = analytic ? orb::TDeriveProcedure(DecayDerive) : nullptr;
+  orb::TOptStopReason stop = orb::srFailedToConverge;
+  int iterations = 0;
+  for (auto _ : state) {
+    b.SetIt(false, {1.0, 0.5, 0.0});
+    iterations = orb::NLinRegress(x, y, model, derive, b, orb::optMarquardt, stop, nullptr, nullptr,
+                                  false, 1000, 1e-8, 1e-8);
+    benchmark::DoNotOptimize(b.Values().data());
+  }
+  state.counters["iters"] = iterations;
+  state.counters["stop"] = stop;
+  Finish(state, n);
+}
+void PeerDecay(benchmark::State& state, bool analytic) {
+  const std::size_t n = N(state);
+  DefineFits();
+  TDecayData d(n);
+  const TPyFit fit(std::string("decay_fit(x, y, ") + (analytic ? "True" : "False") + ")",
+                   {{d.x.data(), n}, {d.y.data(), n}});
+  for (auto _ : state) fit();
+  Finish(state, n, analytic ? "scipy least_squares lm, jac" : "scipy least_squares lm, 2-point");
+}
+void Ours_NLinDecayNumeric(benchmark::State& s) { OursDecay(s, false); }
+void Peer_NLinDecayNumeric(benchmark::State& s) { PeerDecay(s, false); }
+void Ours_NLinDecayAnalytic(benchmark::State& s) { OursDecay(s, true); }
+void Peer_NLinDecayAnalytic(benchmark::State& s) { PeerDecay(s, true); }
+
+// Binary responses (one trial each) of a logistic model in a constant and 5
+// standard normal covariates; the estimates and their standard errors.
+struct TLogitData {
+  std::vector<double> y, ones, a;  // a: n x 6, first column the constant
+  explicit TLogitData(std::size_t n) : y(n), ones(n, 1.0), a(6 * n) {
+    std::mt19937_64 rng(23);
+    std::normal_distribution<double> g;
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double beta[6] = {0.5, 0.4, 0.3, 0.2, 0.1, 0.0};
+    for (std::size_t i = 0; i < n; ++i) {
+      double eta = 0;
+      for (std::size_t j = 0; j < 6; ++j) {
+        a[6 * i + j] = j == 0 ? 1.0 : g(rng);
+        eta += beta[j] * a[6 * i + j];
+      }
+      y[i] = u(rng) < 1.0 / (1.0 + std::exp(-eta)) ? 1.0 : 0.0;
+    }
+  }
+};
+
+void Ours_LogitBinary(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const TLogitData d(n);
+  TVec y, nn, b, se;
+  y.SetIt(false, d.y);
+  nn.SetIt(false, d.ones);
+  orb::TQrm a;
+  a.Size(static_cast<int>(n), 6, false);
+  std::copy(d.a.begin(), d.a.end(), a.Values().begin());
+  for (auto _ : state) {
+    orb::LogisticRegress(y, nn, b, &a, 0.0, nullptr, &se, 1e-8);
+    benchmark::DoNotOptimize(se.Values().data());
+  }
+  Finish(state, n);
+}
+void Peer_LogitBinary(benchmark::State& state) {
+  const std::size_t n = N(state);
+  DefineFits();
+  TLogitData d(n);
+  const TPyFit fit("logit_fit(y, a)", {{d.y.data(), n}, {d.y.data(), n}, {d.a.data(), 6 * n}}, 6);
+  for (auto _ : state) fit();
+  Finish(state, n, "statsmodels Logit newton");
+}
+
+// y = 1 + A·beta + noise on n x 10 standard normal covariates, with the
+// constant term: the coefficients alone. The peer is LAPACK's dgels on the
+// same design [1 | A] laid out column-major once beforehand; since dgels
+// overwrites its matrix, each call starts with a copy of it (the least any
+// caller of it pays).
+struct TLinData {
+  std::vector<double> y, a, cm;  // a: n x 10 row-major; cm: [1 | A] column-major
+  explicit TLinData(std::size_t n) : y(n), a(10 * n), cm(11 * n) {
+    std::mt19937_64 rng(17);
+    std::normal_distribution<double> g;
+    for (std::size_t i = 0; i < n; ++i) {
+      double s = 1.0;
+      cm[i] = 1.0;
+      for (std::size_t j = 0; j < 10; ++j) {
+        const double v = g(rng);
+        a[10 * i + j] = v;
+        cm[(j + 1) * n + i] = v;
+        s += (0.5 - 0.1 * static_cast<double>(j)) * v;
+      }
+      y[i] = s + g(rng);
+    }
+  }
+};
+
+void Ours_MulLinCoefficients(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const TLinData d(n);
+  TVec y, b;
+  y.SetIt(false, d.y);
+  orb::TQrm a;
+  a.Size(static_cast<int>(n), 10, false);
+  std::copy(d.a.begin(), d.a.end(), a.Values().begin());
+  for (auto _ : state) {
+    orb::MulLinRegress(y, a, b, true, nullptr, nullptr);
+    benchmark::DoNotOptimize(b.Values().data());
+  }
+  Finish(state, n);
+}
+void Peer_MulLinCoefficients(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const TLinData d(n);
+  const int m = static_cast<int>(n), k = 11, one = 1;
+  std::vector<double> w(d.cm.size()), rhs(n);
+  int info = 0, lwork = -1;
+  double query = 0;
+  LAPACK_dgels("N", &m, &k, &one, w.data(), &m, rhs.data(), &m, &query, &lwork, &info);
+  lwork = static_cast<int>(query);
+  std::vector<double> work(static_cast<std::size_t>(lwork));
+  for (auto _ : state) {
+    std::copy(d.cm.begin(), d.cm.end(), w.begin());
+    std::copy(d.y.begin(), d.y.end(), rhs.begin());
+    LAPACK_dgels("N", &m, &k, &one, w.data(), &m, rhs.data(), &m, work.data(), &lwork, &info);
+    benchmark::DoNotOptimize(rhs.data());
+  }
+  if (info != 0) std::abort();
+  Finish(state, n, "LAPACK dgels");
+}
+
 // Both sides of one operation at the sizes given. CPU time is what compares
 // on a shared machine: the wall time includes the waits for a core.
 #define ORB_PAIR(Op, ...)                               \
@@ -493,6 +739,10 @@ ORB_PAIR(LoadVec, Arg(10000000));
 BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(10000000);
 ORB_PAIR(LoadQrm, Arg(10000000));
 BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(10000000);
+ORB_PAIR(NLinDecayNumeric, Arg(1000)->Arg(10000)->Arg(100000));
+ORB_PAIR(NLinDecayAnalytic, Arg(1000)->Arg(10000)->Arg(100000));
+ORB_PAIR(LogitBinary, Arg(100000)->Arg(1000000));
+ORB_PAIR(MulLinCoefficients, Arg(1000000));
 
 }  // namespace
 
