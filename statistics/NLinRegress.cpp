@@ -1,6 +1,7 @@
 // Non-linear least squares on the minimizers, and the numerical gradient.
 #include "statistics/NLinRegress.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -53,30 +54,132 @@ double Objective(std::span<const double> Pars, std::span<const double>,
   return kernels::Sum(r, n);
 }
 
-// Calls Step(i, r_i, G) with G the model's gradient at X_i and r_i =
-// w_i·(y_i - F_i), F being the values of the latest objective evaluation at
-// the same parameters.
-template <class StepFn>
-void ForEachPoint(std::span<const double> Pars, const TState& s, StepFn Step) {
-  const int n = s.Y.Length();
-  const double* x = s.X.Values().data();
+// The six offsets of parameter b at which NumericDerive evaluates the
+// model, in its order (-h, h, -2h, 2h, -4h, 4h), and the extrapolated
+// derivative from the model values there.
+struct TDeriveSteps {
+  explicit TDeriveSteps(double B);
+  double h;
+  double t[6];
+  double Derivative(const double* F) const {
+    const double d1 = (F[1] - F[0]) / (2 * h);
+    const double d2 = (F[3] - F[2]) / (4 * h);
+    const double d4 = (F[5] - F[4]) / (8 * h);
+    return d1 + 0.4 * (d1 - d2) + ((d1 - d2) - (d2 - d4)) / 45;
+  }
+};
+
+// The model's parameter gradients at the points of one block, row by row
+// into a block x p matrix: from the caller's derivative one point at a
+// time, or, for NumericDerive, parameter by parameter over the whole block,
+// which makes the same model calls with the same arguments per point
+// without a callback, a parameter copy and a vector per point.
+class TBlockGradients {
+ public:
+  TBlockGradients(std::span<const double> Pars, const TState& S)
+      : pars_(Pars), s_(S), numeric_(IsNumericDerive(S.Derive)), b_(Pars.begin(), Pars.end()) {}
+
+  static constexpr int kRows = 256;
+
+  // Rows [I0, I0 + Rows) of the Jacobian into J (Rows x p, row-major).
+  void Fill(int I0, int Rows, double* J) {
+    const int p = static_cast<int>(pars_.size());
+    const double* x = s_.X.Values().data() + I0;
+    const double* f = s_.F.Values().data() + I0;
+    if (!numeric_) {
+      for (int i = 0; i < Rows; ++i) {
+        if (s_.G.Length() != p || s_.G.Complex()) s_.G.Size(p, false);
+        s_.Derive(s_.Model, x[i], f[i], pars_, s_.G);
+        if (s_.G.Length() < p || s_.G.Complex()) ERaise("Grad.Length < Length(B)");
+        std::copy_n(s_.G.Values().data(), p, J + std::size_t(i) * std::size_t(p));
+      }
+      return;
+    }
+    // NumericDerive's steps in its order, each over the whole block.
+    const std::span<const double> pars(b_);
+    for (int k = 0; k < p; ++k) {
+      const double bk = b_[std::size_t(k)];
+      const TDeriveSteps steps(bk);
+      for (int j = 0; j < 6; ++j) {
+        b_[std::size_t(k)] = bk + steps.t[j];
+        double* v = values_[std::size_t(j)].data();
+        for (int i = 0; i < Rows; ++i) v[i] = s_.Model(pars, x[i]);
+      }
+      b_[std::size_t(k)] = bk;
+      for (int i = 0; i < Rows; ++i) {
+        double v[6];
+        for (int j = 0; j < 6; ++j) v[j] = values_[std::size_t(j)][std::size_t(i)];
+        J[std::size_t(i) * std::size_t(p) + std::size_t(k)] = steps.Derivative(v);
+      }
+    }
+  }
+
+ private:
+  static bool IsNumericDerive(const TDeriveProcedure& D) {
+    const TDeriveProcedurePtr* f = D.target<TDeriveProcedurePtr>();
+    return f && *f == &NumericDerive;
+  }
+
+  std::span<const double> pars_;
+  const TState& s_;
+  bool numeric_;
+  std::vector<double> b_;
+  std::array<std::array<double, kRows>, 6> values_;
+};
+
+// Grad := -sum w·r·grad f over all points, r = y - F with F of the latest
+// objective evaluation at the same parameters, and, when Hess is given,
+// Hess := sum w·grad f·grad fᵀ, block by block: the gradients of a block
+// of points form a matrix J, and JᵀJ (JᵀWJ) is one matrix product.
+void Accumulate(std::span<const double> Pars, const TState& s, TVec& Grad, TQrm* Hess) {
+  const int n = s.Y.Length(), p = static_cast<int>(Pars.size());
   const double* y = s.Y.Values().data();
   const double* f = s.F.Values().data();
   const double* w = s.Weights ? s.Weights->Values().data() : nullptr;
-  for (int i = 0; i < n; ++i) {
-    s.G.Size(static_cast<int>(Pars.size()), false);
-    s.Derive(s.Model, x[i], f[i], Pars, s.G);
-    const double r = y[i] - f[i];
-    Step(w ? w[i] : 1.0, w ? w[i] * r : r, s.G);
+  Grad.Size(p, false);
+  Grad.SetZero();
+  double* grad = Grad.Values().data();
+  auto [J, WJ, JtJ] = TakeQrms<3>();
+  if (Hess) {
+    Hess->Size(p, p, false);
+    Hess->SetZero();
   }
+  TBlockGradients gradients(Pars, s);
+  for (int i0 = 0; i0 < n; i0 += TBlockGradients::kRows) {
+    const int rows = std::min(TBlockGradients::kRows, n - i0);
+    J->Size(rows, p, false);
+    double* j = J->Values().data();
+    gradients.Fill(i0, rows, j);
+    for (int i = 0; i < rows; ++i) {
+      const double r = y[i0 + i] - f[i0 + i];
+      const double wr = w ? w[i0 + i] * r : r;
+      const double* g = j + std::size_t(i) * std::size_t(p);
+      for (int k = 0; k < p; ++k) grad[k] += -wr * g[k];
+    }
+    if (!Hess) continue;
+    if (w) {
+      WJ->Size(rows, p, false);
+      double* wj = WJ->Values().data();
+      for (int i = 0; i < rows; ++i)
+        for (int k = 0; k < p; ++k)
+          wj[std::size_t(i) * std::size_t(p) + std::size_t(k)] =
+              w[i0 + i] * j[std::size_t(i) * std::size_t(p) + std::size_t(k)];
+      JtJ->Mul(*WJ, *J, opTrans, opNone);
+    } else {
+      JtJ->Mul(*J, *J, opTrans, opNone);
+    }
+    Hess->Add(*JtJ);
+  }
+  // Symmetric to the last bit: the triangles of a product may round apart.
+  if (Hess)
+    for (int a = 0; a < p; ++a)
+      for (int b = a + 1; b < p; ++b) (*Hess)(b, a) = (*Hess)(a, b);
 }
 
 // Grad := -2·sum w·r·grad f, the gradient of the objective.
 void Gradient(const TOptFunction&, std::span<const double> Pars, std::span<const double>,
               std::span<void* const> PConsts, TVec& Grad) {
-  const TState s(PConsts);
-  Grad.SetZero();
-  ForEachPoint(Pars, s, [&](double, double wr, const TVec& g) { Grad.Add(g, -wr); });
+  Accumulate(Pars, TState(PConsts), Grad, nullptr);
   Grad.Scale(2.0);
 }
 
@@ -85,19 +188,7 @@ void Gradient(const TOptFunction&, std::span<const double> Pars, std::span<const
 // same step.
 void GradientHessian(const TOptFunction&, std::span<const double> Pars, std::span<const double>,
                      std::span<void* const> PConsts, TVec& Grad, TQrm& Hess) {
-  const TState s(PConsts);
-  Grad.SetZero();
-  Hess.SetZero();
-  CachedVec wg;
-  ForEachPoint(Pars, s, [&](double w, double wr, const TVec& g) {
-    Grad.Add(g, -wr);
-    if (w == 1.0) {
-      Hess.TensorProd(g, g, true, false);
-    } else {
-      wg->Copy(g).Scale(w);
-      Hess.TensorProd(*wg, g, true, false);
-    }
-  });
+  Accumulate(Pars, TState(PConsts), Grad, &Hess);
 }
 
 }  // namespace
@@ -111,10 +202,12 @@ namespace {
 // small parameters (Kirby2 and Hahn1 have some of order 1e-7, which a step
 // of GradStepSize would swamp). GradStepSize itself where that gives 0 (b = 0,
 // or an underflow), so that the step is never 0.
-double DeriveStep(double B) {
+TDeriveSteps::TDeriveSteps(double B) {
   const double a = std::fabs(B);
-  const double h = a < 1 ? 2 * a * GradStepSize : (a + 1) * GradStepSize;
-  return h > 0 ? h : GradStepSize;
+  h = a < 1 ? 2 * a * GradStepSize : (a + 1) * GradStepSize;
+  if (!(h > 0)) h = GradStepSize;
+  const double steps[6] = {-h, h, -2 * h, 2 * h, -4 * h, 4 * h};
+  std::copy_n(steps, 6, t);
 }
 
 }  // namespace
@@ -135,19 +228,14 @@ void NumericDerive(const TRegressFunction& RegressFun, double X, double, std::sp
   const std::span<const double> pars(b, n);
   for (std::size_t k = 0; k < n; ++k) {
     const double bk = b[k];
-    const double h = DeriveStep(bk);
-    auto at = [&](double t) {
-      b[k] = bk + t;
-      return RegressFun(pars, X);
-    };
-    const double fm1 = at(-h), fp1 = at(h);
-    const double fm2 = at(-2 * h), fp2 = at(2 * h);
-    const double fm4 = at(-4 * h), fp4 = at(4 * h);
+    const TDeriveSteps steps(bk);
+    double f[6];
+    for (int j = 0; j < 6; ++j) {
+      b[k] = bk + steps.t[j];
+      f[j] = RegressFun(pars, X);
+    }
     b[k] = bk;
-    const double d1 = (fp1 - fm1) / (2 * h);
-    const double d2 = (fp2 - fm2) / (4 * h);
-    const double d4 = (fp4 - fm4) / (8 * h);
-    Grad[int(k)] = d1 + 0.4 * (d1 - d2) + ((d1 - d2) - (d2 - d4)) / 45;
+    Grad[int(k)] = steps.Derivative(f);
   }
 }
 

@@ -219,6 +219,40 @@ TEST(NLinRegress, StatefulModelAndUnknownMethod) {
   EXPECT_NEAR((*b)[0], 2, 1e-7);
 }
 
+// The numerical gradient that stands in for a nil DeriveProc is NumericDerive
+// at every point, to the last bit: the same fit as NumericDerive handed in
+// as the caller's derivative, over several blocks of points and a partial
+// one, weighted and not, for Marquardt and BFGS.
+TEST(NLinRegress, NilDeriveIsNumericDeriveAtEveryPoint) {
+  auto [x, y, w, b, bn] = TakeVecs<5>();
+  const int n = 700;
+  x->Size(n, false);
+  y->Size(n, false);
+  w->Size(n, false);
+  for (int i = 0; i < n; ++i) {
+    (*x)[i] = 0.01 * i;
+    (*y)[i] = 2 * std::exp(-0.5 * (*x)[i]) + 0.01 * std::sin(7.0 * i);
+    (*w)[i] = 1 + (i % 3);
+  }
+  const TDeriveProcedure perPoint = [](const TRegressFunction& f, double t, double v,
+                                       std::span<const double> p,
+                                       TVec& g) { NumericDerive(f, t, v, p, g); };
+  for (const TOptMethod method : {optMarquardt, optBFGS}) {
+    for (const TVec* weights : std::vector<const TVec*>{nullptr, w.get()}) {
+      TOptStopReason s1, s2;
+      b->SetIt(false, {1, -0.2});
+      bn->SetIt(false, {1, -0.2});
+      const int i1 = NLinRegress(*x, *y, ExpEval, nullptr, *b, method, s1, weights, nullptr, false,
+                                 500, 1e-10, 1e-12);
+      const int i2 = NLinRegress(*x, *y, ExpEval, perPoint, *bn, method, s2, weights, nullptr,
+                                 false, 500, 1e-10, 1e-12);
+      EXPECT_EQ(i1, i2);
+      EXPECT_EQ(s1, s2);
+      EXPECT_EQ(Doubles(*b), Doubles(*bn)) << method << " weighted " << (weights != nullptr);
+    }
+  }
+}
+
 // The power model with its analytic gradient through the overloaded names.
 TEST(NLinRegress, PowerModelWithItsGradient) {
   auto [x, y, b] = TakeVecs<3>();
