@@ -19,6 +19,10 @@
 
 namespace orb {
 
+namespace {
+constexpr TSettingRule kAnovaAlphaRule{"Alpha", 0, 1, true, true, false, naKeep};
+}  // namespace
+
 TfrmANOVA1Box::TfrmANOVA1Box(QWidget* parent) : TfrmBasic(parent) {
   setObjectName("frmANOVA1Box");
   QrmAnova = new TQrmAnova(this);
@@ -87,7 +91,8 @@ TfrmANOVA1Box::TfrmANOVA1Box(QWidget* parent) : TfrmBasic(parent) {
     // Without its file the page shows an empty table and no boxes.
   }
 
-  connect(Edit1, &QLineEdit::textEdited, this, Guarded([this] { Edit1Change(); }));
+  alphaSetting_ = std::make_unique<TSettingEdit>(Edit1, kAnovaAlphaRule);
+  connect(Edit1, &QLineEdit::editingFinished, this, Guarded([this] { Edit1Change(); }));
   connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
@@ -99,10 +104,12 @@ void TfrmANOVA1Box::FormShow() {
     const QSignalBlocker block(Edit1);
     Edit1->setText(QString::fromStdString(FormatFloat("0.00", QrmAnova->Alpha())));
   }
+  alphaSetting_->TakeShown();
   Button2Click();
 }
 
 void TfrmANOVA1Box::Button2Click() {
+  Edit1Change();
   QrmAnova->Recalc();
   CachedVec column;
   Chart1->FreeAllSeries();
@@ -122,8 +129,7 @@ void TfrmANOVA1Box::Button2Click() {
 }
 
 void TfrmANOVA1Box::Edit1Change() {
-  double alpha = 0;
-  if (TryStrToFloat(Edit1->text().toStdString(), alpha)) QrmAnova->SetAlpha(alpha);
+  if (const std::optional<double> alpha = alphaSetting_->Read()) QrmAnova->SetAlpha(*alpha);
 }
 
 void TfrmANOVA1Box::Button1Click() {

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
+#include "components/SettingRules.h"
 #include "demo/Basic_Form.h"
 
 namespace orb {
@@ -31,9 +33,11 @@ class TfrmANOVA1Box : public TfrmBasic {
   TChart* Chart1 = nullptr;
   TStringGrid* StringGrid1 = nullptr;
 
-  // The table anew, and one box per group: "Column " + i at position i.
+  // Alpha as typed, then the table anew, and one box per group: "Column " +
+  // i at position i.
   void Button2Click();
-  // Alpha as the user types it; nothing is recalculated.
+  // Alpha typed, within (0, 1), when editing finishes; nothing is
+  // recalculated. A text that is no number leaves Alpha as it was.
   void Edit1Change();
   // The value editor on the data, modal; the page does not recalculate.
   void Button1Click();
@@ -41,6 +45,9 @@ class TfrmANOVA1Box : public TfrmBasic {
 
  protected:
   void FormShow() override;
+
+ private:
+  std::unique_ptr<TSettingEdit> alphaSetting_;
 };
 
 }  // namespace orb

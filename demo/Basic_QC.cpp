@@ -15,7 +15,11 @@ namespace orb {
 
 namespace {
 constexpr double kDefaultConfidence = 99.8;
-}
+// Beyond (0, 100) the limits would coincide with the centre line or vanish.
+constexpr TSettingRule kConfidenceRule{"Confidence (%)",  0, 100, true, true, false, naDefault,
+                                       kDefaultConfidence};
+QString Confidence2(double X) { return QString::fromStdString(FormatFloat("0.00", X)); }
+}  // namespace
 
 TfrmBasicQC::TfrmBasicQC(QWidget* parent)
     : TfrmBasic(parent), Data_(std::make_unique<TQrm>()), DrawVec_(std::make_unique<TVec>()) {
@@ -59,9 +63,10 @@ TfrmBasicQC::TfrmBasicQC(QWidget* parent)
   panel2Layout_->addWidget(Button2, 0, Qt::AlignLeft);
   panel2Layout_->addStretch(1);
 
-  Edit1->setText(QString::fromStdString(FormatFloat("0.00", kDefaultConfidence)));
+  Edit1->setText(Confidence2(kDefaultConfidence));
   Confidence_ = kDefaultConfidence;
-  connect(Edit1, &QLineEdit::textChanged, this, Guarded([this] { Edit1Change(); }));
+  confidenceSetting_ = std::make_unique<TSettingEdit>(Edit1, kConfidenceRule, Confidence2);
+  connect(Edit1, &QLineEdit::editingFinished, this, Guarded([this] { Edit1Change(); }));
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 }
@@ -96,8 +101,15 @@ void TfrmBasicQC::ShowChart(const char* title, double CL, double UCL, double LCL
 }
 
 void TfrmBasicQC::Edit1Change() {
-  if (!isVisible() || Edit1->text().isEmpty()) return;
-  Confidence_ = NumberOrDefault(Edit1->text(), kDefaultConfidence);
+  if (!isVisible()) return;
+  if (Edit1->text().isEmpty()) {
+    // An empty edit changes nothing; it shows the confidence in force.
+    Edit1->setText(confidenceSetting_->Shown());
+    return;
+  }
+  const std::optional<double> confidence = confidenceSetting_->Read();
+  if (!confidence) return;
+  Confidence_ = *confidence;
   UpdateChart();
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "components/chart/StatSeries.h"
 #include "demo/Basic_Form.h"
@@ -41,6 +42,8 @@ class TfrmBasicQC : public TfrmBasic {
   // Computes the chart from the data and the settings; empty here.
   virtual void UpdateChart() {}
 
+  // When editing finishes: the confidence typed, within (0, 100); a text
+  // that is no number gives 99.8.
   void Edit1Change();
   // "Edit Series": the series editor on Series1, modal.
   void Button1Click();
@@ -60,6 +63,7 @@ class TfrmBasicQC : public TfrmBasic {
   std::unique_ptr<TQrm> Data_;
   std::unique_ptr<TVec> DrawVec_;
   double Confidence_ = 99.8;
+  std::unique_ptr<TSettingEdit> confidenceSetting_;
   QVBoxLayout* panel2Layout_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "components/SettingRules.h"
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
@@ -21,8 +22,9 @@ double NumberOrDefault(const QString& Text, double Default) {
 }
 
 int AttributeSampleSize(const QString& Text) {
+  static constexpr TSettingRule kSampleSizeRule{"Sample size", 1, INF, false, false, true};
   const int size = StrToInt(Text.toStdString());
-  if (size < 1) ERaise("Sample size must be at least 1");
+  CheckSetting(kSampleSizeRule, size);
   return size;
 }
 

@@ -21,6 +21,10 @@ namespace orb {
 namespace {
 constexpr double kDefaultWeight = 0.35;
 constexpr double kDefaultConfidence = 0.9987;
+// The weight of the newest sample, and the probability within the limits.
+constexpr TSettingRule kWeightRule{"r", 0, 1, true, false, false, naDefault, kDefaultWeight};
+constexpr TSettingRule kConfidenceRule{"Confidence", 0,     1,         true,
+                                       true,         false, naDefault, kDefaultConfidence};
 }  // namespace
 
 TfrmEWMA::TfrmEWMA(QWidget* parent)
@@ -73,10 +77,12 @@ TfrmEWMA::TfrmEWMA(QWidget* parent)
   Confidence_ = kDefaultConfidence;
   Edit1->setText(QString::fromStdString(FloatToStrGeneral(EwmaWeight_, 15, 0)));
   Edit2->setText(QString::fromStdString(FloatToStrGeneral(Confidence_, 15, 0)));
+  weightSetting_ = std::make_unique<TSettingEdit>(Edit1, kWeightRule);
+  confidenceSetting_ = std::make_unique<TSettingEdit>(Edit2, kConfidenceRule);
 
   connect(RadioGroup1, &TRadioGroup::Click, this, Guarded([this] { RadioGroup1Click(); }));
-  connect(Edit1, &QLineEdit::textChanged, this, Guarded([this] { Edit1Change(); }));
-  connect(Edit2, &QLineEdit::textChanged, this, Guarded([this] { Edit2Change(); }));
+  connect(Edit1, &QLineEdit::editingFinished, this, Guarded([this] { Edit1Change(); }));
+  connect(Edit2, &QLineEdit::editingFinished, this, Guarded([this] { Edit2Change(); }));
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(Chart1, &TChart::OnAfterDraw, this, [this](TChartCanvas& canvas) {
     try {
@@ -132,13 +138,17 @@ void TfrmEWMA::RadioGroup1Click() {
 
 void TfrmEWMA::Edit1Change() {
   if (!isVisible()) return;
-  EwmaWeight_ = NumberOrDefault(Edit1->text(), kDefaultWeight);
+  const std::optional<double> weight = weightSetting_->Read();
+  if (!weight) return;
+  EwmaWeight_ = *weight;
   RadioGroup1Click();
 }
 
 void TfrmEWMA::Edit2Change() {
   if (!isVisible()) return;
-  Confidence_ = NumberOrDefault(Edit2->text(), kDefaultConfidence);
+  const std::optional<double> confidence = confidenceSetting_->Read();
+  if (!confidence) return;
+  Confidence_ = *confidence;
   RadioGroup1Click();
 }
 

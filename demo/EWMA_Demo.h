@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "demo/Basic_Form.h"
 #include "demo/RadioGroup.h"
@@ -45,6 +46,8 @@ class TfrmEWMA : public TfrmBasic {
 
   // Builds the chart's series anew in the chosen style.
   void RadioGroup1Click();
+  // When editing finishes: r within (0, 1], the confidence within (0, 1); a
+  // text that is no number gives the default (0.35, 0.9987).
   void Edit1Change();
   void Edit2Change();
   // "Edit data": the value editor on the data, modal; the chart keeps the
@@ -59,6 +62,7 @@ class TfrmEWMA : public TfrmBasic {
   double CenterLine_ = 0, UpperLimit_ = 0, LowerLimit_ = 0;
   double EwmaWeight_ = 0.35;
   double Confidence_ = 0.9987;
+  std::unique_ptr<TSettingEdit> weightSetting_, confidenceSetting_;
 };
 
 }  // namespace orb

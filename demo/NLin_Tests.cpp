@@ -25,8 +25,6 @@ constexpr std::string_view kContinuation = "                   ";  // 19 blanks
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
 }  // namespace
 
 std::vector<std::string> NonLinExplanationLines() {
@@ -102,18 +100,14 @@ std::vector<std::string> NonLinReportLines(const TNonLinProblem& Problem, TOptMe
 }
 
 bool PositiveSetting(std::string_view Text, double& Value) {
-  double v;
-  if (!TryStrToFloat(Text, v) || !std::isfinite(v) || !(v > 0)) return false;
-  Value = v;
+  const std::optional<double> v = ParseSetting(kToleranceRule, Text);
+  if (!v || !SettingInRange(kToleranceRule, *v)) return false;
+  Value = *v;
   return true;
 }
 
 int IterationSetting(std::string_view Text) {
-  try {
-    return StrToInt(Text);
-  } catch (const Exception&) {
-    return 500;
-  }
+  return static_cast<int>(ParseSetting(kIterationRule, Text).value_or(kIterationRule.Default));
 }
 
 // ---------------------------------------------------------------------------
@@ -233,19 +227,31 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
 
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
   connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
-  connect(UpDown1, &QSpinBox::textChanged, this, Guarded([this] { Edit1Change(); }));
-  connect(Edit2, &QLineEdit::textChanged, this, Guarded([this] { Edit2Change(); }));
-  connect(Edit3, &QLineEdit::textChanged, this, Guarded([this] { Edit3Change(); }));
-  connect(Edit4, &QLineEdit::textChanged, this, Guarded([this] { Edit4Change(); }));
+  // A setting being typed already makes the report stale; it applies when
+  // editing finishes, and at the latest when the fit starts.
+  const auto stale = [this] { SpeedButton1->setEnabled(true); };
+  connect(UpDown1, &QSpinBox::textChanged, this, stale);
+  for (QLineEdit* edit : {Edit2, Edit3, Edit4}) connect(edit, &QLineEdit::textChanged, this, stale);
+  CheckSpinBoxOnExit(*UpDown1, kIterationRule);
+  gradStepSetting_ = std::make_unique<TSettingEdit>(Edit2, kGradStepRule);
+  gradTolSetting_ = std::make_unique<TSettingEdit>(Edit3, kGradToleranceRule);
+  tolSetting_ = std::make_unique<TSettingEdit>(Edit4, kConvergenceRule);
+  connect(UpDown1, &QSpinBox::editingFinished, this, Guarded([this] { Edit1Change(); }));
+  connect(Edit2, &QLineEdit::editingFinished, this, Guarded([this] { Edit2Change(); }));
+  connect(Edit3, &QLineEdit::editingFinished, this, Guarded([this] { Edit3Change(); }));
+  connect(Edit4, &QLineEdit::editingFinished, this, Guarded([this] { Edit4Change(); }));
   connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
-  // Writing the texts runs their change handlers: the gradient step becomes
-  // 1e-5 for the program as soon as the page exists, and the component takes
-  // the tolerances as the texts show them.
+  // The texts apply as written: the gradient step becomes 1e-5 for the
+  // program as soon as the page exists, and the component takes the
+  // tolerances as the texts show them.
   Edit2->setText(QString::fromStdString(FormatFloat("0.00e+00", 1e-5)));
   Edit3->setText(QString::fromStdString(FormatFloat("0.00e+00", std::ldexp(1.0, -26))));
   Edit4->setText(QString::fromStdString(FormatFloat("0.00e+00", 1e-6)));
+  Edit2Change();
+  Edit3Change();
+  Edit4Change();
 }
 
 TfrmNonLinTest::~TfrmNonLinTest() = default;
@@ -288,52 +294,46 @@ void TfrmNonLinTest::ComboBox2Change() {
 }
 
 void TfrmNonLinTest::Edit1Change() {
-  nonLinReg_->SetMaxIteration(IterationSetting(UpDown1->text().toStdString()));
-  SpeedButton1->setEnabled(true);
+  nonLinReg_->SetMaxIteration(SpinBoxSetting(*UpDown1, kIterationRule));
 }
 
 void TfrmNonLinTest::Edit2Change() {
-  double v;
-  if (!PositiveSetting(Text(Edit2), v)) return;
-  GradStepSize = v;
-  SpeedButton1->setEnabled(true);
+  if (const std::optional<double> v = gradStepSetting_->Read()) GradStepSize = *v;
 }
 
 void TfrmNonLinTest::Edit3Change() {
-  double v;
-  if (!PositiveSetting(Text(Edit3), v)) return;
-  nonLinReg_->SetGradTolerance(v);
-  SpeedButton1->setEnabled(true);
+  if (const std::optional<double> v = gradTolSetting_->Read()) nonLinReg_->SetGradTolerance(*v);
 }
 
 void TfrmNonLinTest::Edit4Change() {
-  double v;
-  if (!PositiveSetting(Text(Edit4), v)) return;
-  nonLinReg_->SetTolerance(v);
-  SpeedButton1->setEnabled(true);
+  if (const std::optional<double> v = tolSetting_->Read()) nonLinReg_->SetTolerance(*v);
 }
 
 void TfrmNonLinTest::CheckBox1Click() { frmLogForm->setVisible(CheckBox1->isChecked()); }
 
 void TfrmNonLinTest::SpeedButton1Click() {
-  // Disabled while the fit runs, and enabled again after it whatever its
-  // outcome, so that a fit can always be repeated.
+  // A disabled button says that the report shows the current settings: it
+  // stays disabled after a fit until a setting changes. A fit that raised
+  // reported nothing, so the button stays enabled for another try.
   SpeedButton1->setEnabled(false);
   try {
     TWaitCursor wait;
     Recalculate();
+    SpeedButton1->setEnabled(false);
   } catch (...) {
     SpeedButton1->setEnabled(true);
     CheckBox1Click();
     HandleException();
     return;
   }
-  SpeedButton1->setEnabled(true);
   CheckBox1Click();
 }
 
 void TfrmNonLinTest::Recalculate() {
+  // Settings still being typed apply first (a button click does not end
+  // the editing), so that the report names what was fitted.
   Edit1Change();
+  Edit2Change();
   Edit3Change();
   Edit4Change();
   const TNonLinProblem& p = Problem();

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "components/chart/StandardSeries.h"
 #include "demo/Basic_Form.h"
@@ -89,10 +90,22 @@ std::vector<std::string> NonLinReportLines(const TNonLinProblem& Problem, TOptMe
                                            int Iterations, double ElapsedSeconds,
                                            TOptStopReason StopReason, std::span<const double> B);
 
+// The settings of the page. A step of 0 would divide by zero in the
+// numerical gradient, and a negative, infinite or zero tolerance makes no
+// sense; a text that is no number is ignored. The iteration limit is that of
+// the up-down; a text that is no number gives 500.
+inline constexpr TSettingRule kGradStepRule{
+    "Numerical grad step size", 0, INF, true, false, false, naKeep};
+inline constexpr TSettingRule kGradToleranceRule{
+    "||Grad||C Tolerance", 0, INF, true, false, false, naKeep};
+inline constexpr TSettingRule kConvergenceRule{
+    "Convergence Tolerance", 0, INF, true, false, false, naKeep};
+inline constexpr TSettingRule kToleranceRule = kConvergenceRule;
+inline constexpr TSettingRule kIterationRule{
+    "Max. number of iterations", 1, 20000, false, false, true, naDefault, 500};
+
 // A tolerance or gradient step typed on the page: true with Value set when
-// the text is a finite number above 0. A step of 0 would divide by zero in
-// the numerical gradient, and a negative, infinite or zero tolerance makes
-// no sense, so they count as no number.
+// the text is a finite number above 0.
 bool PositiveSetting(std::string_view Text, double& Value);
 // The iteration limit typed on the page: the text as an integer, 500 when it
 // is none.
@@ -137,6 +150,8 @@ class TfrmNonLinTest : public TfrmBasic {
  public slots:
   void ComboBox1Change();
   void ComboBox2Change();
+  // The settings, when editing finishes: a value out of range is reported
+  // and the one in force stays.
   void Edit1Change();
   void Edit2Change();
   void Edit3Change();
@@ -156,6 +171,7 @@ class TfrmNonLinTest : public TfrmBasic {
   const TNonLinProblem& Problem() const;
 
   std::unique_ptr<TQrmNonLinReg> nonLinReg_;
+  std::unique_ptr<TSettingEdit> gradStepSetting_, gradTolSetting_, tolSetting_;
 };
 
 }  // namespace orb

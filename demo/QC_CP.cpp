@@ -92,7 +92,7 @@ TfrmQCCP::TfrmQCCP(QWidget* parent) : TfrmBasic(parent), Data_(std::make_unique<
   Chart1->LeftAxis().SetMinimum(0);
   Alpha_ = 0.05;
   Edit1->setText(QString::fromStdString(FormatFloat("0.000", Alpha_)));
-  appliedAlphaText_ = Edit1->text();
+  alphaSetting_ = std::make_unique<TSettingEdit>(Edit1, kAlphaRule);
   SetExplanation(
       {"CP and CPK charts",
        "By using the new TColorLineTool you can easily do Process Capability Charts. Try "
@@ -147,16 +147,9 @@ void TfrmQCCP::UpdateCapability() {
 
 void TfrmQCCP::Edit1Change() {
   if (!isVisible()) return;
-  const QString text = Edit1->text();
-  if (text == appliedAlphaText_) return;
-  try {
-    Alpha_ = StrToFloat(text.toStdString());
-  } catch (...) {
-    // The edit shows the alpha still in force.
-    Edit1->setText(appliedAlphaText_);
-    throw;
-  }
-  appliedAlphaText_ = text;
+  const std::optional<double> alpha = alphaSetting_->Read();
+  if (!alpha) return;
+  Alpha_ = *alpha;
   UpdateCapability();
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartTools.h"
 #include "components/chart/StandardSeries.h"
@@ -60,7 +61,7 @@ class TfrmQCCP : public TfrmBasic {
 
   std::unique_ptr<TVec> Data_;
   double Alpha_ = 0.05;
-  QString appliedAlphaText_;  // the text Alpha was last read from
+  std::unique_ptr<TSettingEdit> alphaSetting_;
   double FractionOut_ = 0, Cp_ = 0, Cpk_ = 0;
   std::array<double, 2> CpCI_{0, 0}, CpkCI_{0, 0};
 };

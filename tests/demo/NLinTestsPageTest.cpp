@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PageTestSupport.h"
@@ -318,24 +322,106 @@ TEST_F(NLinPage, CreationSetsTheGradientStepAndTheTolerances) {
   EXPECT_EQ("NIST non-linear regression tests : ", MemoLines(page.Memo1)[0]);
 }
 
-// A step or tolerance of 0, below 0, infinite or no number is ignored; the
-// value before stays, on the page and for the program.
-TEST_F(NLinPage, BadSettingsAreIgnored) {
+// A step or tolerance that is no number is ignored; one of 0, below 0 or
+// infinite is reported with the field and its range. Either way the value
+// before stays, on the page, in its edit and for the program.
+TEST_F(NLinPage, BadSettingsAreIgnoredOrReported) {
+  testing::TReported reported;
   TfrmNonLinTest page;
-  for (const char* text : {"0", "-1e-5", "1e999", "x", ""}) {
-    page.Edit2->setText(text);
-    EXPECT_EQ(1e-5, GradStepSize) << text;
-    page.Edit3->setText(text);
-    EXPECT_EQ(1.49e-8, page.NonLinReg().GradTolerance()) << text;
-    page.Edit4->setText(text);
-    EXPECT_EQ(1e-6, page.NonLinReg().Tolerance()) << text;
+  testing::ShowPage(page);
+  struct Field {
+    QLineEdit* edit;
+    std::function<double()> value;
+    double inForce;
+    const char* message;
+  };
+  const Field fields[] = {
+      {page.Edit2, [] { return GradStepSize; }, 1e-5,
+       "Numerical grad step size must be greater than 0."},
+      {page.Edit3, [&] { return page.NonLinReg().GradTolerance(); }, 1.49e-8,
+       "||Grad||C Tolerance must be greater than 0."},
+      {page.Edit4, [&] { return page.NonLinReg().Tolerance(); }, 1e-6,
+       "Convergence Tolerance must be greater than 0."},
+  };
+  for (const Field& f : fields) {
+    const QString before = f.edit->text();
+    for (const char* text : {"0", "-1e-5", "1e999", "x", ""}) {
+      reported.Messages.clear();
+      f.edit->setText(text);
+      emit f.edit->editingFinished();
+      EXPECT_EQ(f.inForce, f.value()) << text;
+      EXPECT_EQ(before, f.edit->text()) << text;
+      const bool number = std::string_view(text) != "x" && *text != 0;
+      EXPECT_EQ(number ? QStringList{f.message} : QStringList(), reported.Messages) << text;
+    }
   }
-  page.Edit2->setText("2e-6");
+  testing::Type(page.Edit2, "2e-6");
   EXPECT_EQ(2e-6, GradStepSize);
+  reported.Messages.clear();
   page.Edit1->setText("");
+  emit page.UpDown1->editingFinished();
   EXPECT_EQ(500, page.NonLinReg().MaxIteration());
+  EXPECT_EQ("500", page.Edit1->text());
   page.Edit1->setText("300");
+  emit page.UpDown1->editingFinished();
   EXPECT_EQ(300, page.NonLinReg().MaxIteration());
+  // Below the up-down's least value: reported when the box is left, and the
+  // box shows 300 again.
+  page.Edit1->setText("0");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(page.UpDown1, &out);
+  EXPECT_EQ(300, page.NonLinReg().MaxIteration());
+  EXPECT_EQ("300", page.Edit1->text());
+  EXPECT_EQ(QStringList{"Max. number of iterations must be from 1 to 20000."}, reported.Messages);
+}
+
+// A setting typed but not finished still applies before the fit, which
+// then reports it; a text that cannot apply stops the fit with its message.
+TEST_F(NLinPage, RecalculateAppliesTheSettingsBeingTyped) {
+  testing::TReported reported;
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  testing::Type(page.Edit4, "1e-3", false);
+  page.Edit1->setText("0");
+  page.SpeedButton1->click();
+  EXPECT_EQ(QStringList{"Max. number of iterations must be from 1 to 20000."}, reported.Messages);
+  EXPECT_TRUE(page.frmLogForm->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(page.SpeedButton1->isEnabled());
+  EXPECT_EQ("20000", page.Edit1->text());
+  reported.Messages.clear();
+  page.SpeedButton1->click();
+  EXPECT_TRUE(reported.Messages.isEmpty());
+  EXPECT_EQ(1e-3, page.NonLinReg().Tolerance());
+  EXPECT_FALSE(page.frmLogForm->Memo1->toPlainText().isEmpty());
+}
+
+// Recalculate is disabled while the report shows the current settings: after
+// a fit, until any setting changes.
+TEST_F(NLinPage, RecalculateShowsWhetherTheReportIsCurrent) {
+  TfrmNonLinTest page;
+  testing::ShowPage(page);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"method",
+       [&] {
+         page.ComboBox1->setCurrentIndex(optBFGS);
+         page.ComboBox1Change();
+       }},
+      {"problem",
+       [&] {
+         page.ComboBox2->setCurrentIndex(2);
+         page.ComboBox2Change();
+       }},
+      {"iterations", [&] { testing::Type(page.Edit1, "300", false); }},
+      {"gradient tolerance", [&] { testing::Type(page.Edit3, "1e-9", false); }},
+      {"tolerance", [&] { testing::Type(page.Edit4, "1e-7", false); }},
+      {"gradient step", [&] { testing::Type(page.Edit2, "1e-6", false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    page.SpeedButton1->click();
+    EXPECT_FALSE(page.SpeedButton1->isEnabled()) << what;
+    change();
+    EXPECT_TRUE(page.SpeedButton1->isEnabled()) << what;
+  }
 }
 
 TEST_F(NLinPage, ShowSelectsMarquardtAndEckerle4WithoutFitting) {
@@ -373,10 +459,11 @@ TEST_F(NLinPage, RecalculateReportsAndDrawsTheFit) {
   EXPECT_EQ(QString(27, '+'), log[8]);
   EXPECT_EQ(35, page.Series2->Count());
   EXPECT_TRUE(page.frmLogForm->isVisible());
-  EXPECT_TRUE(page.SpeedButton1->isEnabled());
+  EXPECT_FALSE(page.SpeedButton1->isEnabled());
   EXPECT_TRUE(reported.Messages.isEmpty());
   testing::SnapshotPage(*page.frmLogForm, "NLinLog");
   // The next fit starts from the start values again and appends.
+  page.ComboBox1Change();  // a setting chosen again makes the report stale
   page.SpeedButton1->click();
   const QStringList twice = MemoLines(page.frmLogForm->Memo1);
   ASSERT_EQ(18, twice.size());

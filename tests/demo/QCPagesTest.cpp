@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "PageTestSupport.h"
@@ -36,6 +37,7 @@ using testing::ShowPage;
 using testing::SnapshotPage;
 using testing::TCurrentFolder;
 using testing::TReported;
+using testing::Type;
 using testing::WithModal;
 
 // Four subgroups of three: means 11, 11, 13, 9; standard deviations 1, 2,
@@ -128,27 +130,99 @@ TEST_F(QCPages, PointsBeyondTheLimitsOfTheDemoDataAreMarkedWithTheirIndex) {
   SnapshotPage(page, "qc_xr_r");
 }
 
-TEST_F(QCPages, ConfidenceTextsThatAreNoNumberCountAs998AndOutOfRangeGivesNoLimits) {
+TEST_F(QCPages, ConfidenceTextsThatAreNoNumberCountAs998) {
   WriteSmallSubgroups(folder_, kQCXRFile);
   TfrmQCXR page;
   ShowPage(page);
-  page.Edit1->setText("95");
+  Type(page.Edit1, "95");
   EXPECT_EQ(page.Confidence(), 95.0);
   // z2 = 1.95996398454005 at 0.975: h = z2 s / (sqrt(3) c4(3)).
   EXPECT_NEAR(page.Series1->UCL(),
               11.0 + 1.959963984540054 * 1.4330127018922193 / (std::sqrt(3.0) * 0.886226925452758),
               1e-13);
-  page.Edit1->setText("");
+  page.Edit1->clear();
+  emit page.Edit1->editingFinished();
   EXPECT_EQ(page.Confidence(), 95.0);  // an empty edit changes nothing
+  EXPECT_EQ(page.Edit1->text(), "95");
   page.Edit1->setText("abc");
+  emit page.Edit1->editingFinished();
   EXPECT_EQ(page.Confidence(), 99.8);
+  EXPECT_EQ(page.Edit1->text(), "99.80");  // the edit shows the value in force
   EXPECT_NEAR(page.Series1->UCL(), 13.884932128484183, 1e-13);
-  // Kept as the charts have it: a confidence beyond 100 % has NaN limits,
-  // which are neither drawn nor mark a point.
-  page.Edit1->setText("150");
-  EXPECT_TRUE(std::isnan(page.Series1->UCL()));
-  EXPECT_EQ(Marks(*page.Series1), QStringList(4));
-  page.Chart1->Draw();
+  EXPECT_TRUE(reported_.Messages.isEmpty());
+}
+
+// Typing alone computes nothing: a setting applies when editing finishes.
+TEST_F(QCPages, SettingsApplyWhenEditingFinishes) {
+  WriteSmallSubgroups(folder_, kQCXRFile);
+  TfrmQCXR page;
+  ShowPage(page);
+  Type(page.Edit1, "9", false);
+  EXPECT_EQ(page.Confidence(), 99.8);
+  emit page.Edit1->editingFinished();
+  EXPECT_EQ(page.Confidence(), 9.0);
+}
+
+// A value that the setting cannot mean is reported with the field and its
+// range, and the value in force stays, in the page and in its edit.
+TEST_F(QCPages, SettingsOutOfRangeAreReportedAndTheValueInForceStays) {
+  WriteSmallSubgroups(folder_, kQCXRFile);
+  WriteSmallSubgroups(folder_, kEWMADataFile);
+  std::string error;
+  ASSERT_TRUE(WriteQCDataFiles(folder_.Path().toStdString(), error)) << error;
+  TfrmQCXR xr;
+  TfrmQCAttr attr;
+  TfrmEWMA ewma;
+  TfrmQCCP cp;
+  for (QWidget* page : std::initializer_list<QWidget*>{&xr, &attr, &ewma, &cp}) ShowPage(*page);
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+    std::function<double()> value;
+    double inForce;
+    const char* message;
+  };
+  const char* confidence = "Confidence (%) must be greater than 0 and less than 100.";
+  const char* ewmaConfidence = "Confidence must be greater than 0 and less than 1.";
+  const char* r = "r must be greater than 0 and at most 1.";
+  const char* alpha = "Alpha must be greater than 0 and less than 1.";
+  const auto xrConfidence = [&] { return xr.Confidence(); };
+  const auto attrConfidence = [&] { return attr.Confidence(); };
+  const auto weight = [&] { return ewma.EwmaWeight(); };
+  const auto eConfidence = [&] { return ewma.Confidence(); };
+  const auto cpAlpha = [&] { return cp.Alpha(); };
+  const Case cases[] = {
+      {xr.Edit1, "-5", xrConfidence, 99.8, confidence},
+      {xr.Edit1, "0", xrConfidence, 99.8, confidence},
+      {xr.Edit1, "100", xrConfidence, 99.8, confidence},
+      {xr.Edit1, "1e308", xrConfidence, 99.8, confidence},
+      {attr.Edit1, "150", attrConfidence, 99.8, confidence},
+      {ewma.Edit1, "-1", weight, 0.35, r},
+      {ewma.Edit1, "0", weight, 0.35, r},
+      {ewma.Edit1, "1.5", weight, 0.35, r},
+      {ewma.Edit2, "1", eConfidence, 0.9987, ewmaConfidence},
+      {ewma.Edit2, "99.87", eConfidence, 0.9987, ewmaConfidence},
+      {ewma.Edit2, "-0.5", eConfidence, 0.9987, ewmaConfidence},
+      {cp.Edit1, "-1", cpAlpha, 0.05, alpha},
+      {cp.Edit1, "1e308", cpAlpha, 0.05, alpha},
+      {cp.Edit1, "0", cpAlpha, 0.05, alpha},
+      {cp.Edit1, "1", cpAlpha, 0.05, alpha},
+  };
+  for (const Case& c : cases) {
+    reported_.Messages.clear();
+    const QString before = c.edit->text();
+    Type(c.edit, c.text);
+    EXPECT_EQ(c.value(), c.inForce) << c.text;
+    EXPECT_EQ(c.edit->text(), before) << c.text;
+    EXPECT_EQ(reported_.Messages, QStringList{c.message}) << c.text;
+  }
+  // The limits of the range itself are values in force.
+  reported_.Messages.clear();
+  Type(ewma.Edit1, "1");
+  EXPECT_EQ(ewma.EwmaWeight(), 1.0);
+  Type(xr.Edit1, "99.99");
+  EXPECT_EQ(xr.Confidence(), 99.99);
+  EXPECT_TRUE(std::isfinite(xr.Series1->UCL()));
   EXPECT_TRUE(reported_.Messages.isEmpty());
 }
 
@@ -347,7 +421,7 @@ TEST_F(QCPages, AlphaAppliesWhenEditingFinishesAndTheBellCurveCanBeHidden) {
   emit page.Edit1->editingFinished();
   EXPECT_EQ(page.Alpha(), 0.1);
   EXPECT_EQ(page.Edit1->text(), "0.1");
-  EXPECT_EQ(reported_.Messages, QStringList{"'x' is not a valid floating point value."});
+  EXPECT_EQ(reported_.Messages, QStringList{"Alpha : 'x' is not a valid floating point value."});
   const int points = page.Series2->Count();
   page.CheckBox1->click();
   EXPECT_FALSE(page.Series2->Active());
@@ -477,14 +551,17 @@ TEST_F(QCPages, EWMASettingsThatAreNoNumberFallBackToTheirDefaults) {
   WriteSmallSubgroups(folder_, kEWMADataFile);
   TfrmEWMA page;
   ShowPage(page);
-  page.Edit1->setText("0.5");
+  Type(page.Edit1, "0.5");
   EXPECT_EQ(page.EwmaWeight(), 0.5);
-  page.Edit1->setText("r");
+  Type(page.Edit1, "r");
   EXPECT_EQ(page.EwmaWeight(), 0.35);
-  page.Edit2->setText("0.99");
+  EXPECT_EQ(page.Edit1->text(), "0.35");
+  Type(page.Edit2, "0.99");
   EXPECT_EQ(page.Confidence(), 0.99);
-  page.Edit2->setText("");
+  page.Edit2->clear();
+  emit page.Edit2->editingFinished();
   EXPECT_EQ(page.Confidence(), 0.9987);
+  EXPECT_EQ(page.Edit2->text(), "0.9987");
   auto* qc = qobject_cast<TQCSeries*>(page.Chart1->Series(0));
   ASSERT_NE(qc, nullptr);
   EXPECT_NEAR(qc->UCL(), 12.294829903867987, 1e-13);

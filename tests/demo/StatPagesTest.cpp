@@ -294,10 +294,40 @@ TEST(AnovaPageTest, AlphaWaitsForRecalculateAndShowingNeverRoundsIt) {
   EXPECT_EQ(page.QrmAnova->Alpha(), 0.025);
   // R 4: qf(0.975, 2, 12) = 5.09586657630146.
   EXPECT_EQ(page.StringGrid1->Cells(6, 1), "5.0959");
-  testing::Type(page.Edit1, "0.01", false);
+  testing::Type(page.Edit1, "0.01");
   EXPECT_EQ(page.QrmAnova->Alpha(), 0.01);
   EXPECT_EQ(page.StringGrid1->Cells(6, 1), "5.0959");
   page.Button2->click();
+  // R 4: qf(0.99, 2, 12) = 6.9266081401913.
+  EXPECT_EQ(page.StringGrid1->Cells(6, 1), "6.9266");
+}
+
+// Alpha is a probability strictly between 0 and 1: beyond it the message
+// names the field, and Alpha and its edit keep the value in force. A text
+// that is no number is left aside; "Recalculate" applies a text still being
+// typed.
+TEST(AnovaPageTest, AlphaOutOfRangeIsReportedAndRecalculateAppliesTheTypedText) {
+  TCurrentFolder folder;
+  WriteAnovaSample(folder);
+  TReported reported;
+  TfrmANOVA1Box page;
+  testing::ShowPage(page);
+  for (const char* text : {"-1", "0", "1", "1e308"}) {
+    reported.Messages.clear();
+    testing::Type(page.Edit1, text);
+    EXPECT_EQ(page.QrmAnova->Alpha(), 0.05) << text;
+    EXPECT_EQ(page.Edit1->text(), "0.05") << text;
+    EXPECT_EQ(reported.Messages, QStringList{"Alpha must be greater than 0 and less than 1."})
+        << text;
+  }
+  reported.Messages.clear();
+  testing::Type(page.Edit1, "abc");
+  EXPECT_EQ(page.QrmAnova->Alpha(), 0.05);
+  EXPECT_EQ(page.Edit1->text(), "0.05");
+  EXPECT_TRUE(reported.Messages.isEmpty());
+  testing::Type(page.Edit1, "0.01", false);
+  page.Button2->click();
+  EXPECT_EQ(page.QrmAnova->Alpha(), 0.01);
   // R 4: qf(0.99, 2, 12) = 6.9266081401913.
   EXPECT_EQ(page.StringGrid1->Cells(6, 1), "6.9266");
 }
