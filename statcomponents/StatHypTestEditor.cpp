@@ -250,9 +250,15 @@ void THypothesisTestEditor::DisplayValues() {
 
   confPercent_ = (1 - c->Alpha()) * 100;
   lblConfInt->setText(QString::fromStdString(ConfidenceCaption(confPercent_)));
-  STConfInt->setText(QString::fromStdString(IntervalText(c->ConfLower(), c->ConfUpper())));
-  STSignif->setText(QString::fromStdString(FormatFloat("0.0000", c->Significance())));
-  STHypResult->setText(QString::fromStdString(HypothesisResultText(c->Result())));
+  // Until a computation has finished there is no result to show, not one
+  // of NaNs.
+  const bool computed = c->Computed();
+  STConfInt->setText(computed ? QString::fromStdString(IntervalText(c->ConfLower(), c->ConfUpper()))
+                              : QString());
+  STSignif->setText(computed ? QString::fromStdString(FormatFloat("0.0000", c->Significance()))
+                             : QString());
+  STHypResult->setText(computed ? QString::fromStdString(HypothesisResultText(c->Result()))
+                                : QString());
 }
 
 bool THypothesisTestEditor::eventFilter(QObject* Watched, QEvent* Event) {

@@ -11,7 +11,9 @@ void TQrmStatComponent::SetAutoUpdate(bool Value) {
 }
 
 void TQrmStatComponent::Recalc() {
+  computed_ = false;
   Compute();
+  computed_ = true;
   dirty_ = false;
 }
 

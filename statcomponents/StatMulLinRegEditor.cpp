@@ -236,12 +236,16 @@ void TMulLinRegressEditor::DisplayValues() {
   chkConstant->setChecked(c->Constant());
   ShowEditText(EditAlpha, FormatFloat("0.00", c->Alpha()));
 
+  // The statistics of a fit not yet computed are not zeros: they are shown
+  // empty.
   const TRegStatsClass& st = c->RegressStatistics();
-  lblResVar->setText(Num("0.000", st.ResidualVar));
-  lblR2Stat->setText(Num("0.000", st.R2));
-  lblAdjustedR2->setText(Num("0.000", st.AdjustedR2));
-  lblFStat->setText(Num("0.000", st.FStat));
-  lblSignif->setText(Num("0.000", st.Signif));
+  const bool computed = c->Computed();
+  const auto stat = [computed](double X) { return computed ? Num("0.000", X) : QString(); };
+  lblResVar->setText(stat(st.ResidualVar));
+  lblR2Stat->setText(stat(st.R2));
+  lblAdjustedR2->setText(stat(st.AdjustedR2));
+  lblFStat->setText(stat(st.FStat));
+  lblSignif->setText(stat(st.Signif));
 
   const TQrm& a = c->A();
   SizeVectorGrid(*StringGridY, c->Y().Length());

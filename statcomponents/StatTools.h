@@ -107,6 +107,10 @@ class TQrmStatComponent : public TQrmComponent {
   virtual void SetAutoUpdate(bool Value);
   bool Dirty() const { return dirty_; }
   void SetDirty(bool Value) { dirty_ = Value; }
+  // Whether the results held come from a computation that finished (for
+  // some inputs, see Dirty); False until the first Recalc, and after one
+  // that raised, whose results are partly written.
+  bool Computed() const { return computed_; }
 
   void Recalc();
 
@@ -146,6 +150,7 @@ class TQrmStatComponent : public TQrmComponent {
 
   bool autoUpdate_ = false;
   bool dirty_ = false;
+  bool computed_ = false;
   bool quietLoad_ = false;
 };
 

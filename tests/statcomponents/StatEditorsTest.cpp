@@ -115,8 +115,10 @@ TEST_F(HypEditor, ShowsTheComponentWithItsCaptionsAndFormats) {
   EXPECT_EQ(" Test hypothesis parameters ", f->GroupBoxPars->title());
   EXPECT_EQ("0.050", f->EditAlpha->text());
   EXPECT_EQ("95.00 % confidence interval", f->lblConfInt->text());
-  // A component never computed has no result yet.
-  EXPECT_EQ("NAN", f->STHypResult->text());
+  // A component never computed has no result yet: nothing is shown for it.
+  EXPECT_EQ("", f->STHypResult->text());
+  EXPECT_EQ("", f->STSignif->text());
+  EXPECT_EQ("", f->STConfInt->text());
   EXPECT_EQ(0, f->PageControl()->currentIndex());
   EXPECT_EQ("Data size", f->ButtonDataSize->text());
   EXPECT_EQ("Variance : ", f->lblPar1->text());
@@ -393,6 +395,15 @@ TEST_F(MLREditor, TheFirstDisplayShowsTheIntervalCaptions) {
   EXPECT_EQ("0.05", f->EditAlpha->text());
   EXPECT_TRUE(f->chkConstant->isChecked());
   EXPECT_FALSE(f->chkUseWeights->isChecked());
+}
+
+TEST_F(MLREditor, StatisticsAreEmptyUntilAFitIsComputed) {
+  FourPointLine();
+  TMulLinRegressEditor* f = Open();
+  for (QLabel* label : {f->lblFStat, f->lblR2Stat, f->lblSignif, f->lblResVar, f->lblAdjustedR2})
+    EXPECT_EQ("", label->text()) << label->objectName().toStdString();
+  f->ButtonRecalc->click();
+  EXPECT_EQ("0.996", f->lblR2Stat->text());
 }
 
 TEST_F(MLREditor, RecalculateShowsTheFitAndItsStatistics) {
