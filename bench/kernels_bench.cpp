@@ -6,8 +6,8 @@
 
 #include "BenchMain.h"
 #include "StreamBench.h"
-#include "numeric/ElementKernels.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "BenchMain.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 #include "numeric/Qrm.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/Regress.h"
 

@@ -30,11 +30,13 @@ function(orb_library name folder)
   endif()
   add_library(Orbanum::${name} ALIAS ${name})
   set(ORB_INSTALL_TARGETS ${ORB_INSTALL_TARGETS} ${name} CACHE INTERNAL "")
-  # Only the public headers: the internals of a unit (*Internal.h, the kernel
-  # clone switch, the chart layer's detail/) never reach an application.
+  # Only the public headers: a unit's *Internal.h and the internal folders
+  # (numeric's kernels/, lapack/ and detail/, the chart layer's detail/) never
+  # reach an application, and no installed header includes one of them.
   install(DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}/" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/orbanum/${folder}"
           FILES_MATCHING PATTERN "*.h"
-          PATTERN "*Internal.h" EXCLUDE PATTERN "KernelClones.h" EXCLUDE PATTERN "detail" EXCLUDE)
+          PATTERN "*Internal.h" EXCLUDE PATTERN "detail" EXCLUDE PATTERN "kernels" EXCLUDE
+          PATTERN "lapack" EXCLUDE)
 endfunction()
 
 # One test executable per folder of tests/, from every *Test.cpp in it.

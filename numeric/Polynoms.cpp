@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Rethrow.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

@@ -26,12 +26,12 @@
 #include <cstdint>
 #include <iterator>
 
-#include "numeric/ErrorFreeInternal.h"
-#include "numeric/KernelClones.h"
 #include "numeric/MathCore.h"
 #include "numeric/ProbInternal.h"
 #include "numeric/Probabilities.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ErrorFreeInternal.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace orb::prob {
 

@@ -58,9 +58,9 @@
 #include <iterator>
 #include <memory>
 
-#include "numeric/KernelClones.h"
 #include "numeric/MathCore.h"
 #include "numeric/ProbInternal.h"
+#include "numeric/kernels/KernelClones.h"
 
 namespace orb::prob {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "numeric/DoubleBlock.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/QrmKernels.h"
+#include "numeric/detail/DoubleBlock.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/QrmKernels.h"
 
 namespace orb {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "numeric/ElementKernels.h"
-#include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb {
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/QrmKernels.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/QrmKernels.h"
 
 namespace orb {
 

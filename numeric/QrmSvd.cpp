@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "numeric/ElementKernels.h"
-#include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
-#include "numeric/QrmKernels.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/QrmKernels.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb {
 

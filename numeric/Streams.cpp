@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "numeric/ByteStream.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb::stream {
 

@@ -14,9 +14,9 @@
 
 #include "numeric/ByteStream.h"
 #include "numeric/CellGrid.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

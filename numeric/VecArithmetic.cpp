@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace orb {
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "numeric/DoubleBlock.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
+#include "numeric/detail/DoubleBlock.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

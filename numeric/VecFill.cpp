@@ -6,9 +6,9 @@
 #include <limits>
 #include <new>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/VecChecks.h"
+#include "numeric/detail/VecChecks.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

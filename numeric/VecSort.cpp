@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "numeric/Orbanum.h"
-#include "numeric/SortKernels.h"
-#include "numeric/VecChecks.h"
+#include "numeric/detail/VecChecks.h"
+#include "numeric/kernels/SortKernels.h"
 
 namespace orb {
 

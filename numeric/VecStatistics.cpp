@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
-#include "numeric/VecChecks.h"
+#include "numeric/detail/VecChecks.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "numeric/ByteStream.h"
-#include "numeric/ElementKernels.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Streams.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb {
 

@@ -4,7 +4,7 @@
 // leaves the data as deviations from it; every group (cell) sum of squares
 // is then taken directly about the group's (cell's) mean, and the effects
 // from the group means about their weighted mean, each through CentredSS
-// (Deviations.h), so nothing is a difference of two sums of squares.
+// ((DeviationsInternal.h)), so nothing is a difference of two sums of squares.
 #include "statistics/Anova.h"
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Probabilities.h"
-#include "statistics/Deviations.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "statistics/DeviationsInternal.h"
 #include "statistics/StatError.h"
 
 namespace orb {

@@ -1,9 +1,9 @@
 // Covariance and correlation.
 #include <cmath>
 
-#include "numeric/ElementKernels.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/Descriptive.h"
-#include "statistics/Deviations.h"
+#include "statistics/DeviationsInternal.h"
 #include "statistics/StatError.h"
 
 namespace orb {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/ElementKernels.h"
-#include "numeric/Scratch.h"
-#include "numeric/SortKernels.h"
+#include "numeric/detail/Scratch.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/SortKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"
 

@@ -14,7 +14,7 @@
 
 #include "numeric/Optimization.h"
 #include "numeric/Probabilities.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/DistFit.h"
 #include "statistics/StatError.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Probabilities.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/StatError.h"
 
 namespace orb {

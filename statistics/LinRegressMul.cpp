@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/ElementKernels.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
 #include "statistics/RegModels.h"

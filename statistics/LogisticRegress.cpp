@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/ElementKernels.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/ElementKernels.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/StatError.h"
 
 namespace orb {

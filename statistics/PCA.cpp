@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/Probabilities.h"
-#include "statistics/Deviations.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "statistics/DeviationsInternal.h"
 #include "statistics/StatError.h"
 #include "statistics/Statistics.h"
 

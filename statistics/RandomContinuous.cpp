@@ -2,7 +2,7 @@
 // exponential, log-normal, normal, Rayleigh, uniform and Weibull.
 #include <cmath>
 
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/Random.h"
 #include "statistics/RandomInternal.h"
 #include "statistics/StatError.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/KernelClones.h"
 #include "numeric/MathCore.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/RandomInternal.h"
 
 namespace orb::rnd {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "numeric/Probabilities.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/Random.h"
 #include "statistics/RandomInternal.h"
 #include "statistics/StatError.h"

@@ -1,7 +1,7 @@
 // The gamma family of generators: gamma, beta, chi-square, F and Student's t.
 #include <cmath>
 
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 #include "statistics/Random.h"
 #include "statistics/RandomInternal.h"
 #include "statistics/StatError.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/ElementKernels.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/LinRegress.h"
 
 namespace orb {

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "numeric/ElementKernels.h"
-#include "numeric/KernelClones.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace orb {
 namespace {

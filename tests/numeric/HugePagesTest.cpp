@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "numeric/DoubleBlock.h"
-#include "numeric/HugePagesInternal.h"
-#include "numeric/Scratch.h"
+#include "numeric/detail/DoubleBlock.h"
+#include "numeric/detail/HugePagesInternal.h"
+#include "numeric/detail/Scratch.h"
 
 namespace orb {
 namespace {

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "numeric/CacheStats.h"
 #include "numeric/Orbanum.h"
+#include "numeric/detail/CacheStats.h"
 
 namespace orb {
 namespace {

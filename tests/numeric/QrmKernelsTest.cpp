@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "numeric/QrmKernels.h"
+#include "numeric/kernels/QrmKernels.h"
 
 namespace orb {
 namespace {

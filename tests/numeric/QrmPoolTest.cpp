@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "numeric/CacheStats.h"
 #include "numeric/Orbanum.h"
+#include "numeric/detail/CacheStats.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "LinalgTestUtil.h"
-#include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "LinalgTestUtil.h"
 #include "QrmTestUtil.h"
-#include "numeric/Lapack.h"
 #include "numeric/Orbanum.h"
+#include "numeric/lapack/Lapack.h"
 #include "support/ErrorMessage.h"
 
 namespace orb {

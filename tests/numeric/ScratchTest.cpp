@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "numeric/Scratch.h"
+#include "numeric/detail/Scratch.h"
 
 namespace orb {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "numeric/Orbanum.h"
-#include "numeric/SortKernels.h"
+#include "numeric/kernels/SortKernels.h"
 #include "support/ErrorMessage.h"
 #include "tests/numeric/VecBuild.h"
 

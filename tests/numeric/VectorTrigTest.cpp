@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace orb {
 namespace {

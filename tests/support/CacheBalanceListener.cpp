@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "numeric/CacheStats.h"
+#include "numeric/detail/CacheStats.h"
 
 namespace orb::testing {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "numeric/Lapack.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb::lapack {
 

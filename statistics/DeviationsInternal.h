@@ -12,8 +12,8 @@
 
 #include <type_traits>
 
-#include "numeric/ElementKernels.h"
 #include "numeric/MathCore.h"
+#include "numeric/kernels/ElementKernels.h"
 
 namespace orb::dev {
 

@@ -4,7 +4,7 @@
 // cache line per row (8 doubles, 4 complex) touch only as many lines per
 // stride as the cache has ways, and the outer tiles keep the lines of a band
 // of rows resident while the band is consumed.
-#include "numeric/QrmKernels.h"
+#include "numeric/kernels/QrmKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "numeric/WorkerBandsInternal.h"
+#include "numeric/detail/WorkerBandsInternal.h"
 
 namespace orb::kernels {
 

@@ -1,4 +1,4 @@
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/VectorMath.h"
 
 #include <bit>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "numeric/ExpReductionInternal.h"
-#include "numeric/KernelClones.h"
+#include "numeric/kernels/ExpReductionInternal.h"
+#include "numeric/kernels/KernelClones.h"
 
 #if ORB_KERNEL_VERSIONS
 #include <immintrin.h>

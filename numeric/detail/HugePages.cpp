@@ -1,10 +1,10 @@
-// Large blocks in 2 MB pages (numeric/HugePagesInternal.h).
+// Large blocks in 2 MB pages (numeric/detail/HugePagesInternal.h).
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
 
-#include "numeric/HugePagesInternal.h"
+#include "numeric/detail/HugePagesInternal.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

@@ -23,10 +23,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "numeric/ErrorFreeInternal.h"
-#include "numeric/ExpReductionInternal.h"
-#include "numeric/KernelClones.h"
-#include "numeric/VectorMath.h"
+#include "numeric/kernels/ErrorFreeInternal.h"
+#include "numeric/kernels/ExpReductionInternal.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/VectorMath.h"
 
 namespace orb::kernels {
 

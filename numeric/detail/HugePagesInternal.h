@@ -1,5 +1,5 @@
-// Large blocks in 2 MB pages, shared by the scratch store (numeric/Scratch.cpp)
-// and the storage of the vector and matrix classes (numeric/DoubleBlock.cpp);
+// Large blocks in 2 MB pages, shared by the scratch store (numeric/detail/Scratch.cpp)
+// and the storage of the vector and matrix classes (numeric/detail/DoubleBlock.cpp);
 // not part of any interface.
 //
 // From kHugePageBlock bytes on, blocks ask for transparent huge pages, as

@@ -20,7 +20,7 @@
 #include <type_traits>
 
 #include "numeric/MathCore.h"
-#include "numeric/Scratch.h"
+#include "numeric/detail/Scratch.h"
 
 namespace orb::lapack {
 
@@ -57,7 +57,7 @@ void CheckXerbla();
 // were reported to our xerbla_ (and so neither printed nor stopped).
 bool XerblaInterposed();
 
-// Scratch storage for work copies and workspaces (numeric/Scratch.h).
+// Scratch storage for work copies and workspaces (numeric/detail/Scratch.h).
 using orb::TScratch;
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "numeric/CacheStats.h"
+#include "numeric/detail/CacheStats.h"
 
 #include <mutex>
 

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "numeric/Lapack.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb::lapack {
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "numeric/KernelClones.h"
-#include "numeric/Lapack.h"
-#include "numeric/QrmKernels.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/QrmKernels.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb::lapack {
 

@@ -1,4 +1,4 @@
-// Worker threads for banded passes (numeric/WorkerBandsInternal.h).
+// Worker threads for banded passes (numeric/detail/WorkerBandsInternal.h).
 #include <pthread.h>
 #include <sched.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "numeric/WorkerBandsInternal.h"
+#include "numeric/detail/WorkerBandsInternal.h"
 
 namespace orb::detail {
 

@@ -16,8 +16,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "numeric/KernelClones.h"
-#include "numeric/Lapack.h"
+#include "numeric/kernels/KernelClones.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb::lapack {
 

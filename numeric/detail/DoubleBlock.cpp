@@ -1,4 +1,4 @@
-#include "numeric/DoubleBlock.h"
+#include "numeric/detail/DoubleBlock.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "numeric/HugePagesInternal.h"
+#include "numeric/detail/HugePagesInternal.h"
 
 namespace orb::detail {
 

@@ -1,10 +1,10 @@
-// The per-thread store of scratch blocks (numeric/Scratch.h).
-#include "numeric/Scratch.h"
+// The per-thread store of scratch blocks (numeric/detail/Scratch.h).
+#include "numeric/detail/Scratch.h"
 
 #include <new>
 #include <vector>
 
-#include "numeric/HugePagesInternal.h"
+#include "numeric/detail/HugePagesInternal.h"
 
 namespace orb {
 

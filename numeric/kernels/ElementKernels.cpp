@@ -1,4 +1,4 @@
-#include "numeric/ElementKernels.h"
+#include "numeric/kernels/ElementKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "numeric/KernelClones.h"
+#include "numeric/kernels/KernelClones.h"
 
 namespace orb::kernels {
 
