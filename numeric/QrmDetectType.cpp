@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "numeric/Orbanum.h"
+#include "numeric/lapack/Lapack.h"
 
 namespace orb {
 
@@ -48,6 +49,7 @@ bool CholeskySucceeds(const TQrm& a) {
   const lapack_int n = a.Rows();
   lapack_int info = 0;
   const char uplo = 'U';
+  lapack::TXerblaScope own;
   if (a.Complex()) {
     LAPACK_zpotrf(&uplo, &n, reinterpret_cast<lapack_complex_double*>(t->CValues().data()), &n,
                   &info);

@@ -15,7 +15,8 @@ namespace orb {
 namespace {
 
 // ---- BLAS, D and Z side by side; every call is followed by the xerbla check
-// (shapes are checked before, so a report means a fault of this layer) ----
+// of its own reports (shapes are checked before, so a report means a fault of
+// this layer) ----
 
 CBLAS_TRANSPOSE BlasTrans(TQrmOperation Op, bool Complex) {
   if (Op == opNone) return CblasNoTrans;
@@ -30,6 +31,7 @@ double* D(TQrm& Q) { return Q.Doubles().data(); }
 
 void Gemm(bool cplx, CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int m, int n, int k, TCplx alpha,
           const TQrm& A, const TQrm& B, TCplx beta, TQrm& C) {
+  lapack::TXerblaScope own;
   if (cplx) {
     cblas_zgemm(CblasRowMajor, ta, tb, m, n, k, &alpha, D(A), Ld(A.Cols()), D(B), Ld(B.Cols()),
                 &beta, D(C), Ld(n));
@@ -45,6 +47,7 @@ void Gemm(bool cplx, CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int m, int n, int k
 void Symm(bool cplx, bool herm, CBLAS_SIDE side, const TQrm& S, const TQrm& G, TCplx alpha,
           TCplx beta, TQrm& C) {
   const int m = C.Rows(), n = C.Cols();
+  lapack::TXerblaScope own;
   if (!cplx) {
     cblas_dsymm(CblasRowMajor, side, BlasUplo(S), m, n, alpha.re, D(S), Ld(S.Cols()), D(G),
                 Ld(G.Cols()), beta.re, D(C), Ld(n));
@@ -61,6 +64,7 @@ void Symm(bool cplx, bool herm, CBLAS_SIDE side, const TQrm& S, const TQrm& G, T
 // B := alpha·op(T)·B (Left) or alpha·B·op(T) (Right) in place.
 void Trmm(bool cplx, CBLAS_SIDE side, CBLAS_TRANSPOSE ta, const TQrm& T, TCplx alpha, TQrm& B) {
   const int m = B.Rows(), n = B.Cols();
+  lapack::TXerblaScope own;
   if (cplx) {
     cblas_ztrmm(CblasRowMajor, side, BlasUplo(T), ta, BlasDiag(T), m, n, &alpha, D(T), Ld(T.Cols()),
                 D(B), Ld(n));
@@ -234,6 +238,7 @@ TQrm& TQrm::TensorProd(const TVec& Vec1, const TVec& Vec2, bool AddTo, bool Conj
     if (ElementCount() > 0) {
       const double* x = Vec1.Doubles().data();
       const double* y = Vec2.Doubles().data();
+      lapack::TXerblaScope own;
       if (!complex_) {
         cblas_dger(CblasRowMajor, m, n, alpha_.re, x, 1, y, 1, D(*this), Ld(n));
       } else if (ConjVec2) {
@@ -278,6 +283,7 @@ TVec& TVec::TensorProd(const TQrm& Qrm, const TVec& Vec, TQrmType QrmType) {
   const double* xv = x.Doubles().data();
   // Beta = 0 means the previous contents are not read, NaN included.
   if (QrmType != mtTriangle && beta.re == 0.0 && beta.im == 0.0) kernels::Zero(y, DoubleCount());
+  lapack::TXerblaScope own;
   if (QrmType == mtTriangle) {
     kernels::Copy(xv, y, DoubleCount());
     if (cplx) {

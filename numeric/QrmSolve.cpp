@@ -392,6 +392,7 @@ void CheckLength(std::size_t Have, const TPrepared& p, std::size_t Need, const c
 }
 
 void Run(TQrm& Q, const TPrepared& p, const double* B, double* X, int NRHS, TQrmOperation Op) {
+  lapack::TXerblaScope own;
   if (Q.Complex()) {
     SolveCore(Q, *p.Entry, p.Kind, reinterpret_cast<const TCplx*>(B), reinterpret_cast<TCplx*>(X),
               NRHS, Op);
@@ -431,6 +432,7 @@ TQrm& TQrm::Inv(TQrmType QrmType) {
   if (autoQrmType_) QrmType = DetectType(false);
   if (QrmType < mtSymPosDef || QrmType > mtGeneral) ERaise("QrmType not supported");
   const TKindEntry& e = lapack::KindEntry(QrmType);
+  lapack::TXerblaScope own;
   complex_ ? InvCore<TCplx>(*this, e) : InvCore<double>(*this, e);
   return *this;
 }

@@ -621,12 +621,14 @@ void TQrm::SVD(TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   if (U && U == V) ERaise("U = V");
   if (ElementCount() == 0) return;
   LapackControlWordScope cw;
+  lapack::TXerblaScope own;
   lapackInfo_ =
       complex_ ? FullSvd<TCplx>(*this, U, S, V, MinSize) : FullSvd<double>(*this, U, S, V, MinSize);
 }
 
 void TQrm::SVD(TVec& S) {
   if (ElementCount() == 0) return;
+  lapack::TXerblaScope own;
   complex_ ? ValuesSvd<TCplx>(*this, S) : ValuesSvd<double>(*this, S);
 }
 
@@ -635,6 +637,7 @@ void TQrm::LQRSolve(std::span<double> X, int NRHS, TQrm* R, TQrmOperation Operat
   if (NRHS < 1) ERaise("NRHS < 1");
   const std::size_t need = std::size_t(std::max(rows_, cols_)) * NRHS * (complex_ ? 2 : 1);
   if (X.size() != need) ERaise("X.Length <> max(Rows, Cols)*NRHS");
+  lapack::TXerblaScope own;
   if (complex_) {
     LeastSquares(*this, reinterpret_cast<TCplx*>(X.data()), NRHS, R, Operation);
   } else {
@@ -677,6 +680,7 @@ void TQrm::LQR(TQrm* Q, TQrm* L, TQrm* R, bool Economy) {
   // threads: +62 % against +17 % over the direct call).
   const int threads = lapack::BlasThreads();
   const bool inPlace = k > kQBlock && (k >= 128 || threads == 1);
+  lapack::TXerblaScope own;
   auto run = [&]<class T>(T*) {
     // Column-major copy, for ORGQR wide enough for the full Q.
     const Index width = inPlace ? n : std::max(n, qCols);

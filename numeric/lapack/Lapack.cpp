@@ -707,6 +707,7 @@ template <class T>
 void Gemm(char ta, char tb, int m, int n, int k, const T* a, int lda, const T* b, int ldb, T* c,
           int ldc) {
   auto op = [](char t) { return t == 'N' ? CblasNoTrans : t == 'T' ? CblasTrans : CblasConjTrans; };
+  TXerblaScope own;
   if constexpr (kComplex<T>) {
     const std::complex<double> one(1.0), zero(0.0);
     cblas_zgemm(CblasColMajor, op(ta), op(tb), m, n, k, &one, Z(a), lda, Z(b), ldb, &zero, Z(c),

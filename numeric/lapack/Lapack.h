@@ -53,6 +53,18 @@ void ClearXerbla() noexcept;
 // Raises "<ROUTINE>: parameter <n> had an illegal value" for a pending report.
 // BLAS returns nothing, so every BLAS call of the core is followed by this.
 void CheckXerbla();
+// The reports of one routine of the core: those pending when it starts are
+// dropped, and none outlives it, on every path out (exceptions included).
+// Every routine that calls LAPACK or BLAS holds one around its calls, so a
+// CheckXerbla inside it raises its own reports and never one that another
+// routine's LAPACK call (an auxiliary routine's inside a driver, say) left.
+class TXerblaScope {
+ public:
+  TXerblaScope() noexcept { ClearXerbla(); }
+  ~TXerblaScope() { ClearXerbla(); }
+  TXerblaScope(const TXerblaScope&) = delete;
+  TXerblaScope& operator=(const TXerblaScope&) = delete;
+};
 // Makes one invalid LAPACK call and one invalid CBLAS call; true when both
 // were reported to our xerbla_ (and so neither printed nor stopped).
 bool XerblaInterposed();

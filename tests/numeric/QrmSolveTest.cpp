@@ -18,6 +18,9 @@
 #include "numeric/lapack/Lapack.h"
 #include "support/ErrorMessage.h"
 
+// The project's own report sink (numeric/Xerbla.cpp), as LAPACK calls it.
+extern "C" void xerbla_(const char* srname, const int* info, int len);
+
 namespace orb {
 namespace {
 
@@ -406,10 +409,32 @@ TEST(QrmSolve, InvalidLapackArgumentBecomesAnError) {
   EXPECT_EQ(ErrorMessage([&] { q.LUSolve(b, x, mtBandSymPosDef, opNone); }),
             "LUSolve: -5 parameter is invalid!");
   EXPECT_EQ(q.LapackInfo(), -5);
+  // The report was the solve's own: none is left for a later call.
   lapack::TXerbla r;
-  ASSERT_TRUE(lapack::TakeXerbla(r));
-  EXPECT_EQ(r.Routine, "DPBTRF");
-  EXPECT_EQ(r.Parameter, 5);
+  EXPECT_FALSE(lapack::TakeXerbla(r)) << r.Routine;
+}
+
+// Every routine reports its own LAPACK and BLAS argument errors and no
+// other's: a report that a call leaves behind (raised or not) never fails the
+// next, valid product, which checks BLAS's reports.
+TEST(QrmSolve, ArgumentReportsDoNotOutliveTheirCall) {
+  TQrm q;
+  StoreSymBand(RealPb(), 2, tfUpper, q);
+  q.Size(2, 6);
+  TVec b, x;
+  b.SetIt(false, {1, 2, 3, 4, 5, 6});
+  EXPECT_NE(ErrorMessage([&] { q.LUSolve(b, x, mtBandSymPosDef, opNone); }), "");
+  TQrm a, c, p;
+  a.SetIt(2, 2, false, {1, 2, 3, 4});
+  c.SetIt(2, 2, false, {0, 1, 1, 0});
+  EXPECT_NO_THROW(p.Mul(a, c, opNone, opNone));
+  EXPECT_EQ(p(0, 0), 2);
+  EXPECT_EQ(p(1, 1), 3);
+  // A report made outside any routine (a caller's own BLAS call) is not
+  // charged to the next one either.
+  const int five = 5;
+  xerbla_("DLASCL", &five, 6);
+  EXPECT_NO_THROW(p.Mul(a, c, opNone, opNone));
 }
 
 TEST(QrmSolve, AutoQrmTypeDetectsTheTriangle) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numeric/Orbanum.h"
+#include "statistics/Regress.h"
 #include "statistics/Statistics.h"
 #include "support/ErrorMessage.h"
 
@@ -253,6 +254,30 @@ TEST(PCA, NonFiniteDataGiveNaN) {
     EXPECT_TRUE(allNaN(eig.Values()));
     EXPECT_TRUE(allNaN(pc.Values()));
   }
+}
+
+// A PCA of constant columns (whose correlations are 0/0) once left a LAPACK
+// argument report behind, and the next valid regression failed with it
+// ("DLASCL: parameter 5 had an illegal value"). Each routine reports its
+// own errors only: the fit that follows is exact.
+TEST(PCA, UndefinedComponentsDoNotFailTheNextRoutine) {
+  TQrm zeros, pc, z;
+  zeros.Size(60, 4, false);
+  zeros.SetZero();
+  TVec eig, pct, signif;
+  int numComp = 0;
+  for (const TPCAMode mode : {PCACorrMat, PCACovMat}) {
+    PCA(zeros, pc, z, eig, &pct, mode);
+    BarlettTest(zeros, numComp, signif, mode, 0.05);
+  }
+  // y = 1 + 2·x1 + 3·x2 exactly.
+  TQrm a;
+  a.SetIt(5, 2, false, {0, 1, 1, 0, 2, 2, 3, 1, 4, 3});
+  TVec y, b;
+  y.SetIt(false, {4, 3, 11, 10, 18});
+  EXPECT_NO_THROW(MulLinRegress(y, a, b, true));
+  ASSERT_EQ(3, b.Length());
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(i + 1.0, b[i], 1e-14) << i;
 }
 
 // ---------------------------------------------------------------------------
