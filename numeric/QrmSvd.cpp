@@ -212,22 +212,43 @@ int GesddSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   return info;
 }
 
+// A matrix holding a NaN or an infinity has no decomposition, and LAPACK
+// never sees one: GESDD refuses a NaN, but its bidiagonal QR iteration can
+// loop for ever on an infinity. The results get their shapes and NaN (never
+// plausible zeros; V without U is sized but not filled, as GESDD leaves it),
+// and the INFO is GESDD's for a NaN in A.
+constexpr int kNonFiniteInfo = -4;
+
+int UndefinedSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
+  const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n);
+  const bool cplx = Self.Complex();
+  S.Size(k, false);
+  S.SetVal(NaN);
+  if (V) {
+    V->Size(n, MinSize ? k : n, cplx);
+    V->SetZero();
+  }
+  if (U) {
+    U->Size(m, MinSize ? k : m, cplx);
+    for (TQrm* q : {U, V}) std::fill(q->Doubles().begin(), q->Doubles().end(), NaN);
+  }
+  return kNonFiniteInfo;
+}
+
 template <class T>
 int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   const TScan scan = ScanElements(Self);
-  // Magnitudes GESDD would scale first, and non-finite ones, take its own
-  // path.
-  const bool plain = !scan.NonFinite && scan.Max >= SafeSmall() && scan.Max <= 1.0 / SafeSmall();
+  if (scan.NonFinite) return UndefinedSvd(Self, U, S, V, MinSize);
+  // Magnitudes GESDD would scale first take its own path.
+  const bool plain = scan.Max >= SafeSmall() && scan.Max <= 1.0 / SafeSmall();
   const int info = U && MinSize && plain && QrFirst<T>(Self.Rows(), Self.Cols())
                        ? QrSvd<T>(Self, *U, S, *V)
                        : GesddSvd<T>(Self, U, S, V, MinSize);
-  // GESDD refuses a NaN (INFO = -4) and turns an infinity into NaN values
-  // beside zero vectors: either way the results are NaN, never plausible
-  // zeros.
-  if (info != 0 || scan.NonFinite) {
+  // A failed decomposition gives NaN, never plausible zeros.
+  if (info != 0) {
     S.SetVal(NaN);
     if (U) {
-      for (TQrm* m : {U, V}) std::fill(m->Doubles().begin(), m->Doubles().end(), NaN);
+      for (TQrm* q : {U, V}) std::fill(q->Doubles().begin(), q->Doubles().end(), NaN);
     }
   }
   return info;
@@ -240,6 +261,10 @@ int FullSvd(const TQrm& Self, TQrm* U, TVec& S, TQrm* V, bool MinSize) {
 template <class T>
 void ValuesSvd(TQrm& Self, TVec& S) {
   const int m = Self.Rows(), n = Self.Cols(), k = std::min(m, n);
+  if (HoldsNonFinite(Self)) {
+    Self.SetLapackInfo(UndefinedSvd(Self, nullptr, S, nullptr, true));
+    return;
+  }
   const int lm = std::max(m, n), ln = k;
   TScratch<T> a = TallCopy<T>(Self, true);
   const bool qrFirst = QrFirst<T>(lm, ln);
@@ -275,7 +300,6 @@ void ValuesSvd(TQrm& Self, TVec& S) {
   Self.SetLapackInfo(info);
   S.Size(k, false);
   std::copy_n(d, k, S.Values().data());
-  if (HoldsNonFinite(Self)) S.SetVal(NaN);
 }
 
 template <class T>

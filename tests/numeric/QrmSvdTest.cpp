@@ -17,6 +17,7 @@
 #include "numeric/Orbanum.h"
 #include "numeric/lapack/Lapack.h"
 #include "support/ErrorMessage.h"
+#include "support/HangGuard.h"
 #include "support/NumericChecks.h"
 
 namespace orb {
@@ -231,6 +232,41 @@ TEST(QrmSvd, NonFiniteElementsGiveNaN) {
         a.SVD(s2);
         ASSERT_EQ(s2.Length(), 2);
         EXPECT_TRUE(std::isnan(s2[0]) && std::isnan(s2[1]));
+      }
+}
+
+// An infinity beside ordinary values once sent GESDD's bidiagonal QR
+// iteration into an endless loop (3x3 and 3x5, vectors wanted). No form
+// hands a non-finite matrix to LAPACK: every result is NaN at once, and
+// LapackInfo is -4, LAPACK's own code for a matrix A it cannot decompose.
+TEST(QrmSvd, InfinityNeverReachesLapack) {
+  for (const int cols : {3, 5})
+    for (const bool cplx : {false, true})
+      for (const bool minSize : {false, true}) {
+        SCOPED_TRACE(std::to_string(cols) + (cplx ? " complex" : " real") +
+                     (minSize ? " MinSize" : " full"));
+        TQrm a, u, v;
+        TVec s, s2;
+        a.Size(3, cols, cplx);
+        Dense d(3, cols, cplx);
+        const double rows[3][3] = {{1, 2, 0}, {2, 1, 0}, {-INF, 0, 1}};
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) d(i, j) = rows[i][j];
+        Store(d, a);
+        testing::ReturnsWithin([&] { a.SVD(&u, s, &v, minSize); }, 20);
+        EXPECT_EQ(a.LapackInfo(), -4);
+        ASSERT_EQ(s.Length(), 3);
+        ASSERT_EQ(u.Rows(), 3);
+        ASSERT_EQ(v.Rows(), cols);
+        for (const double x : s.Doubles()) EXPECT_TRUE(std::isnan(x)) << x;
+        for (const TQrm* m : {&u, &v})
+          for (const double x : m->Doubles()) EXPECT_TRUE(std::isnan(x)) << x;
+        testing::ReturnsWithin([&] { a.SVD(nullptr, s, nullptr, minSize); }, 20);
+        for (const double x : s.Doubles()) EXPECT_TRUE(std::isnan(x)) << x;
+        testing::ReturnsWithin([&] { a.SVD(s2); }, 20);
+        ASSERT_EQ(s2.Length(), 3);
+        EXPECT_EQ(a.LapackInfo(), -4);
+        for (const double x : s2.Doubles()) EXPECT_TRUE(std::isnan(x)) << x;
       }
 }
 
