@@ -6,6 +6,7 @@
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
 #include "statistics/RegModels.h"
+#include "statistics/RegressInternal.h"
 #include "statistics/StatError.h"
 
 namespace orb {
@@ -16,15 +17,17 @@ namespace {
 void Design(const TQrm& A, bool Constant, const double* Scale, TQrm& X) {
   const int n = A.Rows(), m = A.Cols(), c = Constant ? 1 : 0;
   X.Size(n, m + c, false);
-  for (int i = 0; i < n; ++i) {
-    const std::span<const double> a = A.Row(i);
-    const std::span<double> x = X.Row(i);
+  if (X.ElementCount() == 0) return;
+  const double* a = A.Values().data();
+  double* x = X.Values().data();
+  const std::size_t lx = std::size_t(m + c), la = std::size_t(m);
+  for (int i = 0; i < n; ++i, a += la, x += lx) {
     const double s = Scale ? Scale[i] : 1.0;
     if (Constant) x[0] = s;
     if (Scale) {
-      for (int j = 0; j < m; ++j) x[std::size_t(j + c)] = s * a[std::size_t(j)];
+      for (int j = 0; j < m; ++j) x[j + c] = s * a[j];
     } else {
-      kernels::Copy(a.data(), x.data() + c, m);
+      kernels::Copy(a, x + c, m);
     }
   }
 }
@@ -49,12 +52,13 @@ void InverseGram(const TQrm& X, TQrm& R, TQrm& V) {
 }
 
 // The least-squares core of both forms: B := the solution of X·B ≈ y, V :=
-// (X'X)⁻¹ when given. A design without elements gives B = 0 (the minimum-norm
+// (X'X)⁻¹ when given, y given in Rhs (X.Rows elements), which the solve
+// overwrites. A design without elements gives B = 0 (the minimum-norm
 // solution of no equations) and V of NaN. A numerically rank-deficient X
 // (LQRSolve's INFO > 0, B NaN) has no (X'X)⁻¹: V is NaN and records the
 // failure, that of the general inverse of the singular X'X or, where
 // rounding let that inverse through, the column that LQRSolve found.
-void LeastSquares(const TVec& y, TQrm& X, TVec& B, TQrm* V) {
+void LeastSquares(TVec& Rhs, TQrm& X, TVec& B, TQrm* V) {
   if (X.ElementCount() == 0) {
     B.Size(X.Cols(), false);
     B.SetZero();
@@ -62,7 +66,10 @@ void LeastSquares(const TVec& y, TQrm& X, TVec& B, TQrm* V) {
     return;
   }
   CachedQrm r;
-  X.LQRSolve(y, B, V ? r.get() : nullptr, opNone);
+  // In place on Rhs: the solution is its first X.Cols elements.
+  if (X.Rows() < X.Cols()) Rhs.Resize(X.Cols(), true);
+  X.LQRSolve(Rhs.Doubles(), 1, V ? r.get() : nullptr, opNone);
+  B.SetIt(false, Rhs.Values().first(std::size_t(X.Cols())));
   const int info = X.LapackInfo();
   if (!V) return;
   if (info <= 0) {
@@ -90,8 +97,10 @@ void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, bool Constant, TVec* Y
     // A work copy also without the constant term: the solve records its
     // outcome in the matrix it factors, and A is the caller's.
     CachedQrm x;
+    CachedVec rhs;
     Design(A, Constant, nullptr, *x);
-    LeastSquares(Y, *x, B, V);
+    rhs->Copy(Y);
+    LeastSquares(*rhs, *x, B, V);
     if (YCalc) MulLinEval(B.Values(), A, *YCalc, Constant);
   });
 }
@@ -103,17 +112,22 @@ void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, const TVec* Weights, b
   if (Y.Length() != Weights->Length()) ERaise("MulLinRegress: Y.Length<>Weights.Length");
   if (Y.Length() != A.Rows()) ERaise("MulLinRegress: Y.Length <> A.Rows");
   Rethrow("MulLinRegress", [&] {
-    const int n = Y.Length();
-    const double s = kernels::Sum(Weights->Values().data(), n);
-    auto [a, y] = TakeVecs<2>();
-    a->Copy(*Weights).Scale(1.0 / s).Sqrt();
-    y->Mul(Y, *a);
-    CachedQrm x;
-    Design(A, Constant, a->Values().data(), *x);
-    LeastSquares(*y, *x, B, V);
-    if (V) V->Scale(1.0 / s);
+    detail::TLinFitWork work;
+    detail::WeightedLeastSquares(Y, A, *Weights, Constant, B, V, work);
     if (YCalc) MulLinEval(B.Values(), A, *YCalc, Constant);
   });
+}
+
+void detail::WeightedLeastSquares(const TVec& Y, const TQrm& A, const TVec& Weights, bool Constant,
+                                  TVec& B, TQrm* V, TLinFitWork& Work) {
+  const int n = Y.Length();
+  const double s = kernels::Sum(Weights.Values().data(), n);
+  TVec &a = *Work.Scale, &y = *Work.Rhs;
+  a.Copy(Weights).Scale(1.0 / s).Sqrt();
+  y.Mul(Y, a);
+  Design(A, Constant, a.Values().data(), *Work.X);
+  LeastSquares(y, *Work.X, B, V);
+  if (V) V->Scale(1.0 / s);
 }
 
 // =================================================================== RidgeRegress

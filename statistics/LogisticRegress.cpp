@@ -8,20 +8,25 @@
 #include <cmath>
 #include <vector>
 
+#include "numeric/Rethrow.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "numeric/kernels/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
+#include "statistics/RegressInternal.h"
 
 namespace orb {
 
 namespace {
 
-// e^t/(1 + e^t) without overflow: for t >= 0 as 1/(1 + e^-t).
-inline double Logistic(double t) {
-  if (t >= 0) return 1.0 / (1.0 + std::exp(-t));
-  const double e = std::exp(t);
-  return e / (1.0 + e);
+// P = e^t/(1 + e^t) and Q = 1 - P without overflow, both from E = e^-|t|:
+// for t >= 0, P = 1/(1 + E) and Q = E/(1 + E), and the other way round
+// below.
+inline void Logistic(double t, double e, double& P, double& Q) {
+  const double big = 1.0 / (1.0 + e), small = e / (1.0 + e);
+  const bool positive = t >= 0;
+  P = positive ? big : small;
+  Q = positive ? small : big;
 }
 
 // x / y with the reciprocal of y thresholded as the vectors' Inv does.
@@ -74,6 +79,7 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
   TVec& mu = YCalc ? *YCalc : *muTemp;
   auto [eta, ylo, nyhi, w, z] = TakeVecs<5>();
   CachedQrm v;
+  detail::TLinFitWork fit;  // kept over the iterations
   for (TVec* t : {eta.get(), ylo.get(), nyhi.get(), w.get(), z.get()}) t->Size(n, false);
   const double* y = Y.Values().data();
   const double* nn = N.Values().data();
@@ -98,24 +104,46 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
     double* m = mu.Values().data();
     double* wv = w->Values().data();
     double* zv = z->Values().data();
-    // n - μ as n·logistic(-t) keeps its digits where μ is close to n.
+    // n - μ as n·logistic(-t) keeps its digits where μ is close to n. The
+    // exponentials and logarithms of a block of points run through the
+    // vector kernels; a logarithm a zero count does not use is taken of 1.
+    // The terms of a block add up compensated, the blocks in long double.
     long double sum = 0;
-    for (int i = 0; i < n; ++i) {
-      const double t = e[i] + Offset;
-      const double p = Logistic(t), q = Logistic(-t);
-      m[i] = nn[i] * p;
-      const double rest = nn[i] * q;
-      const double ny = nn[i] - y[i];
-      double term = 0;
-      if (y[i] != 0) term += y[i] * std::log(lo[i] / m[i]);
-      if (ny != 0) term += ny * std::log(hi[i] / rest);
-      sum += term;
-      wv[i] = nn[i] * p * q;
-      zv[i] = e[i] + DivThresh(y[i] - m[i], wv[i]);
+    constexpr int kBlock = 512;
+    std::array<double, kBlock> ex, l1, l2;
+    for (int i0 = 0; i0 < n; i0 += kBlock) {
+      const int len = std::min(kBlock, n - i0);
+      for (int k = 0; k < len; ++k) ex[k] = -std::fabs(e[i0 + k] + Offset);
+      kernels::Exp(ex.data(), ex.data(), len);
+      for (int k = 0; k < len; ++k) {
+        const int i = i0 + k;
+        const double t = e[i] + Offset;
+        double p, q;
+        Logistic(t, ex[k], p, q);
+        m[i] = nn[i] * p;
+        const double rest = nn[i] * q;
+        l1[k] = y[i] != 0 ? lo[i] / m[i] : 1.0;
+        l2[k] = nn[i] - y[i] != 0 ? hi[i] / rest : 1.0;
+        wv[i] = nn[i] * p * q;
+        zv[i] = e[i] + DivThresh(y[i] - m[i], wv[i]);
+      }
+      kernels::Ln(l1.data(), l1.data(), len);
+      kernels::Ln(l2.data(), l2.data(), len);
+      for (int k = 0; k < len; ++k) {
+        const int i = i0 + k;
+        const double ny = nn[i] - y[i];
+        double term = 0;
+        if (y[i] != 0) term += y[i] * l1[k];
+        if (ny != 0) term += ny * l2[k];
+        l1[k] = term;
+      }
+      sum += kernels::Sum(l1.data(), len);
     }
     devOld = dev;
     dev = 2 * static_cast<double>(sum);
-    MulLinRegress(*z, *X, B, w.get(), false, nullptr, BStdDev ? v.get() : nullptr);
+    Rethrow("MulLinRegress", [&] {
+      detail::WeightedLeastSquares(*z, *X, *w, false, B, BStdDev ? v.get() : nullptr, fit);
+    });
     Predictor(*X, B, *eta);
     e = eta->Values().data();
   }

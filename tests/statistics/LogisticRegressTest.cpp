@@ -61,6 +61,38 @@ TEST(LogisticBinomial, BudwormAgainstNewtonAndMass) {
   EXPECT_NEAR(yc->Sum(), 111.0, 1e-6);
 }
 
+// The budworm data three times over, one row per moth (720 binary rows,
+// more than one block of the iteration's element loop): the estimates of
+// the grouped fit, the standard errors divided by sqrt(3).
+TEST(LogisticBinomial, BudwormAsBinaryRowsThreeTimes) {
+  auto [y, n, b, se] = TakeVecs<4>();
+  CachedQrm a;
+  const int dead[] = {0, 2, 6, 10, 12, 16, 1, 4, 9, 13, 18, 20};
+  std::vector<double> rows, ys;
+  for (int copy = 0; copy < 3; ++copy)
+    for (int g = 0; g < 12; ++g)
+      for (int moth = 0; moth < 20; ++moth) {
+        const double s = g / 6, l = g % 6;
+        rows.insert(rows.end(), {1.0, s, l, s * l});
+        ys.push_back(moth < dead[g] ? 1 : 0);
+      }
+  y->SetIt(false, ys);
+  n->Size(y->Length(), false);
+  n->SetVal(1);
+  a->SetIt(y->Length(), 4, false, rows);
+  EXPECT_EQ(LogisticRegress(*y, *n, *b, a.get(), 0, nullptr, se.get(), 1e-10), srConverged);
+  // mpmath Newton at 40 digits on the grouped data (the test above).
+  EXPECT_REL(*b,
+             (std::vector<double>{-2.9935417551710286, 0.17498678785550619, 0.90603643546745744,
+                                  0.35291298873649754}),
+             1e-9);
+  const double r3 = std::sqrt(3.0);
+  EXPECT_REL(*se,
+             (std::vector<double>{0.55269976105460995 / r3, 0.7783100816083164 / r3,
+                                  0.16710166040079875 / r3, 0.26999025879703888 / r3}),
+             1e-7);
+}
+
 // A saturated two-group table, with counts at both bounds in the intercept-
 // only fit: B is the pooled logit, its error 1/sqrt(sum n·p·(1 - p)).
 TEST(LogisticBinomial, SaturatedAndInterceptOnly) {
