@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,10 +92,28 @@ void TStatEditorForm::ButtonRecalcClick() {
   if (!Updating()) UpdateDisplay();
 }
 
-bool TStatEditorForm::TypedValue(const TQrmFloatEdit* Edit, double& Value) const {
+bool TStatEditorForm::TypedValue(const TQrmFloatEdit* Edit, const TSettingRule& Rule,
+                                 double& Value) const {
   if (Updating() || !isVisible() || Edit->text().isEmpty() || StatComponent() == nullptr)
     return false;
-  return TryStrToFloat(Edit->text().toStdString(), Value);
+  const std::optional<double> v = ParseSetting(Rule, Edit->text().toStdString());
+  if (!v || !SettingInRange(Rule, *v)) return false;
+  Value = *v;
+  return true;
+}
+
+void TStatEditorForm::FinishTypedValue(TQrmFloatEdit* Edit, const TSettingRule& Rule,
+                                       const std::string& InForce) {
+  if (Updating() || !isVisible() || StatComponent() == nullptr) return;
+  const std::string typed = Edit->text().toStdString();
+  const std::optional<double> v = ParseSetting(Rule, typed);
+  if (v && SettingInRange(Rule, *v)) return;  // applied while typing
+  {
+    // The text of the value in force is no edit of the user's.
+    const QSignalBlocker block(Edit);
+    Edit->setText(QString::fromStdString(InForce));
+  }
+  if (!typed.empty()) ReadSetting(Rule, typed);
 }
 
 QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/QrmParametersEdit.h"
+#include "components/SettingRules.h"
 #include "numeric/CellGrid.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Qrm.h"
@@ -51,10 +52,15 @@ class TStatEditorForm : public TParametersEditForm {
   TStatEditorForm(QWidget* Parent, const QString& DataSizeCaption);
   TQrmStatComponent* StatComponent() const;
   void CopyComponent(TQrmComponent& Dest, const TQrmComponent& Source) override;
-  // The number the user typed into Edit. False while the editor shows the
-  // component (its rounded text is never taken back), while the form is not
-  // showing, and for text on its way to a number ("", "-", "1e").
-  bool TypedValue(const TQrmFloatEdit* Edit, double& Value) const;
+  // The number the user typed into Edit, within Rule's range. False while
+  // the editor shows the component (its rounded text is never taken back),
+  // while the form is not showing, and for text on its way to a number ("",
+  // "-", "1e", or "0" on the way to "0.05").
+  bool TypedValue(const TQrmFloatEdit* Edit, const TSettingRule& Rule, double& Value) const;
+  // When editing Edit finishes: a text that is no number, or a number out of
+  // Rule's range, is reported naming the field, and the edit shows InForce
+  // (the value the component kept) again; an empty edit shows it silently.
+  void FinishTypedValue(TQrmFloatEdit* Edit, const TSettingRule& Rule, const std::string& InForce);
 
   double confPercent_ = 95;
 };

@@ -157,6 +157,9 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   connect(EditAlpha, &QLineEdit::textChanged, this, Guarded([this] { EditAlphaChange(); }));
   connect(EditPar0, &QLineEdit::textChanged, this, Guarded([this] { EditPar0Change(); }));
   connect(EditPar1, &QLineEdit::textChanged, this, Guarded([this] { EditPar1Change(); }));
+  connect(EditAlpha, &QLineEdit::editingFinished, this, Guarded([this] { EditAlphaExit(); }));
+  connect(EditPar0, &QLineEdit::editingFinished, this, Guarded([this] { EditPar0Exit(); }));
+  connect(EditPar1, &QLineEdit::editingFinished, this, Guarded([this] { EditPar1Exit(); }));
 }
 
 THypothesisTestEditor::~THypothesisTestEditor() = default;
@@ -205,23 +208,45 @@ void THypothesisTestEditor::RadioGroupHypTypeClick() {
   UpdateDisplay();
 }
 
-template <class Setter>
-void THypothesisTestEditor::EditChange(TQrmFloatEdit* Edit, Setter Set) {
+// The float edits of the settings: what each value means, and how the
+// editor shows it.
+struct THypSetting {
+  TSettingRule Rule;
+  const char* Format;
+  double (TQrmHypothesisTest::*Get)() const;
+  void (TQrmHypothesisTest::*Set)(double);
+};
+
+namespace {
+
+const THypSetting kAlphaSetting{kAlphaRule, "0.000", &TQrmHypothesisTest::Alpha,
+                                &TQrmHypothesisTest::SetAlpha};
+// The caption says variance; the value is the z test's standard deviation or
+// the chi-square test's comparison value, above 0 either way.
+const THypSetting kMeanSetting{
+    {"Mean", -INF, INF}, "0.00", &TQrmHypothesisTest::Mean, &TQrmHypothesisTest::SetMean};
+const THypSetting kSigmaSetting{
+    {"Variance", 0, INF, true}, "0.00", &TQrmHypothesisTest::Sigma, &TQrmHypothesisTest::SetSigma};
+
+}  // namespace
+
+void THypothesisTestEditor::EditChange(TQrmFloatEdit* Edit, const THypSetting& Setting) {
   double value = 0;
-  if (TQrmHypothesisTest* c = HypTest(); c != nullptr && TypedValue(Edit, value)) Set(*c, value);
+  if (TQrmHypothesisTest* c = HypTest(); c != nullptr && TypedValue(Edit, Setting.Rule, value))
+    (c->*Setting.Set)(value);
 }
 
-void THypothesisTestEditor::EditAlphaChange() {
-  EditChange(EditAlpha, [](TQrmHypothesisTest& c, double v) { c.SetAlpha(v); });
+void THypothesisTestEditor::EditFinished(TQrmFloatEdit* Edit, const THypSetting& Setting) {
+  if (const TQrmHypothesisTest* c = HypTest())
+    FinishTypedValue(Edit, Setting.Rule, FormatFloat(Setting.Format, (c->*Setting.Get)()));
 }
 
-void THypothesisTestEditor::EditPar0Change() {
-  EditChange(EditPar0, [](TQrmHypothesisTest& c, double v) { c.SetMean(v); });
-}
-
-void THypothesisTestEditor::EditPar1Change() {
-  EditChange(EditPar1, [](TQrmHypothesisTest& c, double v) { c.SetSigma(v); });
-}
+void THypothesisTestEditor::EditAlphaChange() { EditChange(EditAlpha, kAlphaSetting); }
+void THypothesisTestEditor::EditPar0Change() { EditChange(EditPar0, kMeanSetting); }
+void THypothesisTestEditor::EditPar1Change() { EditChange(EditPar1, kSigmaSetting); }
+void THypothesisTestEditor::EditAlphaExit() { EditFinished(EditAlpha, kAlphaSetting); }
+void THypothesisTestEditor::EditPar0Exit() { EditFinished(EditPar0, kMeanSetting); }
+void THypothesisTestEditor::EditPar1Exit() { EditFinished(EditPar1, kSigmaSetting); }
 
 void THypothesisTestEditor::DisplayValues() {
   const TQrmHypothesisTest* c = HypTest();
@@ -233,7 +258,7 @@ void THypothesisTestEditor::DisplayValues() {
   shown1_.Take(*StringGridData1);
   shown2_.Take(*StringGridData2);
 
-  ShowEditText(EditAlpha, FormatFloat("0.000", c->Alpha()));
+  ShowEditText(EditAlpha, FormatFloat(kAlphaSetting.Format, c->Alpha()));
   ComboBox1->setCurrentIndex(c->HypothesisMethod());
   if (QAbstractButton* radio = HypTypeButtons->button(c->HypothesisType())) radio->setChecked(true);
 
@@ -241,8 +266,8 @@ void THypothesisTestEditor::DisplayValues() {
   lblData2->setVisible(show.Data2);
   StringGridData2->setVisible(show.Data2);
   GroupBoxPars->setVisible(show.Pars);
-  ShowEditText(EditPar0, FormatFloat("0.00", c->Mean()));
-  ShowEditText(EditPar1, FormatFloat("0.00", c->Sigma()));
+  ShowEditText(EditPar0, FormatFloat(kMeanSetting.Format, c->Mean()));
+  ShowEditText(EditPar1, FormatFloat(kSigmaSetting.Format, c->Sigma()));
   lblPar0->setVisible(show.Par0);
   EditPar0->setVisible(show.Par0);
   lblPar1->setVisible(show.Par1);

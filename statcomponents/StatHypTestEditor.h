@@ -17,6 +17,8 @@ namespace orb {
 class TQrmFloatEdit;
 class TStringGrid;
 
+struct THypSetting;
+
 class THypothesisTestEditor : public TStatEditorForm {
   Q_OBJECT
 
@@ -60,9 +62,16 @@ class THypothesisTestEditor : public TStatEditorForm {
   void ButtonDataSizeClick() override;
   void ComboBox1Change();
   void RadioGroupHypTypeClick();
+  // A number typed, within its range, goes into the component at once;
+  // typing waits for the rest of a number.
   void EditAlphaChange();
   void EditPar0Change();
   void EditPar1Change();
+  // When editing finishes, a text that did not become a number in range is
+  // reported, and the edit shows the component's value again.
+  void EditAlphaExit();
+  void EditPar0Exit();
+  void EditPar1Exit();
 
  protected:
   void DisplayValues() override;
@@ -71,8 +80,8 @@ class THypothesisTestEditor : public TStatEditorForm {
  private:
   void tsDataResize();
   // A value typed into one of the float edits, into the component.
-  template <class Setter>
-  void EditChange(TQrmFloatEdit* Edit, Setter Set);
+  void EditChange(TQrmFloatEdit* Edit, const THypSetting& Setting);
+  void EditFinished(TQrmFloatEdit* Edit, const THypSetting& Setting);
 
   TShownCells shown1_;
   TShownCells shown2_;

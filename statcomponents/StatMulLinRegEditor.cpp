@@ -22,6 +22,17 @@ TMulLinRegressEditor* MulLinRegressEditor = nullptr;
 
 namespace {
 
+constexpr const char* kAlphaFormat = "0.00";
+
+// Weights that weigh: none below 0 (or no number), and not all 0, which
+// would leave every coefficient undefined.
+void CheckWeights(const TVec& W) {
+  const std::span<const double> w = W.Doubles();
+  const bool valid = std::all_of(w.begin(), w.end(), [](double x) { return x >= 0 && x < INF; }) &&
+                     std::any_of(w.begin(), w.end(), [](double x) { return x > 0; });
+  if (!valid) ERaise("Weights must be at least 0, and not all 0, while \"Use weights\" is checked");
+}
+
 TStringGrid* NewGrid(QWidget* Parent, const char* Name, bool Editing) {
   auto* grid = new TStringGrid(Parent);
   grid->setObjectName(Name);
@@ -141,6 +152,7 @@ TMulLinRegressEditor::TMulLinRegressEditor(QWidget* Parent)
   connect(chkUseWeights, &QCheckBox::clicked, this, Guarded([this] { chkUseWeightsClick(); }));
   connect(chkConstant, &QCheckBox::clicked, this, Guarded([this] { chkConstantClick(); }));
   connect(EditAlpha, &QLineEdit::textChanged, this, Guarded([this] { EditAlphaChange(); }));
+  connect(EditAlpha, &QLineEdit::editingFinished, this, Guarded([this] { EditAlphaExit(); }));
 }
 
 TMulLinRegressEditor::~TMulLinRegressEditor() = default;
@@ -156,8 +168,10 @@ void TMulLinRegressEditor::GetValues() {
   TVec y, w;
   ReadGridMatrix(*StringGridA, c->A().Complex(), "A", a, c->A(), shownA_);
   ReadGridVector(*StringGridY, c->Y().Complex(), "Y", y, c->Y(), shownY_);
-  if (c->UseWeights())
+  if (c->UseWeights()) {
     ReadGridVector(*StringGridW, c->Weights().Complex(), "Weights", w, c->Weights(), shownW_);
+    CheckWeights(w);
+  }
   c->SetA(a);
   c->SetY(y);
   if (c->UseWeights()) c->SetWeights(w);
@@ -210,9 +224,14 @@ void TMulLinRegressEditor::chkConstantClick() {
 void TMulLinRegressEditor::EditAlphaChange() {
   TQrmMulLinReg* c = MulLinReg();
   double value = 0;
-  if (c == nullptr || !TypedValue(EditAlpha, value)) return;
+  if (c == nullptr || !TypedValue(EditAlpha, kAlphaRule, value)) return;
   c->SetAlpha(value);
   confPercent_ = (1 - c->Alpha()) * 100;
+}
+
+void TMulLinRegressEditor::EditAlphaExit() {
+  if (const TQrmMulLinReg* c = MulLinReg())
+    FinishTypedValue(EditAlpha, kAlphaRule, FormatFloat(kAlphaFormat, c->Alpha()));
 }
 
 void TMulLinRegressEditor::ShowDescriptiveRow(int Row, const std::string& Caption,
@@ -234,7 +253,7 @@ void TMulLinRegressEditor::DisplayValues() {
   // checked.
   if (c->UseWeights()) SizeWeightsLikeY();
   chkConstant->setChecked(c->Constant());
-  ShowEditText(EditAlpha, FormatFloat("0.00", c->Alpha()));
+  ShowEditText(EditAlpha, FormatFloat(kAlphaFormat, c->Alpha()));
 
   // The statistics of a fit not yet computed are not zeros: they are shown
   // empty.

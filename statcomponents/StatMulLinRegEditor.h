@@ -53,7 +53,10 @@ class TMulLinRegressEditor : public TStatEditorForm {
   void ButtonDataSizeClick() override;
   void chkUseWeightsClick();
   void chkConstantClick();
+  // Alpha typed, within (0, 1), goes into the component at once; when
+  // editing finishes a text that did not is reported and Alpha shown again.
   void EditAlphaChange();
+  void EditAlphaExit();
 
  protected:
   void DisplayValues() override;

@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "../components/EditorTestSupport.h"
 #include "components/QrmComCtrls.h"
@@ -269,13 +272,71 @@ TEST_F(HypEditor, ARedisplayNeverWritesARoundedValueBack) {
   EXPECT_EQ(-0.5, comp_.Mean());
 }
 
+// The buttons step by hundredths; a step onto 1, which is no significance
+// level, is not taken, and leaving the edit says so.
 TEST_F(HypEditor, AlphaStepsByHundredthsWithinZeroAndOne) {
   THypothesisTestEditor* f = Open();
   f->EditAlpha->UpClick();
   EXPECT_DOUBLE_EQ(0.06, comp_.Alpha());
   f->EditAlpha->setText("0.995");
   f->EditAlpha->UpClick();
-  EXPECT_EQ(1, comp_.Alpha());
+  EXPECT_EQ("1.00", f->EditAlpha->text());
+  EXPECT_EQ(0.995, comp_.Alpha());
+  emit f->EditAlpha->editingFinished();
+  EXPECT_EQ("0.995", f->EditAlpha->text());
+  EXPECT_EQ(0.995, comp_.Alpha());
+}
+
+// Text that does not become a number in range is waited for while typing,
+// reported naming the field when editing finishes, and replaced by the value
+// the component kept; an empty edit shows it again without a word.
+TEST_F(HypEditor, SettingsThatAreNoNumberOrOutOfRangeAreReportedWhenEditingFinishes) {
+  comp_.SetHypothesisMethod(hmZTest);
+  comp_.SetAlpha(0.05);
+  comp_.SetMean(2);
+  comp_.SetSigma(0.5);
+  THypothesisTestEditor* f = Open();
+  struct Case {
+    TQrmFloatEdit* edit;
+    const char* text;
+    const char* message;  // nullptr: none
+  };
+  const char* alpha = "Alpha must be greater than 0 and less than 1.";
+  const Case cases[] = {
+      {f->EditAlpha, "1308", alpha},
+      {f->EditAlpha, "0", alpha},
+      {f->EditAlpha, "1", alpha},
+      {f->EditAlpha, "-0.5", alpha},
+      {f->EditAlpha, "-", "Alpha : '-' is not a valid floating point value."},
+      {f->EditAlpha, "0.0.5", "Alpha : '0.0.5' is not a valid floating point value."},
+      {f->EditAlpha, "", nullptr},
+      {f->EditPar0, "+", "Mean : '+' is not a valid floating point value."},
+      {f->EditPar0, "1i", "Mean : '1i' is not a valid floating point value."},
+      {f->EditPar1, "-1", "Variance must be greater than 0."},
+      {f->EditPar1, "0", "Variance must be greater than 0."},
+      {f->EditPar1, "--", "Variance : '--' is not a valid floating point value."},
+  };
+  for (const Case& c : cases) {
+    dialogs_->Errors.clear();
+    const QString before = c.edit->text();
+    c.edit->setText(c.text);
+    EXPECT_TRUE(dialogs_->Errors.empty()) << c.text;  // typing waits
+    emit c.edit->editingFinished();
+    EXPECT_EQ(before, c.edit->text()) << c.text;
+    const std::vector<QString> expected =
+        c.message ? std::vector<QString>{c.message} : std::vector<QString>{};
+    EXPECT_EQ(expected, dialogs_->Errors) << c.text;
+    EXPECT_EQ(0.05, comp_.Alpha()) << c.text;
+    EXPECT_EQ(2, comp_.Mean()) << c.text;
+    EXPECT_EQ(0.5, comp_.Sigma()) << c.text;
+  }
+  // A large mean is a mean.
+  f->EditPar0->setText("1308");
+  emit f->EditPar0->editingFinished();
+  EXPECT_EQ(1308, comp_.Mean());
+  f->EditPar1->setText("1e-3");
+  emit f->EditPar1->editingFinished();
+  EXPECT_EQ(1e-3, comp_.Sigma());
 }
 
 TEST_F(HypEditor, LiveHidesRecalculate) {
@@ -454,6 +515,51 @@ TEST_F(MLREditor, AlphaShownRoundedStaysAsItWas) {
   f->EditAlpha->setText("0.1");
   EXPECT_EQ(0.1, comp_.Alpha());
   EXPECT_NEAR(90, f->ConfPercent(), 1e-12);
+}
+
+TEST_F(MLREditor, AlphaOutOfRangeOrNoNumberIsReportedWhenEditingFinishes) {
+  FourPointLine();
+  comp_.SetAlpha(0.05);
+  TMulLinRegressEditor* f = Open();
+  for (const auto& [text, message] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"1308", "Alpha must be greater than 0 and less than 1."},
+           {"-1", "Alpha must be greater than 0 and less than 1."},
+           {"-", "Alpha : '-' is not a valid floating point value."}}) {
+    dialogs_->Errors.clear();
+    f->EditAlpha->setText(text);
+    emit f->EditAlpha->editingFinished();
+    EXPECT_EQ("0.05", f->EditAlpha->text()) << text;
+    EXPECT_EQ(0.05, comp_.Alpha()) << text;
+    EXPECT_NEAR(95, f->ConfPercent(), 1e-12) << text;
+    EXPECT_EQ(std::vector<QString>{message}, dialogs_->Errors) << text;
+  }
+}
+
+// "Use weights" on data without weights gives weights of 0, which would
+// leave every result undefined: Recalculate says so and computes nothing.
+TEST_F(MLREditor, UseWeightsNeedsWeightsThatWeigh) {
+  FourPointLine();
+  TMulLinRegressEditor* f = Open();
+  f->chkUseWeights->click();
+  ASSERT_TRUE(comp_.UseWeights());
+  ASSERT_EQ(4, comp_.Weights().Length());
+  f->ButtonRecalc->click();
+  const std::vector<QString> message{
+      "Weights must be at least 0, and not all 0, while \"Use weights\" is checked."};
+  EXPECT_EQ(message, dialogs_->Errors);
+  EXPECT_EQ(0, comp_.RegressResult().B().Length());
+  dialogs_->Errors.clear();
+  f->StringGridW->SetCells(1, 1, "1");
+  f->StringGridW->SetCells(1, 2, "-1");
+  f->ButtonRecalc->click();
+  EXPECT_EQ(message, dialogs_->Errors);
+  dialogs_->Errors.clear();
+  for (int r = 1; r <= 4; ++r) f->StringGridW->SetCells(1, r, "1");
+  f->ButtonRecalc->click();
+  EXPECT_TRUE(dialogs_->Errors.empty());
+  ASSERT_EQ(2, comp_.RegressResult().B().Length());
+  // Equal weights give the unweighted fit: slope Sxy / Sxx = 9.7 / 5.
+  EXPECT_NEAR(1.94, comp_.RegressResult().B()[1], 1e-12);
 }
 
 TEST_F(MLREditor, ResizeKeepsTheOverlappingBlock) {
