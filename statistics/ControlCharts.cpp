@@ -11,12 +11,40 @@ namespace orb {
 
 namespace {
 
-double TwoSidedZ(double Confidence) { return NormalCDFInv(0.5 + Confidence / 2); }
-double OneSidedZ(double Confidence) { return NormalCDFInv(Confidence); }
+// A confidence of 0 or below (or 1 and above) has no z: the quantile of the
+// two-sided form would be finite and the limits swapped or collapsed, so the
+// domain is checked rather than left to the quantile.
+bool IsFraction(double X) { return X > 0 && X < 1; }
+double TwoSidedZ(double Confidence) {
+  return IsFraction(Confidence) ? NormalCDFInv(0.5 + Confidence / 2) : NaN;
+}
+double OneSidedZ(double Confidence) {
+  return IsFraction(Confidence) ? NormalCDFInv(Confidence) : NaN;
+}
 
 void SetLimits(double CL, double H, double& UCL, double& LCL) {
   UCL = CL + H;
   LCL = CL - H;
+}
+
+// No data, or data outside the chart's domain, have no centre line and no
+// limits; a chart drawn at 0 (the mean of nothing) would look like a process.
+void NoChart(double& CL, double& UCL, double& LCL) { CL = UCL = LCL = NaN; }
+
+// Counts of defectives or defects are >= 0, and defectives of one sample at
+// most its size (Cap); NaN fails both.
+bool CountsWithin(const TVec& Counts, double Cap) {
+  for (double v : Counts.Values())
+    if (!(v >= 0 && v <= Cap)) return false;
+  return Counts.Length() > 0;
+}
+
+// The limits of an attribute chart, or none when the counts or the sample
+// size lie outside the chart's domain.
+void AttributeLimits(const TVec& Counts, double Cap, double SampleSize, double H, double& CL,
+                     double& UCL, double& LCL) {
+  if (!(SampleSize >= 1) || !CountsWithin(Counts, Cap)) return NoChart(CL, UCL, LCL);
+  SetLimits(CL, H, UCL, LCL);
 }
 
 // The mean of the row standard deviations: the within-subgroup spread that
@@ -36,18 +64,33 @@ double Rates(const TVec& Counts, double Divisor, TVec& DrawVec) {
   return DrawVec.Mean();
 }
 
-// DrawVec := the EWMA of the row means, started at their mean; returns that
-// mean, the centre line.
+// A weight outside (0, 1] makes the recursion no moving average (0 never
+// leaves the centre line, above 1 it overshoots and diverges from 2 on).
+bool IsEwmaWeight(double Lambda) { return Lambda > 0 && Lambda <= 1; }
+
+// DrawVec := the EWMA of the row means, started at their mean (NaN for a
+// weight outside (0, 1]); returns that mean, the centre line, NaN for no
+// data.
 double EwmaOfRowMeans(const TQrm& Data, TVec& DrawVec, double Lambda) {
   CachedVec x;
   Data.MeanRows(*x);
-  const double cl = x->Mean();
+  const double cl = Data.ElementCount() == 0 ? NaN : x->Mean();
   DrawVec.Size(x->Length(), false);
-  double z = cl;
   const std::span<const double> xs = x->Values();
   const std::span<double> out = DrawVec.Values();
+  if (!IsEwmaWeight(Lambda)) {
+    std::fill(out.begin(), out.end(), NaN);
+    return cl;
+  }
+  double z = cl;
   for (std::size_t i = 0; i < xs.size(); ++i) out[i] = z = Lambda * xs[i] + (1 - Lambda) * z;
   return cl;
+}
+
+// Whether the EWMA limits exist: data, a weight in (0, 1] and a confidence
+// with a z. Subgroups of one value then give infinite limits.
+bool HasEwmaLimits(const TQrm& Data, double Lambda, double Confidence) {
+  return Data.ElementCount() > 0 && IsEwmaWeight(Lambda) && IsFraction(Confidence);
 }
 
 // The process deviation the EWMA limits scale, with the one-sided z folded in.
@@ -92,6 +135,7 @@ void XChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LC
   const int n = Data.Cols();
   const double s = MeanRowStdDev(Data);
   Data.MeanRows(DrawVec);
+  if (Data.ElementCount() == 0) return NoChart(CL, UCL, LCL);
   CL = DrawVec.Mean();
   SetLimits(CL, TwoSidedZ(Confidence) * s / (std::sqrt(static_cast<double>(n)) * C4(n)), UCL, LCL);
 }
@@ -99,15 +143,20 @@ void XChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LC
 void SChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
   StdRows(Data, DrawVec);
+  if (Data.ElementCount() == 0) return NoChart(CL, UCL, LCL);
   CL = DrawVec.Mean();
   const double c4 = C4(Data.Cols());
-  SetLimits(CL, TwoSidedZ(Confidence) * CL * std::sqrt(1 - c4 * c4) / c4, UCL, LCL);
-  if (!(LCL >= 0)) LCL = 0;
+  const double z = TwoSidedZ(Confidence);
+  SetLimits(CL, z * CL * std::sqrt(1 - c4 * c4) / c4, UCL, LCL);
+  // The clamp is for a spread too small for a lower limit, not for a
+  // confidence without a z.
+  if (!(LCL >= 0) && !std::isnan(z)) LCL = 0;
 }
 
 void RChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
   RangeRows(Data, DrawVec);
+  if (Data.ElementCount() == 0) return NoChart(CL, UCL, LCL);
   CL = DrawVec.Mean();
   const double n = Data.Cols();
   const double spread = std::sqrt(n * std::log(2.0) / (std::log(n) * (n - 1)));
@@ -120,7 +169,7 @@ void PChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, doubl
             double Confidence) {
   const double n = SampleSize;
   CL = Rates(Counts, n, DrawVec);
-  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL * (1 - CL) / n), UCL, LCL);
+  AttributeLimits(Counts, n, n, OneSidedZ(Confidence) * std::sqrt(CL * (1 - CL) / n), CL, UCL, LCL);
 }
 
 void NPChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, double& UCL,
@@ -128,20 +177,20 @@ void NPChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, doub
   const double n = SampleSize;
   CL = Rates(Counts, 1, DrawVec);
   const double p = CL / n;
-  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(n * p * (1 - p)), UCL, LCL);
+  AttributeLimits(Counts, n, n, OneSidedZ(Confidence) * std::sqrt(n * p * (1 - p)), CL, UCL, LCL);
 }
 
 void UChart(const TVec& Counts, int SampleSize, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
   const double n = SampleSize;
   CL = Rates(Counts, n, DrawVec);
-  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL / n), UCL, LCL);
+  AttributeLimits(Counts, INF, n, OneSidedZ(Confidence) * std::sqrt(CL / n), CL, UCL, LCL);
 }
 
 void CChart(const TVec& Counts, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
   CL = Rates(Counts, 1, DrawVec);
-  SetLimits(CL, OneSidedZ(Confidence) * std::sqrt(CL), UCL, LCL);
+  AttributeLimits(Counts, INF, 1, OneSidedZ(Confidence) * std::sqrt(CL), CL, UCL, LCL);
 }
 
 // ---- EWMA
@@ -152,6 +201,7 @@ void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double&
   Rethrow("EWMAChart", [&] {
     CL = EwmaOfRowMeans(Data, DrawVec, Lambda);
     const int n = Data.Cols();
+    if (!HasEwmaLimits(Data, Lambda, Confidence)) return SetLimits(CL, NaN, UCL, LCL);
     if (n < 2) return SetLimits(CL, INF, UCL, LCL);
     const double sigma = EwmaSigma(Data, Confidence);
     SetLimits(CL, std::sqrt(Lambda / ((2 - Lambda) * n)) * sigma, UCL, LCL);
@@ -168,9 +218,10 @@ void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, TVec& UCL, TVec& LCL
     UCL.Size(rows, false);
     LCL.Size(rows, false);
     const std::span<double> up = UCL.Values(), low = LCL.Values();
-    if (n < 2) {
-      std::fill(up.begin(), up.end(), INF);
-      std::fill(low.begin(), low.end(), -INF);
+    const bool limits = HasEwmaLimits(Data, Lambda, Confidence);
+    if (!limits || n < 2) {
+      std::fill(up.begin(), up.end(), limits ? INF : NaN);
+      std::fill(low.begin(), low.end(), limits ? -INF : NaN);
       return;
     }
     const double scale = EwmaSigma(Data, Confidence) / std::sqrt(static_cast<double>(n));
@@ -189,8 +240,18 @@ void ProcessCapability(const TVec& Data, double& P, double& Cp, double LSL, doub
                        std::array<double, 2>& CpCI, std::array<double, 2>& CpkCI, double Alpha) {
   Cp = NaN;
   Cpk = NaN;
+  const int n = Data.Length();
   const double m = Data.Mean();
   const double s = Data.StdDev(m);
+  // Limits that bound no interval (NaN, LSL above USL, LSL = +INF or USL =
+  // -INF) or fewer than two values (no deviation) have no capability; the
+  // sum of the two tails would pass for a fraction up to 2. The intervals
+  // are left alone only where a one-sided limit leaves them so anyway.
+  if (!(LSL <= USL) || LSL == INF || USL == -INF || n < 2) {
+    P = NaN;
+    if (!std::isinf(LSL) && !std::isinf(USL)) CpCI = CpkCI = {NaN, NaN};
+    return;
+  }
   // The fraction above USL as the lower tail Phi((m - USL)/s), which keeps
   // its digits where 1 - Phi(USL) would cancel to nothing.
   const double above = NormalCDF(m, USL, s);
@@ -206,7 +267,12 @@ void ProcessCapability(const TVec& Data, double& P, double& Cp, double LSL, doub
   P = above + below;
   Cpk = std::min(USL - m, m - LSL) / (3 * s);
   Cp = (USL - LSL) / (6 * s);
-  const int n = Data.Length();
+  // A significance level outside (0, 1) would give swapped or one-sided
+  // quantiles that look like an interval.
+  if (!IsFraction(Alpha)) {
+    CpCI = CpkCI = {NaN, NaN};
+    return;
+  }
   const double nu = n - 1.0;
   CpCI[0] = Cp * std::sqrt(ChiSquareCDFInv(Alpha / 2, n - 1) / nu);
   CpCI[1] = Cp * std::sqrt(ChiSquareCDFInv(1 - Alpha / 2, n - 1) / nu);

@@ -10,10 +10,13 @@
 // Confidence/2), the attribute and EWMA charts the one-sided z1 =
 // NormalCDFInv(Confidence).
 //
-// The limit routines do not validate their inputs: a complex argument raises
-// what the vector and matrix operations raise, and out-of-domain values give
-// non-finite limits (a Confidence outside (0, 1) a NaN z, a subgroup size of
-// 1 NaN limits of the variables charts).
+// A complex argument raises what the vector and matrix operations raise.
+// Out-of-domain values give NaN, never a plausible limit: a Confidence
+// outside (0, 1) has no z and gives NaN limits (the centre line stays); no
+// data at all (no rows or no columns, no counts) gives NaN for CL, UCL and
+// LCL; so do counts below 0 (above SampleSize for the p and np charts) and a
+// SampleSize below 1, while DrawVec is still filled as described. A subgroup
+// size of 1 gives NaN limits of the variables charts.
 #pragma once
 
 #include <array>
@@ -37,7 +40,8 @@ double C4(int N);
 void XChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence);
 // DrawVec := the row standard deviations, CL := their mean s; UCL, LCL = CL
-// +- z2 s sqrt(1 - c4^2) / c4, a LCL that is not >= 0 (NaN included) set to 0.
+// +- z2 s sqrt(1 - c4^2) / c4, a LCL that is not >= 0 (NaN included) set to 0
+// unless the Confidence or the data have no limits at all.
 void SChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence);
 // DrawVec := the row ranges, CL := their mean R; UCL, LCL = CL +- z2 R/2
@@ -71,13 +75,16 @@ void CChart(const TVec& Counts, TVec& DrawVec, double& CL, double& UCL, double& 
 // row means x_i; CL := their mean. With sigma = s z1 / c4(n) (s the mean of
 // the row standard deviations) the asymptotic limits are CL +- sqrt(Lambda /
 // ((2 - Lambda) n)) sigma. Subgroups of one value give UCL = +INF and LCL =
-// -INF. Raises "EWMAChart: (Data.Complex)"; a failure inside is raised again
-// as "EWMAChart : " and its message.
+// -INF. A Lambda outside (0, 1] is no moving average: DrawVec is all NaN and
+// so are the limits; so are they for a Confidence outside (0, 1) or no data
+// (then CL is NaN too). Raises "EWMAChart: (Data.Complex)"; a failure inside
+// is raised again as "EWMAChart : " and its message.
 void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL, double Lambda,
                double Confidence);
 // The same with the exact limits of subgroup i (0-based): CL +- sqrt((1 - (1 -
 // Lambda)^(2i + 2)) Lambda / (2 - Lambda)) sigma / sqrt(n), one per row in
-// UCL and LCL (every one +-INF for subgroups of one value).
+// UCL and LCL (every one +-INF for subgroups of one value, NaN where the
+// asymptotic limits are NaN).
 void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, TVec& UCL, TVec& LCL, double Lambda,
                double Confidence);
 
@@ -91,6 +98,10 @@ void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, TVec& UCL, TVec& LCL
 // Cp sqrt(chi2(Alpha/2 or 1 - Alpha/2, n - 1) / (n - 1)) and CpkCI = Cpk +- z
 // sqrt(Cpk^2 / (2n - 6) (1 + 6/(n - 1)) + (n - 1)/(9n^2 - 1)) with z =
 // NormalCDFInv(1 - Alpha/2); that interval is infinite or NaN for n <= 3.
+// Limits that bound no interval (a NaN, LSL > USL, LSL = +INF, USL = -INF)
+// or fewer than two values give P = Cp = Cpk = NaN and NaN intervals (left
+// as they are where a limit is infinite); an Alpha outside (0, 1) gives NaN
+// intervals.
 void ProcessCapability(const TVec& Data, double& P, double& Cp, double LSL, double USL, double& Cpk,
                        std::array<double, 2>& CpCI, std::array<double, 2>& CpkCI, double Alpha);
 

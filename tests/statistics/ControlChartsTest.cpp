@@ -304,6 +304,153 @@ TEST(ControlCharts, EwmaErrors) {
   EXPECT_EQ(up->Length(), 0);
 }
 
+// ================================================== inputs outside the domain
+
+// Every chart kind on one data set, so that a table of bad inputs can run
+// them all: the variables and EWMA kinds on Data, the attribute kinds on
+// Counts of samples of SampleSize.
+struct ChartLimits {
+  double cl = -1, ucl = -1, lcl = -1;
+  std::vector<double> draw;
+};
+
+ChartLimits RunChart(char kind, const TQrm& data, const TVec& counts, int sampleSize,
+                     double confidence, double lambda = 0.3) {
+  ChartLimits r;
+  CachedVec draw, up, low;
+  switch (kind) {
+    case 'X':
+      XChart(data, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'S':
+      SChart(data, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'R':
+      RChart(data, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'P':
+      PChart(counts, sampleSize, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'N':
+      NPChart(counts, sampleSize, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'U':
+      UChart(counts, sampleSize, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'C':
+      CChart(counts, *draw, r.cl, r.ucl, r.lcl, confidence);
+      break;
+    case 'E':
+      EWMAChart(data, *draw, r.cl, r.ucl, r.lcl, lambda, confidence);
+      break;
+    case 'e': {
+      // The exact form: every limit of the vectors must agree, report the first.
+      EWMAChart(data, *draw, r.cl, *up, *low, lambda, confidence);
+      EXPECT_EQ(up->Length(), data.Rows());
+      r.ucl = up->Length() > 0 ? (*up)[0] : NaN;
+      r.lcl = low->Length() > 0 ? (*low)[0] : NaN;
+      for (int i = 0; i < up->Length(); ++i) {
+        EXPECT_EQ(std::isnan((*up)[i]), std::isnan(r.ucl)) << i;
+        EXPECT_EQ(std::isnan((*low)[i]), std::isnan(r.lcl)) << i;
+      }
+      break;
+    }
+  }
+  r.draw = Doubles(*draw);
+  return r;
+}
+
+constexpr const char* kAllKinds = "XSRPNUCEe";
+
+TEST(ControlCharts, NoDataHasNoCentreLineAndNoLimits) {
+  // The mean of nothing is not 0: a chart at CL = UCL = LCL = 0 would pass
+  // for a process.
+  TQrm noRows, noCols;
+  noRows.Size(0, 5, false);
+  noCols.Size(4, 0, false);
+  CachedVec noCounts;
+  for (const TQrm* data : {&noRows, &noCols}) {
+    for (const char* k = kAllKinds; *k; ++k) {
+      const ChartLimits r = RunChart(*k, *data, *noCounts, 100, 0.99);
+      EXPECT_TRUE(std::isnan(r.cl)) << *k << " " << data->Rows();
+      EXPECT_TRUE(std::isnan(r.ucl)) << *k << " " << data->Rows();
+      EXPECT_TRUE(std::isnan(r.lcl)) << *k << " " << data->Rows();
+    }
+  }
+}
+
+TEST_F(RingCharts, AConfidenceOutsideTheOpenUnitIntervalGivesNaNLimits) {
+  // 0 gave z2 = 0 (UCL = LCL = CL), -0.5 a negative z2 (swapped limits), 1
+  // infinite limits and the one-sided z1 of 0 swapped infinite ones. The
+  // centre line does not depend on the confidence and stays.
+  CachedVec counts;
+  counts->SetIt(false, {2, 4, 6});
+  for (double confidence : {0.0, -0.5, 1.0, 1.5, NaN}) {
+    for (const char* k = kAllKinds; *k; ++k) {
+      const ChartLimits r = RunChart(*k, data, *counts, 100, confidence);
+      EXPECT_TRUE(std::isfinite(r.cl)) << *k << " " << confidence;
+      EXPECT_TRUE(std::isnan(r.ucl)) << *k << " " << confidence;
+      EXPECT_TRUE(std::isnan(r.lcl)) << *k << " " << confidence;  // S: not clamped to 0
+    }
+  }
+}
+
+TEST(ControlCharts, CountsAndSampleSizesOutsideTheirDomainGiveNaN) {
+  // Counts are >= 0, defectives at most the sample size; a sample holds at
+  // least one unit. DrawVec keeps the quotients as specified.
+  const struct {
+    const char* kinds;
+    std::vector<double> counts;
+    int sampleSize;
+  } cases[] = {{"PNUC", {2, -4, 6}, 100},
+               {"PNUC", {2, 4, NaN}, 100},
+               {"PNU", {2, 4, 6}, 0},
+               {"PNU", {-2, -4, -6}, -100},
+               {"PN", {2, 140, 6}, 100}};
+  TQrm unused;
+  for (const auto& c : cases) {
+    CachedVec counts;
+    counts->SetIt(false, c.counts);
+    for (const char* k = c.kinds; *k; ++k) {
+      const ChartLimits r = RunChart(*k, unused, *counts, c.sampleSize, 0.99);
+      EXPECT_TRUE(std::isnan(r.cl)) << *k << " " << c.sampleSize;
+      EXPECT_TRUE(std::isnan(r.ucl)) << *k << " " << c.sampleSize;
+      EXPECT_TRUE(std::isnan(r.lcl)) << *k << " " << c.sampleSize;
+      EXPECT_EQ(r.draw.size(), c.counts.size()) << *k;
+    }
+  }
+  // Defects may outnumber the units of a sample; a sample may be all
+  // defectives.
+  CachedVec counts;
+  counts->SetIt(false, {2, 140, 0});
+  for (const char* k = "UC"; *k; ++k) {
+    const ChartLimits r = RunChart(*k, unused, *counts, 100, 0.99);
+    EXPECT_TRUE(std::isfinite(r.cl) && std::isfinite(r.ucl) && std::isfinite(r.lcl)) << *k;
+  }
+  counts->SetIt(false, {2, 100, 0});
+  for (const char* k = "PN"; *k; ++k) {
+    const ChartLimits r = RunChart(*k, unused, *counts, 100, 0.99);
+    EXPECT_TRUE(std::isfinite(r.cl) && std::isfinite(r.ucl) && std::isfinite(r.lcl)) << *k;
+  }
+}
+
+TEST_F(RingCharts, EwmaWeightOutsideZeroToOneGivesNoAverage) {
+  for (double lambda : {0.0, -0.3, 1.5, 2.0, NaN}) {
+    for (const char* k = "Ee"; *k; ++k) {
+      const ChartLimits r = RunChart(*k, data, TVec(), 0, 0.99, lambda);
+      EXPECT_REL(r.cl, 74.0022, 1e-15) << "CL";
+      ASSERT_EQ(r.draw.size(), 8u);
+      for (double z : r.draw) EXPECT_TRUE(std::isnan(z)) << *k << " " << lambda;
+      EXPECT_TRUE(std::isnan(r.ucl)) << *k << " " << lambda;
+      EXPECT_TRUE(std::isnan(r.lcl)) << *k << " " << lambda;
+    }
+  }
+  // Lambda 1 is the Shewhart chart of the row means.
+  const ChartLimits r = RunChart('E', data, TVec(), 0, 0.99, 1.0);
+  EXPECT_REL(r.draw[0], 74.0102, 1e-15);
+  EXPECT_TRUE(std::isfinite(r.ucl));
+}
+
 // ======================================================= process capability
 
 TEST(ProcessCapability, BothLimits) {
@@ -365,6 +512,56 @@ TEST(ProcessCapability, TooFewValuesGiveNaNNotAnError) {
     EXPECT_FALSE(std::isfinite(cp)) << values.size();
     EXPECT_FALSE(std::isfinite(cpCI[0])) << values.size();
     EXPECT_FALSE(std::isfinite(cpkCI[1])) << values.size();
+  }
+}
+
+TEST(ProcessCapability, LimitsThatBoundNoIntervalGiveNaN) {
+  // LSL 11 above USL 9 summed both tails to a "fraction" near 2; a NaN LSL
+  // left min(USL - m, NaN) = USL - m as Cpk.
+  CachedVec data;
+  data->SetIt(false, {9.5, 10, 10.5, 10.2, 9.8});
+  const struct {
+    double lsl, usl;
+    bool intervalsKept;
+  } cases[] = {{11, 9, false},    {NaN, 11, false}, {9, NaN, false},
+               {NaN, NaN, false}, {kInf, 11, true}, {9, -kInf, true}};
+  for (const auto& c : cases) {
+    double p = 0, cp = 0, cpk = 0;
+    std::array<double, 2> cpCI{7, 8}, cpkCI{9, 10};
+    ProcessCapability(*data, p, cp, c.lsl, c.usl, cpk, cpCI, cpkCI, 0.05);
+    EXPECT_TRUE(std::isnan(p)) << c.lsl << " " << c.usl;
+    EXPECT_TRUE(std::isnan(cp)) << c.lsl << " " << c.usl;
+    EXPECT_TRUE(std::isnan(cpk)) << c.lsl << " " << c.usl;
+    if (c.intervalsKept) {
+      EXPECT_EQ(cpCI, (std::array<double, 2>{7, 8}));
+    } else {
+      EXPECT_TRUE(std::isnan(cpCI[0]) && std::isnan(cpCI[1]) && std::isnan(cpkCI[0]) &&
+                  std::isnan(cpkCI[1]))
+          << c.lsl << " " << c.usl;
+    }
+  }
+  // Equal limits are a tolerance of width zero: everything lies outside.
+  double p, cp, cpk;
+  std::array<double, 2> cpCI{}, cpkCI{};
+  ProcessCapability(*data, p, cp, 10, 10, cpk, cpCI, cpkCI, 0.05);
+  EXPECT_DOUBLE_EQ(p, 1.0);
+  EXPECT_EQ(cp, 0.0);
+}
+
+TEST(ProcessCapability, NoDataAndAlphaOutsideTheUnitIntervalGiveNaN) {
+  CachedVec data;
+  double p = 0, cp = 0, cpk = 0;
+  std::array<double, 2> cpCI{}, cpkCI{};
+  ProcessCapability(*data, p, cp, 1, 9, cpk, cpCI, cpkCI, 0.05);
+  EXPECT_TRUE(std::isnan(p)) << "no data";
+  // Alpha 1.5 swapped the chi-square quantiles into a finite interval; the
+  // indices themselves do not depend on Alpha.
+  data->SetIt(false, kRings);
+  for (double alpha : {1.5, 1.0, 0.0, -0.2, NaN}) {
+    ProcessCapability(*data, p, cp, 73.98, 74.03, cpk, cpCI, cpkCI, alpha);
+    EXPECT_REL(cp, 0.74956537808448967, 1e-12) << alpha;
+    EXPECT_TRUE(std::isnan(cpCI[0]) && std::isnan(cpCI[1])) << alpha;
+    EXPECT_TRUE(std::isnan(cpkCI[0]) && std::isnan(cpkCI[1])) << alpha;
   }
 }
 
