@@ -39,6 +39,18 @@ struct TState {
         G(*static_cast<TVec*>(P[pcGrad])) {}
 };
 
+// F[i] := Model(Pars, X[i]) for i < n. A plain function is called as it
+// is, without the indirection of the std::function around it.
+void EvaluateModel(const TRegressFunction& Model, std::span<const double> Pars, const double* X,
+                   double* F, int n) {
+  if (const TRegressFunctionPtr* f = Model.target<TRegressFunctionPtr>()) {
+    const TRegressFunctionPtr model = *f;
+    for (int i = 0; i < n; ++i) F[i] = model(Pars, X[i]);
+    return;
+  }
+  for (int i = 0; i < n; ++i) F[i] = Model(Pars, X[i]);
+}
+
 // F := the model at every X; the result is sum w·(y - F)².
 double Objective(std::span<const double> Pars, std::span<const double>,
                  std::span<void* const> PConsts) {
@@ -46,7 +58,7 @@ double Objective(std::span<const double> Pars, std::span<const double>,
   const int n = s.Y.Length();
   const double* x = s.X.Values().data();
   double* f = s.F.Values().data();
-  for (int i = 0; i < n; ++i) f[i] = s.Model(Pars, x[i]);
+  EvaluateModel(s.Model, Pars, x, f, n);
   s.Residual.Sub(s.Y, s.F);
   const double* r = s.Residual.Values().data();
   if (!s.Weights) return kernels::DotProd(r, r, n);
@@ -103,7 +115,7 @@ class TBlockGradients {
       for (int j = 0; j < 6; ++j) {
         b_[std::size_t(k)] = bk + steps.t[j];
         double* v = values_[std::size_t(j)].data();
-        for (int i = 0; i < Rows; ++i) v[i] = s_.Model(pars, x[i]);
+        EvaluateModel(s_.Model, pars, x, v, Rows);
       }
       b_[std::size_t(k)] = bk;
       for (int i = 0; i < Rows; ++i) {
