@@ -24,6 +24,8 @@ QString Q(const std::string& S) { return QString::fromStdString(S); }
 
 }  // namespace
 
+TQrmFloatEdit* TQrmStepEditForm::Edit() const { return edit_; }
+
 TQrmStepEditForm::TQrmStepEditForm(TQrmFloatEdit& Edit)
     : QDialog(&Edit),
       GroupBox1(new QGroupBox("Number formating", this)),

@@ -40,7 +40,8 @@ class TQrmStepEditForm : public QDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
-  TQrmFloatEdit* Edit() const { return edit_; }
+  // Out of line: QPointer needs the complete TQrmFloatEdit.
+  TQrmFloatEdit* Edit() const;
 
   // The increment text applied to the edit; the edit's own text of the step
   // comes back into IncrementEdit when it differs (rounding, the zero rule).

@@ -12,6 +12,8 @@
 
 namespace orb {
 
+TChart* TChartToolBar::Chart() const { return chart_; }
+
 TChartToolBar::TChartToolBar(QWidget* parent, TChart* chart) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

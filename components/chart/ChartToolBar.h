@@ -18,7 +18,8 @@ class TChartToolBar : public QWidget {
  public:
   explicit TChartToolBar(QWidget* parent = nullptr, TChart* chart = nullptr);
 
-  TChart* Chart() const { return chart_; }
+  // Out of line: QPointer needs the complete TChart.
+  TChart* Chart() const;
   void SetChart(TChart* chart);
 
   QToolButton* ButtonNormal() const { return normal_; }
