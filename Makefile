@@ -1,6 +1,7 @@
 # make test   set up a fresh Debian machine, build, run every test
 # make demo   set up, build and start Tabulon
 # make asan   headless libraries and their tests under ASan + UBSan
+# make install-check  every installed header compiles alone, against the installed package
 # make bench  build and run the benchmarks
 # make bench-table  run peers_bench and write its table into bench/README.md
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test demo asan bench bench-table fuzz clean format format-check commit-check
+.PHONY: all deps build test install-check demo asan bench bench-table fuzz clean format format-check commit-check
 
 all: build
 
@@ -44,6 +45,9 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install-check: build
+	scripts/check-installed.sh $(BUILD)
 
 # Only what the program needs (its libraries and data files), so the window
 # comes as soon as they are built; `make test` builds the rest.
