@@ -26,7 +26,9 @@ int ReductionPoints(const TChartSeries& series, int length) {
 }
 
 // Writes the finite points straight into the series' lists, replacing what
-// it held: x = X[j] when X is given, else X0 + j·Dx.
+// it held: x = X[j] when X is given, else X0 + j·Dx. The points keep the
+// order of the vectors, so that a path or a loop is drawn as the caller
+// wrote it.
 void FillSeries(TChartSeries& series, const double* x, std::span<const double> y, double x0,
                 double dx) {
   std::vector<double>& xs = series.XValues().Values();
@@ -45,7 +47,7 @@ void FillSeries(TChartSeries& series, const double* x, std::span<const double> y
   ys.resize(i);
   series.XValues().SetModified(true);
   series.YValues().SetModified(true);
-  series.RefreshSeries();
+  series.RefreshSeriesAsWritten();
 }
 
 // The reusable chart window.
@@ -125,7 +127,11 @@ void DrawValues(const TVec& X, const TVec& Y, TChartSeries& Series, bool Fast) {
   if (X.Complex() || Y.Complex()) ERaise("X.Complex or Y.Complex");
   if (X.Length() != Y.Length()) ERaise("X.Length or Y.Length");
   ClearFPUExceptions();
-  const int points = Fast ? ReductionPoints(Series, Y.Length()) : 0;
+  // The buckets of the reduction are runs of X, so only a graph of X (X
+  // non-decreasing) can be reduced; a curve keeps all its points.
+  const std::span<const double> xs = X.Values();
+  const bool graph = std::is_sorted(xs.begin(), xs.end());
+  const int points = Fast && graph ? ReductionPoints(Series, Y.Length()) : 0;
   if (points > 0) {
     auto [ry, rx] = TakeVecs<2>();
     ry->DecimateXY(points, Y, rx.get(), &X, Y.Length(), 0);

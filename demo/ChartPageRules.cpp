@@ -60,6 +60,17 @@ QString ParetoPercentMark(double Y, double Scale) {
   return QString::fromStdString(FormatFloat("0.00", Y * Scale));
 }
 
+void CurveInXOrder(const TVec& X, const TVec& Y, TVec& SX, TVec& SY) {
+  if (X.Length() != Y.Length()) ERaise("X.Length or Y.Length");
+  TVec order;
+  SX.Copy(X);
+  SX.SortAscend(order);
+  SY.Size(Y.Length(), false);
+  const std::span<const double> y = Y.Values();
+  const std::span<const double> at = order.Values();
+  for (int i = 0; i < Y.Length(); ++i) SY.Values()[i] = y[static_cast<std::size_t>(at[i])];
+}
+
 int PlotSampleSize(const QString& Reply) {
   constexpr int kDefault = 100;
   int size = kDefault;

@@ -50,6 +50,13 @@ double ParetoCumulative(const TVec& Bars, TVec& Cumulative);
 // The mark of a cumulative point: Y times Scale, formatted "0.00".
 QString ParetoPercentMark(double Y, double Scale);
 
+// ---- curves
+
+// A fitted curve Y(X) drawn as a line over data whose X come in any order:
+// SX := X ascending and SY := the Y of each, so that the line runs from left
+// to right instead of zigzagging in the order of the observations.
+void CurveInXOrder(const TVec& X, const TVec& Y, TVec& SX, TVec& SY);
+
 // ---- probability plots
 
 // The most points a probability page generates: every point is sorted,

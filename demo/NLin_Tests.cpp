@@ -7,6 +7,7 @@
 
 #include "components/OrbanumTee.h"
 #include "demo/Application.h"
+#include "demo/ChartPageRules.h"
 #include "demo/FormStyle.h"
 #include "demo/WaitCursor.h"
 #include "numeric/NumberText.h"
@@ -347,7 +348,9 @@ void TfrmNonLinTest::Recalculate() {
   frmLogForm->AddLines(NonLinReportLines(p, nonLinReg_->OptMethod(), nonLinReg_->Iterations(),
                                          seconds, nonLinReg_->StopReason(),
                                          nonLinReg_->B().Values()));
-  DrawValues(nonLinReg_->X(), nonLinReg_->YCalc(), *Series2, false);
+  TVec x, fitted;
+  CurveInXOrder(nonLinReg_->X(), nonLinReg_->YCalc(), x, fitted);
+  DrawValues(x, fitted, *Series2, false);
 }
 
 }  // namespace orb

@@ -124,7 +124,9 @@ int TChartSeries::AddXY(double x, double y) {
   auto& xs = x_.Values();
   auto& ys = y_.Values();
   std::size_t at = xs.size();
-  if (x_.Order() == loAscending)
+  if (asWritten_) {
+    if (!xs.empty() && XLess(x, xs.back())) writtenAscending_ = false;
+  } else if (x_.Order() == loAscending)
     at = static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), x, XLess) - xs.begin());
   else if (x_.Order() == loDescending)
     at = static_cast<std::size_t>(
@@ -149,6 +151,7 @@ void TChartSeries::Clear() {
   x_.Values().clear();
   y_.Values().clear();
   dirty_ = false;
+  asWritten_ = false;
   InvalidateCaches();
   Repaint();
 }
@@ -182,6 +185,10 @@ void TChartSeries::SortByX() {
   const std::size_t n = std::min(xs.size(), ys.size());
   xs.resize(n);
   ys.resize(n);
+  if (asWritten_) {
+    writtenAscending_ = std::is_sorted(xs.begin(), xs.end(), XLess);
+    return;
+  }
   if (x_.Order() == loNone || n < 2) return;
   const bool ascending = x_.Order() == loAscending;
   auto less = [ascending](double a, double b) { return ascending ? XLess(a, b) : XLess(b, a); };
@@ -205,13 +212,18 @@ void TChartSeries::EnsureValid() {
   InvalidateCaches();
 }
 
-void TChartSeries::RefreshSeries() {
+void TChartSeries::Refresh(bool asWritten) {
+  asWritten_ = asWritten;
   dirty_ = true;
   EnsureValid();
   x_.SetModified(false);
   y_.SetModified(false);
   Repaint();
 }
+
+void TChartSeries::RefreshSeries() { Refresh(false); }
+
+void TChartSeries::RefreshSeriesAsWritten() { Refresh(true); }
 
 void TChartSeries::BeginUpdate() { ++updating_; }
 
@@ -284,7 +296,7 @@ void TChartSeries::VisibleRange(int& first, int& last) const {
   first = 0;
   last = n;
   const TChartAxis* h = GetHorizAxis();
-  if (!h || dirty_ || x_.Order() != loAscending || n < 64) return;
+  if (!h || dirty_ || !AscendingX() || n < 64) return;
   const auto& xs = x_.Values();
   const double lo = h->Minimum(), hi = h->Maximum();
   auto b = std::lower_bound(xs.begin(), xs.begin() + n, lo, XLess);

@@ -126,6 +126,11 @@ class TChartSeries : public QObject {
   // After direct writes into the value lists: restores the X order, drops
   // cached extents and repaints.
   void RefreshSeries();
+  // After direct writes that give the drawing order themselves (a path, a
+  // closed curve, a loop): the points stay in the order written, whatever X
+  // order the series keeps, until a write that asks for that order again
+  // (RefreshSeries, SetXY, SetY, Clear). Points added meanwhile go last.
+  void RefreshSeriesAsWritten();
   // Updates inside Begin/EndUpdate repaint once, at the outermost EndUpdate.
   void BeginUpdate();
   void EndUpdate();
@@ -206,9 +211,16 @@ class TChartSeries : public QObject {
   friend struct detail::ChartImpl;
   struct Extents;
   const Extents& CachedExtents() const;
-  // Sorts the points by X when the series keeps that order; clears dirty_.
+  // Sorts the points by X when the series keeps that order and its points
+  // are not kept as written; clears dirty_.
   void EnsureValid();
   void SortByX();
+  void Refresh(bool asWritten);
+  // Whether the points lie in ascending X order, which the bisections of
+  // VisibleRange need.
+  bool AscendingX() const {
+    return x_.Order() == loAscending && (!asWritten_ || writtenAscending_);
+  }
 
   TChart* chart_ = nullptr;
   QString title_;
@@ -222,6 +234,8 @@ class TChartSeries : public QObject {
   TChartValueList x_{loAscending};
   TChartValueList y_{loNone};
   bool dirty_ = false;
+  bool asWritten_ = false;
+  bool writtenAscending_ = false;
   int updating_ = 0;
   bool pendingRepaint_ = false;
   TGetMarkText onGetMarkText_;

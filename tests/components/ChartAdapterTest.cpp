@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <cmath>
+#include <numbers>
 
 #include "ChartTestSupport.h"
 #include "components/OrbanumTee.h"
@@ -106,6 +107,61 @@ TEST(DrawValues, FastReductionFollowsTheChartWidth) {
   y.Ramp(0, 1);
   DrawValues(y, *s, true);
   EXPECT_EQ(s->Count(), 8);
+}
+
+// A path keeps the order it is written in: a series that put the points in
+// X order would draw a different figure.
+TEST(DrawValues, KeepsTheWrittenOrder) {
+  TVec x, y;
+  x.SetIt(false, {3, 1, 2});
+  y.SetIt(false, {30, 10, 20});
+  TLineSeries s;
+  DrawValues(x, y, s, false);
+  EXPECT_EQ(s.XValues().Values(), (std::vector<double>{3, 1, 2}));
+  EXPECT_EQ(s.YValues().Values(), (std::vector<double>{30, 10, 20}));
+
+  // An open square "U" drawn in a chart: bottom, right side, top. Sorted by
+  // X it would become the left side, a diagonal and the right side.
+  TChart chart;
+  chart.resize(300, 300);
+  auto* u = new TLineSeries(&chart);
+  u->SetSeriesColor(Qt::red);
+  u->LinePen().SetWidth(3);
+  chart.AddSeries(u);
+  chart.BottomAxis().SetMinMax(-1, 3);
+  chart.LeftAxis().SetMinMax(-1, 2);
+  x.SetIt(false, {0, 2, 2, 0});
+  y.SetIt(false, {0, 0, 1, 1});
+  DrawValues(x, y, *u, false);
+  QImage img = testing::Render(chart);
+  auto redAt = [&](double vx, double vy) {
+    const int px = static_cast<int>(chart.BottomAxis().CalcPosValue(vx));
+    const int py = static_cast<int>(chart.LeftAxis().CalcPosValue(vy));
+    return testing::CountIf(img, QRect(px - 2, py - 2, 5, 5), testing::Reddish) > 0;
+  };
+  EXPECT_TRUE(redAt(1, 1));     // the top edge
+  EXPECT_TRUE(redAt(1, 0));     // the bottom edge
+  EXPECT_FALSE(redAt(0, 0.5));  // no left side
+  EXPECT_EQ(u->XValues().Values(), (std::vector<double>{0, 2, 2, 0}));
+
+  // The fast form on a narrow chart: a circle of 1000 points is no graph of
+  // X, so it is not reduced as one and keeps its order.
+  chart.resize(100, 100);
+  const int n = 1000;
+  x.Size(n, false);
+  y.Size(n, false);
+  for (int i = 0; i < n; ++i) {
+    x.Values()[i] = std::cos(2 * std::numbers::pi * i / n);
+    y.Values()[i] = std::sin(2 * std::numbers::pi * i / n);
+  }
+  DrawValues(x, y, *u, true);
+  ASSERT_EQ(u->Count(), n);
+  for (int i = 0; i < n; i += 97) EXPECT_EQ(u->XValues()[i], x.Values()[i]) << i;
+  // The Y-only form with a negative step runs from right to left.
+  y.SetIt(false, {1, 2, 3});
+  DrawValues(y, *u, false, 10, -1);
+  EXPECT_EQ(u->XValues().Values(), (std::vector<double>{10, 9, 8}));
+  EXPECT_EQ(u->YValues().Values(), (std::vector<double>{1, 2, 3}));
 }
 
 class DrawItTest : public ::testing::Test {

@@ -136,6 +136,19 @@ TEST(Pareto, NoDataGiveNoBars) {
   EXPECT_EQ(cumulative.Length(), 0);
 }
 
+// Observations in the order of a NIST file (Chwirut2 starts 0.5, 1, 1.75,
+// 3.75, 5.75, 0.875): the fitted curve is drawn from left to right.
+TEST(CurveInXOrder, PairsFollowTheirX) {
+  TVec x, y, sx, sy;
+  x.SetIt(false, {0.5, 1, 1.75, 3.75, 5.75, 0.875, 1});
+  y.SetIt(false, {5, 10, 17.5, 37.5, 57.5, 8.75, 10});
+  CurveInXOrder(x, y, sx, sy);
+  EXPECT_EQ(testing::Doubles(sx), (std::vector<double>{0.5, 0.875, 1, 1, 1.75, 3.75, 5.75}));
+  EXPECT_EQ(testing::Doubles(sy), (std::vector<double>{5, 8.75, 10, 10, 17.5, 37.5, 57.5}));
+  y.Size(3, false);
+  EXPECT_EQ(ErrorMessage([&] { CurveInXOrder(x, y, sx, sy); }), "X.Length or Y.Length");
+}
+
 // ------------------------------------------------------------ the data files
 
 // Indices of the points that the page marks.
