@@ -653,7 +653,7 @@ void Peer_LogitBinary(benchmark::State& state) {
 // constant term: the coefficients alone. The peer is LAPACK's dgels on the
 // same design [1 | A] laid out column-major once beforehand; since dgels
 // overwrites its matrix, each call starts with a copy of it (the least any
-// caller of it pays).
+// caller of it pays), timed in Peer and left out in Peer2.
 struct TLinData {
   std::vector<double> y, a, cm;  // a: n x 10 row-major; cm: [1 | A] column-major
   explicit TLinData(std::size_t n) : y(n), a(10 * n), cm(11 * n) {
@@ -687,7 +687,9 @@ void Ours_MulLinCoefficients(benchmark::State& state) {
   }
   Finish(state, n);
 }
-void Peer_MulLinCoefficients(benchmark::State& state) {
+// CopyTimed false: the copies that restore dgels' input are left out of the
+// time, which leaves the factorization and the solve alone.
+void DgelsCoefficients(benchmark::State& state, bool CopyTimed) {
   const std::size_t n = N(state);
   const TLinData d(n);
   const int m = static_cast<int>(n), k = 11, one = 1;
@@ -698,14 +700,18 @@ void Peer_MulLinCoefficients(benchmark::State& state) {
   lwork = static_cast<int>(query);
   std::vector<double> work(static_cast<std::size_t>(lwork));
   for (auto _ : state) {
+    if (!CopyTimed) state.PauseTiming();
     std::copy(d.cm.begin(), d.cm.end(), w.begin());
     std::copy(d.y.begin(), d.y.end(), rhs.begin());
+    if (!CopyTimed) state.ResumeTiming();
     LAPACK_dgels("N", &m, &k, &one, w.data(), &m, rhs.data(), &m, work.data(), &lwork, &info);
     benchmark::DoNotOptimize(rhs.data());
   }
   if (info != 0) std::abort();
-  Finish(state, n, "LAPACK dgels");
+  Finish(state, n, CopyTimed ? "LAPACK dgels" : "LAPACK dgels, copy untimed");
 }
+void Peer_MulLinCoefficients(benchmark::State& s) { DgelsCoefficients(s, true); }
+void Peer2_MulLinCoefficients(benchmark::State& s) { DgelsCoefficients(s, false); }
 
 // Both sides of one operation at the sizes given. CPU time is what compares
 // on a shared machine: the wall time includes the waits for a core.
@@ -743,6 +749,7 @@ ORB_PAIR(NLinDecayNumeric, Arg(1000)->Arg(10000)->Arg(100000));
 ORB_PAIR(NLinDecayAnalytic, Arg(1000)->Arg(10000)->Arg(100000));
 ORB_PAIR(LogitBinary, Arg(100000)->Arg(1000000));
 ORB_PAIR(MulLinCoefficients, Arg(1000000));
+BENCHMARK(Peer2_MulLinCoefficients)->Name("Peer2/MulLinCoefficients")->Arg(1000000);
 
 }  // namespace
 
