@@ -75,22 +75,16 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
     ones->SetVal(1.0);
     X = ones.get();
   }
-  CachedVec muTemp;
-  TVec& mu = YCalc ? *YCalc : *muTemp;
-  auto [eta, ylo, nyhi, w, z] = TakeVecs<5>();
+  auto [eta, w, z] = TakeVecs<3>();
   CachedQrm v;
   detail::TLinFitWork fit;  // kept over the iterations
-  for (TVec* t : {eta.get(), ylo.get(), nyhi.get(), w.get(), z.get()}) t->Size(n, false);
+  for (TVec* t : {eta.get(), w.get(), z.get()}) t->Size(n, false);
   const double* y = Y.Values().data();
   const double* nn = N.Values().data();
   double* e = eta->Values().data();
-  double* lo = ylo->Values().data();
-  double* hi = nyhi->Values().data();
-  for (int i = 0; i < n; ++i) {
-    e[i] = std::log((y[i] + 0.5) / (nn[i] - y[i] + 0.5)) - Offset;
-    lo[i] = y[i] == 0 ? 0.5 : y[i];
-    hi[i] = nn[i] - (y[i] == nn[i] ? nn[i] - 0.5 : y[i]);  // n - y_hi
-  }
+  for (int i = 0; i < n; ++i) e[i] = (y[i] + 0.5) / (nn[i] - y[i] + 0.5);
+  kernels::Ln(e, e, n);
+  for (int i = 0; i < n; ++i) e[i] -= Offset;
   double dev = 1e6, devOld = 1e6 + 1;
   int it = 0;
   TOptStopReason reason = srConverged;
@@ -100,17 +94,19 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
       break;
     }
     ++it;
-    mu.Size(n, false);
-    double* m = mu.Values().data();
+    if (YCalc) YCalc->Size(n, false);
+    double* mu = YCalc ? YCalc->Values().data() : nullptr;
     double* wv = w->Values().data();
     double* zv = z->Values().data();
     // n - μ as n·logistic(-t) keeps its digits where μ is close to n. The
     // exponentials and logarithms of a block of points run through the
     // vector kernels; a logarithm a zero count does not use is taken of 1.
     // The terms of a block add up compensated, the blocks in long double.
+    // The clamped counts for the deviance are y_lo = y with 0 replaced by 0.5
+    // and y_hi = y with n replaced by n - 0.5.
     long double sum = 0;
     constexpr int kBlock = 512;
-    std::array<double, kBlock> ex, l1, l2;
+    std::array<double, kBlock> ex, l1, l2, m;
     for (int i0 = 0; i0 < n; i0 += kBlock) {
       const int len = std::min(kBlock, n - i0);
       for (int k = 0; k < len; ++k) ex[k] = -std::fabs(e[i0 + k] + Offset);
@@ -120,13 +116,16 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
         const double t = e[i] + Offset;
         double p, q;
         Logistic(t, ex[k], p, q);
-        m[i] = nn[i] * p;
+        m[k] = nn[i] * p;
         const double rest = nn[i] * q;
-        l1[k] = y[i] != 0 ? lo[i] / m[i] : 1.0;
-        l2[k] = nn[i] - y[i] != 0 ? hi[i] / rest : 1.0;
+        const double lo = y[i] == 0 ? 0.5 : y[i];
+        const double hi = nn[i] - (y[i] == nn[i] ? nn[i] - 0.5 : y[i]);  // n - y_hi
+        l1[k] = y[i] != 0 ? lo / m[k] : 1.0;
+        l2[k] = nn[i] - y[i] != 0 ? hi / rest : 1.0;
         wv[i] = nn[i] * p * q;
-        zv[i] = e[i] + DivThresh(y[i] - m[i], wv[i]);
+        zv[i] = e[i] + DivThresh(y[i] - m[k], wv[i]);
       }
+      if (mu) std::copy_n(m.data(), len, mu + i0);
       kernels::Ln(l1.data(), l1.data(), len);
       kernels::Ln(l2.data(), l2.data(), len);
       for (int k = 0; k < len; ++k) {
