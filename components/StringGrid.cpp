@@ -8,6 +8,8 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 
+#include "numeric/NumberText.h"
+
 namespace orb {
 
 namespace {
@@ -52,7 +54,7 @@ class TStringGridModel final : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
-        return ToQ(g_.cells_[g_.Index(col, row)]);
+        return ToQ(g_.Cells(col, row));
       case Qt::BackgroundRole:
         if (g_.IsFixed(col, row)) return g_.palette().button();
         return {};
@@ -69,7 +71,7 @@ class TStringGridModel final : public QAbstractTableModel {
     const int col = index.column() + g_.HeaderCols(), row = index.row() + g_.HeaderRows();
     if (!g_.editing_ || g_.IsFixed(col, row)) return false;
     const QString text = value.toString();
-    g_.cells_[g_.Index(col, row)] = text.toStdString();
+    g_.Store(col, row, text.toStdString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     emit g_.CellEdited(col, row, text);
     return true;
@@ -125,15 +127,16 @@ void TStringGrid::Reshape(int Cols, int Rows, int FixedCols, int FixedRows) {
   Rows = std::max(Rows, 0);
   model_->BeginReshape();
   if (Cols != cols_ || Rows != rows_) {
-    std::vector<std::string> cells(static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows));
-    for (int r = 0; r < std::min(Rows, rows_); ++r)
-      for (int c = 0; c < std::min(Cols, cols_); ++c)
-        cells[static_cast<std::size_t>(r) * Cols + c] = std::move(cells_[Index(c, r)]);
-    cells_ = std::move(cells);
+    // A cell that leaves the grid loses its text and size.
+    if (Cols < cols_ || Rows < rows_) {
+      std::erase_if(cells_, [&](const auto& cell) {
+        return int(cell.first >> 32) >= Rows || int(cell.first & 0xffffffffu) >= Cols;
+      });
+      std::erase_if(rowHeights_, [&](const auto& row) { return row.first >= Rows; });
+    }
     cols_ = Cols;
     rows_ = Rows;
     colWidths_.resize(static_cast<std::size_t>(Cols), -1);
-    rowHeights_.resize(static_cast<std::size_t>(Rows), -1);
   }
   fixedCols_ = std::clamp(FixedCols, 0, std::max(cols_ - 1, 0));
   fixedRows_ = std::clamp(FixedRows, 0, std::max(rows_ - 1, 0));
@@ -153,8 +156,7 @@ void TStringGrid::ApplySizes() {
   // rows set apart need a size of their own.
   for (int c = 0; c < cols_; ++c)
     if (colWidths_[static_cast<std::size_t>(c)] >= 0) ApplyColWidth(c);
-  for (int r = 0; r < rows_; ++r)
-    if (rowHeights_[static_cast<std::size_t>(r)] >= 0) ApplyRowHeight(r);
+  for (const auto& [r, h] : rowHeights_) ApplyRowHeight(r);
   if (HeaderCols()) ApplyColWidth(0);
   if (HeaderRows()) ApplyRowHeight(0);
 }
@@ -187,15 +189,83 @@ void TStringGrid::SetFixedRows(int Value) {
 }
 
 std::string TStringGrid::Cells(int Col, int Row) const {
-  return Inside(Col, Row) ? cells_[Index(Col, Row)] : std::string();
+  if (!Inside(Col, Row)) return {};
+  if (const auto it = cells_.find(Key(Col, Row)); it != cells_.end()) return it->second;
+  return InValues(Col, Row) != 0 ? ValuesText(Col, Row) : std::string();
 }
 
 void TStringGrid::SetCells(int Col, int Row, const std::string& Text) {
-  if (!Inside(Col, Row)) return;
-  std::string& cell = cells_[Index(Col, Row)];
-  if (cell == Text) return;
-  cell = Text;
+  if (!Inside(Col, Row) || Cells(Col, Row) == Text) return;
+  Store(Col, Row, Text);
   Changed(Col, Row);
+}
+
+void TStringGrid::Store(int Col, int Row, const std::string& Text) {
+  const std::uint64_t key = Key(Col, Row);
+  // Only a text that differs from what the cell shows by itself is held.
+  const bool own = InValues(Col, Row) != 0 ? Text != ValuesText(Col, Row) : !Text.empty();
+  if (own)
+    cells_[key] = Text;
+  else
+    cells_.erase(key);
+}
+
+int TStringGrid::InValues(int Col, int Row) const {
+  const TGridValues& v = values_;
+  const int h = v.Headers ? 1 : 0;
+  const std::int64_t cols = std::int64_t(v.Cols) * (v.Complex ? 2 : 1);
+  if (Col < v.Col || Row < v.Row || Col - v.Col >= cols + h || Row - v.Row >= v.Rows + h) return 0;
+  if (h == 0) return 2;
+  if (Col == v.Col && Row == v.Row) return 0;  // the corner is no part of them
+  return Col == v.Col || Row == v.Row ? 1 : 2;
+}
+
+std::string TStringGrid::ValuesText(int Col, int Row) const {
+  const TGridValues& v = values_;
+  const int h = v.Headers ? 1 : 0;
+  const int c = Col - v.Col - h, r = Row - v.Row - h;
+  if (c < 0) return FormatSample("0", r);  // row numbers
+  if (r < 0) {
+    if (!v.Complex) return FormatSample("0", c);
+    return FormatSample(c % 2 == 0 ? "0-Re" : "0-Im", c / 2);
+  }
+  const std::size_t k =
+      static_cast<std::size_t>(r) * static_cast<std::size_t>(v.Cols) * (v.Complex ? 2u : 1u) +
+      static_cast<std::size_t>(c);
+  return k < v.Values.size() ? FormatSample(v.Format, v.Values[k]) : std::string();
+}
+
+void TStringGrid::ShowValues(TGridValues Values) {
+  values_ = std::move(Values);
+  values_.Rows = std::max(values_.Rows, 0);
+  values_.Cols = std::max(values_.Cols, 0);
+  std::erase_if(cells_, [this](const auto& cell) {
+    return InValues(int(cell.first & 0xffffffffu), int(cell.first >> 32)) != 0;
+  });
+  model_->BeginReshape();
+  model_->EndReshape();
+  if (corner_) corner_->update();
+}
+
+bool TStringGrid::ShownValue(int Col, int Row, double& Value) const {
+  if (!Inside(Col, Row) || InValues(Col, Row) != 2 || cells_.contains(Key(Col, Row))) return false;
+  const TGridValues& v = values_;
+  const int h = v.Headers ? 1 : 0;
+  const std::size_t k = static_cast<std::size_t>(Row - v.Row - h) *
+                            static_cast<std::size_t>(v.Cols) * (v.Complex ? 2u : 1u) +
+                        static_cast<std::size_t>(Col - v.Col - h);
+  if (k >= v.Values.size()) return false;
+  Value = v.Values[k];
+  return true;
+}
+
+std::vector<std::pair<int, int>> TStringGrid::ChangedValueCells() const {
+  std::vector<std::pair<int, int>> changed;
+  for (const auto& cell : cells_) {
+    const int col = int(cell.first & 0xffffffffu), row = int(cell.first >> 32);
+    if (InValues(col, row) == 2) changed.emplace_back(col, row);
+  }
+  return changed;
 }
 
 void TStringGrid::Changed(int Col, int Row) {
@@ -238,12 +308,9 @@ void TStringGrid::SetDefaultColWidth(int Value) {
 void TStringGrid::SetDefaultRowHeight(int Value) {
   defaultRowHeight_ = std::max(Value, 1);
   verticalHeader()->setDefaultSectionSize(defaultRowHeight_ + kGridLine);
-  for (int r = 0; r < rows_; ++r) {
-    int& h = rowHeights_[static_cast<std::size_t>(r)];
-    if (h < 0) continue;
-    h = -1;
-    ApplyRowHeight(r);
-  }
+  const std::unordered_map<int, int> own = std::move(rowHeights_);
+  rowHeights_.clear();
+  for (const auto& [r, h] : own) ApplyRowHeight(r);
   if (HeaderRows()) ApplyRowHeight(0);
 }
 
@@ -261,13 +328,13 @@ void TStringGrid::SetColWidths(int Col, int Value) {
 
 int TStringGrid::RowHeights(int Row) const {
   if (Row < 0 || Row >= rows_) return 0;
-  const int h = rowHeights_[static_cast<std::size_t>(Row)];
-  return h >= 0 ? h : defaultRowHeight_;
+  const auto it = rowHeights_.find(Row);
+  return it != rowHeights_.end() ? it->second : defaultRowHeight_;
 }
 
 void TStringGrid::SetRowHeights(int Row, int Value) {
   if (Row < 0 || Row >= rows_) return;
-  rowHeights_[static_cast<std::size_t>(Row)] = std::max(Value, 0);
+  rowHeights_[Row] = std::max(Value, 0);
   ApplyRowHeight(Row);
 }
 

@@ -11,7 +11,10 @@
 #pragma once
 
 #include <QTableView>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "numeric/CellGrid.h"
@@ -21,6 +24,23 @@ class QAbstractButton;
 namespace orb {
 
 class TStringGridModel;
+
+// Numbers a grid shows without holding their texts: Rows x Cols elements in
+// row-major order (a complex element is two doubles and takes two cells),
+// the top-left element in cell (Col + 1, Row + 1) with Headers (the row
+// numbers in column Col, the column numbers, or "<n>-Re" and "<n>-Im", in
+// row Col), in cell (Col, Row) without. The cells read as ValuesToGrid would
+// have written them with Format.
+struct TGridValues {
+  int Col = 0;
+  int Row = 0;
+  int Rows = 0;
+  int Cols = 0;
+  bool Complex = false;
+  bool Headers = false;
+  std::string Format;
+  std::vector<double> Values;
+};
 
 class TStringGrid : public QTableView, public TCellGrid {
   Q_OBJECT
@@ -41,6 +61,19 @@ class TStringGrid : public QTableView, public TCellGrid {
   void SetRowCount(int Value) override;
   std::string Cells(int Col, int Row) const override;
   void SetCells(int Col, int Row, const std::string& Text) override;
+  // Shows Values in place of whatever the cells they cover held; the grid
+  // formats a cell when it is shown or read, so a million values cost their
+  // doubles and no text. Cells written later (by SetCells or the user) keep
+  // their own text, until the next ShowValues; a text equal to the one the
+  // cell shows is no change. The counts are not changed.
+  void ShowValues(TGridValues Values);
+  // Whether (Col, Row) shows an element of the values unchanged, and its
+  // double.
+  bool ShownValue(int Col, int Row, double& Value) const;
+  // The value cells, inside the grid, that hold a text of their own, in no
+  // particular order.
+  std::vector<std::pair<int, int>> ChangedValueCells() const;
+  const TGridValues& Values() const { return values_; }
   int DefaultColWidth() const override { return defaultColWidth_; }
   int DefaultRowHeight() const override { return defaultRowHeight_; }
   // The outer size the grid asks its layout for (and takes when it has none).
@@ -86,10 +119,15 @@ class TStringGrid : public QTableView, public TCellGrid {
  private:
   friend class TStringGridModel;
   bool Inside(int Col, int Row) const { return Col >= 0 && Row >= 0 && Col < cols_ && Row < rows_; }
-  std::size_t Index(int Col, int Row) const {
-    return static_cast<std::size_t>(Row) * static_cast<std::size_t>(cols_) +
-           static_cast<std::size_t>(Col);
+  static std::uint64_t Key(int Col, int Row) {
+    return (std::uint64_t(std::uint32_t(Row)) << 32) | std::uint32_t(Col);
   }
+  // The block of values holding cell (Col, Row): 0 not in it, 1 a header,
+  // 2 a value.
+  int InValues(int Col, int Row) const;
+  // Text as the cell's own, or none when it is what the cell shows anyway.
+  void Store(int Col, int Row, const std::string& Text);
+  std::string ValuesText(int Col, int Row) const;
   // The fixed row and column shown as headers (0 or 1 each).
   int HeaderRows() const { return fixedRows_ > 0 ? 1 : 0; }
   int HeaderCols() const { return fixedCols_ > 0 ? 1 : 0; }
@@ -106,9 +144,12 @@ class TStringGrid : public QTableView, public TCellGrid {
 
   TStringGridModel* model_;
   QAbstractButton* corner_ = nullptr;
-  std::vector<std::string> cells_;  // row-major, cols_ x rows_
-  std::vector<int> colWidths_;      // -1: the default
-  std::vector<int> rowHeights_;
+  // The texts of the cells that hold one; the others read "" or, inside
+  // values_, the value's text.
+  std::unordered_map<std::uint64_t, std::string> cells_;
+  TGridValues values_;
+  std::vector<int> colWidths_;               // -1: the default
+  std::unordered_map<int, int> rowHeights_;  // the rows of a height of their own
   int cols_ = 0;
   int rows_ = 0;
   int fixedCols_ = 0;

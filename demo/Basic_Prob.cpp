@@ -6,11 +6,11 @@
 #include "components/Colors.h"
 #include "components/ModalDialogs.h"
 #include "components/OrbanumTee.h"
+#include "components/WaitCursor.h"
 #include "components/chart/ChartEditor.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
 #include "demo/ChartStyle.h"
-#include "demo/WaitCursor.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
 

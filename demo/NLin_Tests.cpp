@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "components/OrbanumTee.h"
+#include "components/WaitCursor.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
 #include "demo/FormStyle.h"
-#include "demo/WaitCursor.h"
 #include "numeric/NumberText.h"
 #include "statcomponents/StatTools.h"
 

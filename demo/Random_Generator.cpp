@@ -7,11 +7,11 @@
 
 #include "components/Colors.h"
 #include "components/OrbanumTee.h"
+#include "components/WaitCursor.h"
 #include "demo/Application.h"
 #include "demo/ChartStyle.h"
 #include "demo/FormStyle.h"
 #include "demo/RandomFitRules.h"
-#include "demo/WaitCursor.h"
 #include "numeric/Orbanum.h"
 #include "statistics/Descriptive.h"
 

@@ -17,6 +17,7 @@
 #include "components/QrmComCtrls.h"
 #include "components/QrmParametersEdit.h"
 #include "components/StringGrid.h"
+#include "components/WaitCursor.h"
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
 
@@ -35,25 +36,39 @@ bool IsNumberCell(const std::string& Text) {
   }
 }
 
+// Where a cell stands, by the labels the grid shows: "row 2, column 0".
+std::string CellPlace(const TCellGrid& Grid, int Col, int Row, bool WithColumn) {
+  std::string where =
+      "row " + (Grid.Cells(0, Row).empty() ? std::to_string(Row - 1) : Grid.Cells(0, Row));
+  if (WithColumn)
+    where +=
+        ", column " + (Grid.Cells(Col, 0).empty() ? std::to_string(Col - 1) : Grid.Cells(Col, 0));
+  return where;
+}
+
+[[noreturn]] void RaiseNoNumber(const TCellGrid& Grid, int Col, int Row, bool WithColumn,
+                                const std::string& What) {
+  ERaise(What + " : the cell \"" + Grid.Cells(Col, Row) + "\" in " +
+         CellPlace(Grid, Col, Row, WithColumn) + " is not a number");
+}
+
 // Raises for the first cell of Cols x Rows (from the first cell after the
 // headers) that is no number.
 void CheckCells(const TCellGrid& Grid, int Cols, int Rows, bool WithColumn,
                 const std::string& What) {
-  for (int r = 1; r <= Rows; ++r) {
-    for (int c = 1; c <= Cols; ++c) {
-      const std::string text = Grid.Cells(c, r);
-      if (IsNumberCell(text)) continue;
-      const std::string rowLabel =
-          Grid.Cells(0, r).empty() ? std::to_string(r - 1) : Grid.Cells(0, r);
-      std::string where = "row " + rowLabel;
-      if (WithColumn) {
-        const std::string colLabel =
-            Grid.Cells(c, 0).empty() ? std::to_string(c - 1) : Grid.Cells(c, 0);
-        where += ", column " + colLabel;
-      }
-      ERaise(What + " : the cell \"" + text + "\" in " + where + " is not a number");
-    }
-  }
+  for (int r = 1; r <= Rows; ++r)
+    for (int c = 1; c <= Cols; ++c)
+      if (!IsNumberCell(Grid.Cells(c, r))) RaiseNoNumber(Grid, c, r, WithColumn, What);
+}
+
+// The number a changed cell holds, an empty one 0.
+double CellNumber(const TCellGrid& Grid, int Col, int Row, bool WithColumn,
+                  const std::string& What) {
+  const std::string text = Grid.Cells(Col, Row);
+  if (!IsNumberCell(text)) RaiseNoNumber(Grid, Col, Row, WithColumn, What);
+  if (std::all_of(text.begin(), text.end(), [](char ch) { return ch == ' ' || ch == '\t'; }))
+    return 0;
+  return StrToSample(text);
 }
 
 }  // namespace
@@ -87,6 +102,7 @@ void TStatEditorForm::ToggleLive(bool Value) {
 void TStatEditorForm::ButtonRecalcClick() {
   TQrmStatComponent* c = StatComponent();
   if (c == nullptr) return;
+  const TWaitCursor wait(this);
   GetValues();
   c->Recalc();
   if (!Updating()) UpdateDisplay();
@@ -152,55 +168,135 @@ void SizeMatrixGrid(TStringGrid& Grid, int Rows, int Cols) {
   Grid.SetFixedCols(Cols + 1 >= 2 ? 1 : 0);
 }
 
-void TShownCells::Take(const TCellGrid& Grid) {
-  cols_ = Grid.ColCount();
-  rows_ = Grid.RowCount();
-  cells_.clear();
-  cells_.reserve(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < cols_; ++c) cells_.push_back(Grid.Cells(c, r));
+namespace {
+
+// Whether the grid still has the shape and the values of ShowVectorInGrid
+// or ShowMatrixInGrid for a Rows x Cols source.
+bool ShowsSource(const TStringGrid& Grid, int Rows, int Cols, bool Complex, bool Matrix) {
+  const TGridValues& v = Grid.Values();
+  const int shownCols = Matrix ? ShownGridCols(Cols) : 1;
+  const int gridCols = Matrix ? shownCols * (Complex ? 2 : 1) + 1 : 2;
+  return v.Headers && v.Col == 0 && v.Row == 0 && v.Complex == Complex &&
+         v.Rows == ShownGridRows(Rows) && v.Cols == shownCols && Grid.RowCount() == v.Rows + 1 &&
+         Grid.ColCount() == gridCols;
 }
 
-bool TShownCells::Unchanged(const TCellGrid& Grid, int Col, int Row) const {
-  if (Grid.ColCount() != cols_ || Grid.RowCount() != rows_) return false;
-  if (Col < 0 || Row < 0 || Col >= cols_ || Row >= rows_) return false;
-  return cells_[static_cast<std::size_t>(Row) * static_cast<std::size_t>(cols_) +
-                static_cast<std::size_t>(Col)] == Grid.Cells(Col, Row);
+// Source with the changed cells of Grid written over it: Put(col, row, x)
+// for the value cell (col, row), 1-based as in the grid. Every changed cell
+// is read before the first is put, in row order, so a bad one changes
+// nothing.
+template <class Put>
+void ApplyChangedCells(const TStringGrid& Grid, bool WithColumn, const std::string& What,
+                       Put&& PutValue) {
+  std::vector<std::pair<int, int>> cells = Grid.ChangedValueCells();
+  std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+  });
+  std::vector<double> values;
+  values.reserve(cells.size());
+  for (const auto& [col, row] : cells)
+    values.push_back(CellNumber(Grid, col, row, WithColumn, What));
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    PutValue(cells[i].first, cells[i].second, values[i]);
 }
 
-void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out,
-                    const TVec& Source, const TShownCells& Shown) {
-  const int rows = std::max(Grid.RowCount() - 1, 0);
-  const int w = Complex ? 2 : 1;
-  CheckCells(Grid, w, rows, false, What);
-  Out.GridToValues(Grid, Complex, true, true);
-  if (Out.Length() != Source.Length() || Out.Complex() != Source.Complex()) return;
-  const std::span<double> out = Out.Doubles();
-  const std::span<const double> src = Source.Doubles();
-  for (int i = 0; i < Out.Length(); ++i)
-    for (int part = 0; part < w; ++part)
-      if (Shown.Unchanged(Grid, 1 + part, i + 1)) {
-        const auto m = static_cast<std::size_t>(i) * static_cast<std::size_t>(w) +
-                       static_cast<std::size_t>(part);
-        out[m] = src[m];
-      }
+// The doubles of the first Rows rows and Cols columns of a row-major block
+// of RowWidth doubles per row.
+std::vector<double> FirstBlock(std::span<const double> Data, int Rows, int Cols, int RowWidth) {
+  std::vector<double> block;
+  block.reserve(static_cast<std::size_t>(Rows) * static_cast<std::size_t>(Cols));
+  for (int r = 0; r < Rows; ++r) {
+    const auto first = Data.begin() + std::ptrdiff_t(r) * RowWidth;
+    block.insert(block.end(), first, first + Cols);
+  }
+  return block;
 }
 
-void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out,
-                    const TQrm& Source, const TShownCells& Shown) {
-  const int rows = std::max(Grid.RowCount() - 1, 0);
-  const int cols = std::max((Grid.ColCount() - 1) / (Complex ? 2 : 1), 0) * (Complex ? 2 : 1);
-  CheckCells(Grid, cols, rows, true, What);
-  Out.GridToValues(Grid, Complex, true);
-  if (Out.Rows() != Source.Rows() || Out.Cols() != Source.Cols() ||
-      Out.Complex() != Source.Complex())
+}  // namespace
+
+void ShowVectorInGrid(TStringGrid& Grid, const TVec& Vec, const std::string& Format) {
+  const int rows = ShownGridRows(Vec.Length());
+  const int w = Vec.Complex() ? 2 : 1;
+  SizeVectorGrid(Grid, rows);
+  const std::span<const double> d = Vec.Doubles();
+  Grid.ShowValues({0, 0, rows, 1, Vec.Complex(), true, Format,
+                   std::vector<double>(d.begin(), d.begin() + std::ptrdiff_t(rows) * w)});
+}
+
+void ShowMatrixInGrid(TStringGrid& Grid, const TQrm& Qrm, const std::string& Format) {
+  const int rows = ShownGridRows(Qrm.Rows()), cols = ShownGridCols(Qrm.Cols());
+  const int w = Qrm.Complex() ? 2 : 1;
+  SizeMatrixGrid(Grid, rows, cols * w);
+  const std::span<const double> d =
+      Qrm.Rows() > 0
+          ? std::span<const double>(Qrm.Row(0).data(), std::size_t(Qrm.Rows()) * Qrm.Cols() * w)
+          : std::span<const double>();
+  Grid.ShowValues({0, 0, rows, cols, Qrm.Complex(), true, Format,
+                   FirstBlock(d, rows, cols * w, Qrm.Cols() * w)});
+}
+
+void ReadGridVector(const TStringGrid& Grid, const std::string& What, TVec& Out,
+                    const TVec& Source) {
+  const bool cplx = Source.Complex();
+  const int w = cplx ? 2 : 1;
+  if (ShowsSource(Grid, Source.Length(), 1, cplx, false)) {
+    TVec read;
+    read.Assign(Source);
+    const std::span<double> d = read.Doubles();
+    ApplyChangedCells(Grid, false, What, [&](int Col, int Row, double X) {
+      d[std::size_t(Row - 1) * w + std::size_t(Col - 1)] = X;
+    });
+    Out.Assign(read);
     return;
+  }
+  const int rows = std::max(Grid.RowCount() - 1, 0);
+  CheckCells(Grid, w, rows, false, What);
+  Out.GridToValues(Grid, cplx, true, true);
+  const std::span<double> out = Out.Doubles();
+  for (int i = 0; i < Out.Length(); ++i)
+    for (int part = 0; part < w; ++part) {
+      double x = 0;
+      if (Grid.ShownValue(1 + part, i + 1, x)) out[std::size_t(i) * w + std::size_t(part)] = x;
+    }
+}
+
+void ReadGridMatrix(const TStringGrid& Grid, const std::string& What, TQrm& Out,
+                    const TQrm& Source) {
+  const bool cplx = Source.Complex();
+  if (ShowsSource(Grid, Source.Rows(), Source.Cols(), cplx, true)) {
+    TQrm read;
+    read.Assign(Source);
+    ApplyChangedCells(Grid, true, What, [&](int Col, int Row, double X) {
+      read.Row(Row - 1)[std::size_t(Col - 1)] = X;
+    });
+    Out.Assign(read);
+    return;
+  }
+  const int w = cplx ? 2 : 1;
+  const int rows = std::max(Grid.RowCount() - 1, 0);
+  const int cols = std::max((Grid.ColCount() - 1) / w, 0) * w;
+  CheckCells(Grid, cols, rows, true, What);
+  Out.GridToValues(Grid, cplx, true);
   for (int r = 0; r < Out.Rows(); ++r) {
     const std::span<double> out = Out.Row(r);
-    const std::span<const double> src = Source.Row(r);
-    for (std::size_t m = 0; m < out.size(); ++m)
-      if (Shown.Unchanged(Grid, static_cast<int>(m) + 1, r + 1)) out[m] = src[m];
+    for (std::size_t m = 0; m < out.size(); ++m) {
+      double x = 0;
+      if (Grid.ShownValue(int(m) + 1, r + 1, x)) out[m] = x;
+    }
   }
+}
+
+bool ConfirmShownSize(const QString& Caption, int Rows, int Cols) {
+  if (Rows <= kEditorGridRows && Cols <= kEditorGridCols) return true;
+  const QString size = Cols > 0 ? QString("%1 x %2").arg(Rows).arg(Cols) : QString::number(Rows);
+  const QString shown = Cols > 0 ? QString("the first %1 rows and %2 columns")
+                                       .arg(ShownGridRows(Rows))
+                                       .arg(ShownGridCols(Cols))
+                                 : QString("the first %1 values").arg(ShownGridRows(Rows));
+  return ModalDialogs().Confirm(nullptr, Caption,
+                                QString("Data of %1 are more than the editor's grids show. They "
+                                        "will show %2; the others are kept. Change the size?")
+                                    .arg(size, shown));
 }
 
 std::optional<int> AskCount(const QString& Caption, const QString& Prompt, int Current) {

@@ -80,30 +80,37 @@ void SizeVectorGrid(TStringGrid& Grid, int Length);
 // The shape of a grid showing a Rows x Cols matrix with its headers.
 void SizeMatrixGrid(TStringGrid& Grid, int Rows, int Cols);
 
-// The texts a grid showed after the editor wrote a vector or matrix into
-// it, so that reading the grid back keeps the exact value of every cell the
-// user left alone (the display rounds to its format).
-class TShownCells {
- public:
-  void Take(const TCellGrid& Grid);
-  // Whether the cell still reads what was shown, in a grid of the same shape.
-  bool Unchanged(const TCellGrid& Grid, int Col, int Row) const;
+// The most rows and matrix columns an editor's grid shows. The data may be
+// larger: the grid shows their first rows and columns, and reading it back
+// keeps the rest.
+inline constexpr int kEditorGridRows = 1000000;
+inline constexpr int kEditorGridCols = 1000;
+constexpr int ShownGridRows(int Rows) { return Rows < kEditorGridRows ? Rows : kEditorGridRows; }
+constexpr int ShownGridCols(int Cols) { return Cols < kEditorGridCols ? Cols : kEditorGridCols; }
 
- private:
-  int cols_ = 0;
-  int rows_ = 0;
-  std::vector<std::string> cells_;
-};
+// Sizes Grid for Vec (SizeVectorGrid) and shows it as ValuesToGrid(Grid, 0,
+// 0, Format, True, True) would, but without a text per value (TGridValues).
+void ShowVectorInGrid(TStringGrid& Grid, const TVec& Vec, const std::string& Format);
+// The same for a matrix (SizeMatrixGrid, ValuesToGrid(Grid, 0, 0, Format,
+// True)).
+void ShowMatrixInGrid(TStringGrid& Grid, const TQrm& Qrm, const std::string& Format);
 
-// Reads the grid (headers skipped) into Out as GridToValues does; cells that
-// still read what Shown showed of Source take Source's exact values. A cell
-// that is no number raises "<What> : the cell "<text>" in row <r>[, column
-// <c>] is not a number", with the row and column labels the grid shows, and
-// Out is left as it was.
-void ReadGridVector(const TCellGrid& Grid, bool Complex, const std::string& What, TVec& Out,
-                    const TVec& Source, const TShownCells& Shown);
-void ReadGridMatrix(const TCellGrid& Grid, bool Complex, const std::string& What, TQrm& Out,
-                    const TQrm& Source, const TShownCells& Shown);
+// Reads a grid that ShowVectorInGrid (ShowMatrixInGrid) filled from Source
+// into Out: Source's exact values, the cells the user changed read as
+// numbers (an empty cell as 0). A grid reshaped since is read in full as
+// GridToValues does, the cells still showing Source's values keeping them.
+// A cell that is no number raises "<What> : the cell "<text>" in row
+// <r>[, column <c>] is not a number", with the row and column labels the
+// grid shows, and Out is left as it was.
+void ReadGridVector(const TStringGrid& Grid, const std::string& What, TVec& Out,
+                    const TVec& Source);
+void ReadGridMatrix(const TStringGrid& Grid, const std::string& What, TQrm& Out,
+                    const TQrm& Source);
+
+// Whether the data may take a size of Rows (x Cols, for a matrix; 0 for a
+// vector): True at once for a size the grids show in full, else the user is
+// asked, with Caption, whether the grids may show only a part.
+bool ConfirmShownSize(const QString& Caption, int Rows, int Cols = 0);
 
 // Asks for a count with the value editor's input box. nullopt when the
 // user cancels; a text that is no integer raises StrToInt's message and a

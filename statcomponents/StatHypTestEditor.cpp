@@ -16,6 +16,7 @@
 #include "components/FormStyle.h"
 #include "components/QrmComCtrls.h"
 #include "components/StringGrid.h"
+#include "components/WaitCursor.h"
 #include "numeric/NumberText.h"
 #include "statcomponents/StatEditorSupport.h"
 
@@ -172,8 +173,8 @@ void THypothesisTestEditor::GetValues() {
   TQrmHypothesisTest* c = HypTest();
   if (c == nullptr) return;
   TVec v1, v2;
-  ReadGridVector(*StringGridData1, c->DataVec1().Complex(), "Data (1)", v1, c->DataVec1(), shown1_);
-  ReadGridVector(*StringGridData2, c->DataVec2().Complex(), "Data (2)", v2, c->DataVec2(), shown2_);
+  ReadGridVector(*StringGridData1, "Data (1)", v1, c->DataVec1());
+  ReadGridVector(*StringGridData2, "Data (2)", v2, c->DataVec2());
   c->SetDataVec1(v1);
   c->SetDataVec2(v2);
 }
@@ -182,7 +183,8 @@ void THypothesisTestEditor::ButtonDataSizeClick() {
   TQrmHypothesisTest* c = HypTest();
   if (c == nullptr) return;
   const std::optional<int> n = AskCount("Data vector length", "Length:", c->DataVec1().Length());
-  if (!n) return;
+  if (!n || !ConfirmShownSize("Data vector length", *n)) return;
+  const TWaitCursor wait(this);
   // The values that stay inside the new length are kept; new ones are 0.
   TVec v1, v2;
   v1.Assign(c->DataVec1());
@@ -251,12 +253,8 @@ void THypothesisTestEditor::EditPar1Exit() { EditFinished(EditPar1, kSigmaSettin
 void THypothesisTestEditor::DisplayValues() {
   const TQrmHypothesisTest* c = HypTest();
   if (c == nullptr) return;
-  SizeVectorGrid(*StringGridData1, c->DataVec1().Length());
-  SizeVectorGrid(*StringGridData2, c->DataVec2().Length());
-  c->DataVec1().ValuesToGrid(*StringGridData1, 0, 0, " 0.0000", true, true);
-  c->DataVec2().ValuesToGrid(*StringGridData2, 0, 0, " 0.0000", true, true);
-  shown1_.Take(*StringGridData1);
-  shown2_.Take(*StringGridData2);
+  ShowVectorInGrid(*StringGridData1, c->DataVec1(), " 0.0000");
+  ShowVectorInGrid(*StringGridData2, c->DataVec2(), " 0.0000");
 
   ShowEditText(EditAlpha, FormatFloat(kAlphaSetting.Format, c->Alpha()));
   ComboBox1->setCurrentIndex(c->HypothesisMethod());

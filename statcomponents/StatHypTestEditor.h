@@ -82,9 +82,6 @@ class THypothesisTestEditor : public TStatEditorForm {
   // A value typed into one of the float edits, into the component.
   void EditChange(TQrmFloatEdit* Edit, const THypSetting& Setting);
   void EditFinished(TQrmFloatEdit* Edit, const THypSetting& Setting);
-
-  TShownCells shown1_;
-  TShownCells shown2_;
 };
 
 // Kept for callers that look for the form by this name; nothing assigns it.

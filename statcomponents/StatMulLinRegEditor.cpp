@@ -13,6 +13,7 @@
 #include "components/FormStyle.h"
 #include "components/QrmComCtrls.h"
 #include "components/StringGrid.h"
+#include "components/WaitCursor.h"
 #include "numeric/NumberText.h"
 #include "statcomponents/StatEditorSupport.h"
 
@@ -166,10 +167,10 @@ void TMulLinRegressEditor::GetValues() {
   if (c == nullptr) return;
   TQrm a;
   TVec y, w;
-  ReadGridMatrix(*StringGridA, c->A().Complex(), "A", a, c->A(), shownA_);
-  ReadGridVector(*StringGridY, c->Y().Complex(), "Y", y, c->Y(), shownY_);
+  ReadGridMatrix(*StringGridA, "A", a, c->A());
+  ReadGridVector(*StringGridY, "Y", y, c->Y());
   if (c->UseWeights()) {
-    ReadGridVector(*StringGridW, c->Weights().Complex(), "Weights", w, c->Weights(), shownW_);
+    ReadGridVector(*StringGridW, "Weights", w, c->Weights());
     CheckWeights(w);
   }
   c->SetA(a);
@@ -183,7 +184,8 @@ void TMulLinRegressEditor::ButtonDataSizeClick() {
   const std::optional<int> rows = AskCount("New number of rows", "Rows:", c->A().Rows());
   if (!rows) return;
   const std::optional<int> cols = AskCount("New number of cols", "Cols:", c->A().Cols());
-  if (!cols) return;
+  if (!cols || !ConfirmShownSize("A size (r x c)", *rows, *cols)) return;
+  const TWaitCursor wait(this);
   // The overlapping block of A stays, as do the first values of Y and the
   // weights; what is added is 0.
   TQrm a;
@@ -245,6 +247,25 @@ void TMulLinRegressEditor::ShowDescriptiveRow(int Row, const std::string& Captio
   StringGridDescStat->SetCells(4, Row, FormatFloat("0.0000", Values.Max()));
 }
 
+void TMulLinRegressEditor::ShowResiduals(const TVec& Y, const TRegResultClass& Res) {
+  const int n = Res.Residuals().Length();
+  ShapeTitledGrid(*StringGridRes, 3, ShownGridRows(n) + 1, 0, {"Actual", "Predicted", "Residual"});
+  // Y, fitted values and residuals side by side, Y only when it belongs to
+  // the fit.
+  const bool withY = Y.Length() == n && !Y.Complex();
+  const int rows = ShownGridRows(n), cols = withY ? 3 : 2;
+  std::vector<double> values;
+  values.reserve(std::size_t(rows) * cols);
+  const std::span<const double> fit = Res.YCalc().Doubles(), r = Res.Residuals().Doubles();
+  for (int i = 0; i < rows; ++i) {
+    if (withY) values.push_back(Y[i]);
+    values.push_back(std::size_t(i) < fit.size() ? fit[std::size_t(i)] : NaN);
+    values.push_back(r[std::size_t(i)]);
+  }
+  StringGridRes->ShowValues(
+      {withY ? 0 : 1, 1, rows, cols, false, false, "0.0000", std::move(values)});
+}
+
 void TMulLinRegressEditor::DisplayValues() {
   TQrmMulLinReg* c = MulLinReg();
   if (c == nullptr) return;
@@ -267,9 +288,9 @@ void TMulLinRegressEditor::DisplayValues() {
   lblSignif->setText(stat(st.Signif));
 
   const TQrm& a = c->A();
-  SizeVectorGrid(*StringGridY, c->Y().Length());
-  SizeVectorGrid(*StringGridW, c->Weights().Length());
-  SizeMatrixGrid(*StringGridA, a.Rows(), a.Cols());
+  ShowVectorInGrid(*StringGridY, c->Y(), "0.0000");
+  ShowVectorInGrid(*StringGridW, c->Weights(), "0.0000");
+  ShowMatrixInGrid(*StringGridA, a, "0.0000");
 
   const TRegResultClass& res = c->RegressResult();
   confPercent_ = (1 - c->Alpha()) * 100;
@@ -284,25 +305,14 @@ void TMulLinRegressEditor::DisplayValues() {
     StringGridCoeff->SetColWidths(2, width);
     StringGridCoeff->SetColWidths(3, width);
   }
-  ShapeTitledGrid(*StringGridRes, 3, res.Residuals().Length() + 1, 0,
-                  {"Actual", "Predicted", "Residual"});
+  ShowResiduals(c->Y(), res);
   ShapeTitledGrid(*StringGridDescStat, 5, a.Cols() + 2, 1,
                   {"Variable", "Mean", "StdDev", "Min", "Max"});
   StringGridDescStat->SetColWidths(0, From120ppi(this, 100));
 
-  a.ValuesToGrid(*StringGridA, 0, 0, "0.0000", true);
-  c->Y().ValuesToGrid(*StringGridY, 0, 0, "0.0000", true, true);
-  c->Weights().ValuesToGrid(*StringGridW, 0, 0, "0.0000", true, true);
-  shownA_.Take(*StringGridA);
-  shownY_.Take(*StringGridY);
-  shownW_.Take(*StringGridW);
   res.B().ValuesToGrid(*StringGridCoeff, 1, 0, "0.0000", false, true);
   res.BStdDev().ValuesToGrid(*StringGridCoeff, 1, 1, "0.0000", false, true);
   res.ConfInt().ValuesToGrid(*StringGridCoeff, 1, 2, "0.0000", false);
-  res.YCalc().ValuesToGrid(*StringGridRes, 1, 1, "0.0000", false, true);
-  res.Residuals().ValuesToGrid(*StringGridRes, 1, 2, "0.0000", false, true);
-  if (StringGridRes->RowCount() == c->Y().Length() + 1)
-    c->Y().ValuesToGrid(*StringGridRes, 1, 0, "0.0000", false, true);
 
   for (int i = 0; i < a.Cols(); ++i) {
     work_.GetCol(a, i);

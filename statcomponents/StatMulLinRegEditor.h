@@ -65,11 +65,9 @@ class TMulLinRegressEditor : public TStatEditorForm {
   // Weights as long as Y, keeping the weights that stay inside.
   void SizeWeightsLikeY();
   void ShowDescriptiveRow(int Row, const std::string& Caption, const TVec& Values);
+  void ShowResiduals(const TVec& Y, const TRegResultClass& Res);
 
   TVec work_;  // one column of A at a time
-  TShownCells shownA_;
-  TShownCells shownY_;
-  TShownCells shownW_;
 };
 
 // Kept for callers that look for the form by this name; nothing assigns it.

@@ -5,10 +5,12 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <algorithm>
 #include <vector>
 
 #include "components/StringGrid.h"
 #include "numeric/Orbanum.h"
+#include "numeric/Qrm.h"
 
 namespace orb {
 namespace {
@@ -220,6 +222,82 @@ TEST(StringGrid, Paints) {
   g.resize(300, 150);
   const QImage image = g.grab().toImage();
   EXPECT_EQ(QSize(300, 150), image.size());
+}
+
+}  // namespace
+}  // namespace orb
+
+namespace orb {
+namespace {
+
+// Values shown without a text per cell read exactly as ValuesToGrid writes
+// them, headers included, in a real and a complex matrix.
+TEST(StringGridValues, ReadAsValuesToGridWritesThem) {
+  for (const bool cplx : {false, true}) {
+    TQrm m;
+    if (cplx)
+      m.SetIt(2, 2, true, {1.25, -2, 3, 4, 5.5, 6, -7, 8});
+    else
+      m.SetIt(3, 2, false, {1.25, -2, 3, 4, 5.5, 1e300});
+    const int w = cplx ? 2 : 1;
+    TStringGrid written, shown;
+    for (TStringGrid* g : {&written, &shown}) {
+      g->SetColCount(m.Cols() * w + 1);
+      g->SetRowCount(m.Rows() + 1);
+    }
+    m.ValuesToGrid(written, 0, 0, "0.00", true);
+    const std::span<const double> d(m.Row(0).data(), std::size_t(m.Rows() * m.Cols() * w));
+    shown.ShowValues({0, 0, m.Rows(), m.Cols(), cplx, true, "0.00", {d.begin(), d.end()}});
+    for (int r = 0; r < written.RowCount(); ++r)
+      for (int c = 0; c < written.ColCount(); ++c)
+        EXPECT_EQ(written.Cells(c, r), shown.Cells(c, r)) << cplx << " " << c << "," << r;
+    EXPECT_EQ("1.25", ViewText(shown, 0, 0).toStdString());
+    EXPECT_EQ(cplx ? "0-Im" : "1", Header(shown, Qt::Horizontal, 1).toStdString());
+  }
+}
+
+TEST(StringGridValues, ChangedCellsKeepTheirTextUntilShownAgain) {
+  TStringGrid g;
+  g.SetColCount(2);
+  g.SetRowCount(4);
+  g.ShowValues({0, 0, 3, 1, false, true, "0.0", {0.25, 2, 3}});
+  double x = 0;
+  ASSERT_TRUE(g.ShownValue(1, 1, x));
+  EXPECT_EQ(0.25, x);       // the double, not the rounded text
+  g.SetCells(1, 2, "2.0");  // what it shows: no change
+  g.SetCells(1, 3, "");     // cleared: a change
+  g.SetCells(1, 1, "7");
+  EXPECT_EQ("", g.Cells(1, 3));
+  EXPECT_EQ("7", g.Cells(1, 1));
+  EXPECT_FALSE(g.ShownValue(1, 1, x));
+  auto changed = g.ChangedValueCells();
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {1, 3}}), changed);
+  // A row that leaves the grid loses its text; shown again it is a value.
+  g.SetRowCount(3);
+  g.SetRowCount(4);
+  EXPECT_EQ("3.0", g.Cells(1, 3));
+  g.ShowValues({0, 0, 3, 1, false, true, "0.0", {1, 2, 3}});
+  EXPECT_EQ("1.0", g.Cells(1, 1));
+  EXPECT_TRUE(g.ChangedValueCells().empty());
+  // Cells outside the values are plain cells.
+  g.SetCells(0, 0, "corner");
+  EXPECT_EQ("corner", g.Cells(0, 0));
+}
+
+// A million values hold no text per cell: the grid's cells cost nothing
+// until shown, and reshaping does not touch them one by one.
+TEST(StringGridValues, AMillionRowsAreShownAtOnce) {
+  TStringGrid g;
+  const int n = 1000000;
+  g.SetColCount(2);
+  g.SetRowCount(n + 1);
+  std::vector<double> v(n);
+  for (int i = 0; i < n; ++i) v[std::size_t(i)] = i * 0.5;
+  g.ShowValues({0, 0, n, 1, false, true, "0.0", std::move(v)});
+  EXPECT_EQ("499999.5", g.Cells(1, n));
+  EXPECT_EQ("999999", g.Cells(0, n));
+  EXPECT_TRUE(g.ChangedValueCells().empty());
 }
 
 }  // namespace

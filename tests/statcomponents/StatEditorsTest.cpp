@@ -231,6 +231,37 @@ TEST_F(HypEditor, DataSizeResizesBothVectorsAndCancelChangesNothing) {
   EXPECT_EQ(4.5, comp_.DataVec1()[0]);
 }
 
+// A length beyond what the grids show is asked about first; the grids then
+// show the first values, and the others stay through an edit and
+// Recalculate.
+TEST_F(HypEditor, ALengthBeyondTheGridsAsksAndKeepsWhatIsNotShown) {
+  comp_.DataVec1().SetIt(false, {4, 5});
+  THypothesisTestEditor* f = Open();
+  const int n = kEditorGridRows + 5;
+  dialogs_->Inputs.push_back(QString::number(n));
+  dialogs_->Confirms.push_back(false);
+  f->ButtonDataSize->click();
+  ASSERT_EQ(1u, dialogs_->ConfirmsAsked.size());
+  EXPECT_TRUE(dialogs_->ConfirmsAsked[0].second.contains(QString::number(n)));
+  EXPECT_EQ(2, comp_.DataVec1().Length());  // declined: nothing changed
+  EXPECT_EQ(3, f->StringGridData1->RowCount());
+
+  dialogs_->Inputs.push_back(QString::number(n));
+  dialogs_->Confirms.push_back(true);
+  f->ButtonDataSize->click();
+  ASSERT_EQ(n, comp_.DataVec1().Length());
+  EXPECT_EQ(kEditorGridRows + 1, f->StringGridData1->RowCount());
+  comp_.DataVec1().Values()[std::size_t(n - 1)] = 9;  // beyond the grid
+  f->StringGridData1->SetCells(1, 2, "6.5");
+  f->ButtonRecalc->click();
+  ASSERT_TRUE(dialogs_->Errors.empty()) << dialogs_->Errors[0].toStdString();
+  ASSERT_EQ(n, comp_.DataVec1().Length());
+  EXPECT_EQ(4, comp_.DataVec1()[0]);
+  EXPECT_EQ(6.5, comp_.DataVec1()[1]);
+  EXPECT_EQ(9, comp_.DataVec1()[n - 1]);
+  EXPECT_EQ(" 6.5000", f->StringGridData1->Cells(1, 2));
+}
+
 TEST_F(HypEditor, CancelGivesBackInputsAndDataAndMarksTheResultsStale) {
   comp_.SetAlpha(0.05);
   comp_.SetMean(2);
@@ -595,6 +626,24 @@ TEST_F(MLREditor, ResizeKeepsTheOverlappingBlock) {
   f->ButtonDataSize->click();
   EXPECT_EQ(4, comp_.A().Rows());
   EXPECT_EQ(4, comp_.Y().Length());
+}
+
+TEST_F(MLREditor, ASizeBeyondTheGridsAsksFirst) {
+  FourPointLine();
+  TMulLinRegressEditor* f = Open();
+  dialogs_->Inputs.push_back(QString("4"));
+  dialogs_->Inputs.push_back(QString::number(kEditorGridCols + 1));
+  dialogs_->Confirms.push_back(false);
+  f->ButtonDataSize->click();
+  ASSERT_EQ(1u, dialogs_->ConfirmsAsked.size());
+  EXPECT_EQ(1, comp_.A().Cols());
+  EXPECT_EQ(2, f->StringGridA->ColCount());
+  // A size the grids show in full is not asked about.
+  dialogs_->Inputs.push_back(QString("6"));
+  dialogs_->Inputs.push_back(QString("2"));
+  f->ButtonDataSize->click();
+  EXPECT_EQ(1u, dialogs_->ConfirmsAsked.size());
+  EXPECT_EQ(7, f->StringGridA->RowCount());
 }
 
 TEST_F(MLREditor, OpeningWithWeightsInUseSizesThemLikeY) {
