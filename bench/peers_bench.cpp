@@ -32,6 +32,7 @@
 #include "numeric/Qrm.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "numeric/kernels/VectorMath.h"
+#include "statistics/ControlCharts.h"
 #include "statistics/Descriptive.h"
 #include "statistics/Regress.h"
 
@@ -50,6 +51,7 @@ PyObject* Globals() {
     PyObject* r = PyRun_String(
         "import numpy as np\n"
         "import scipy.special as sc\n"
+        "import scipy.signal as sg\n"
         "def arr(m): return np.frombuffer(m, dtype=np.float64)\n",
         Py_file_input, g, g);
     if (!r) {
@@ -219,6 +221,78 @@ void Ours_Mean(benchmark::State& s) {
   OursStat(s, 1, 2, [](const TVec& v) { return v.Mean(); });
 }
 void Peer_Mean(benchmark::State& s) { RunPeer(s, Uniform(N(s), 1, 2), "x.mean()", "numpy"); }
+
+void Ours_Max(benchmark::State& s) {
+  OursStat(s, -1, 1, [](const TVec& v) { return v.Max(); });
+}
+void Peer_Max(benchmark::State& s) { RunPeer(s, Uniform(N(s), -1, 1), "x.max()", "numpy"); }
+
+void Ours_Min(benchmark::State& s) {
+  OursStat(s, -1, 1, [](const TVec& v) { return v.Min(); });
+}
+void Peer_Min(benchmark::State& s) { RunPeer(s, Uniform(N(s), -1, 1), "x.min()", "numpy"); }
+
+// ------------------------------------------------------------------ control charts
+
+// n values as n/5 subgroups of five (rows of a matrix); the peers see the
+// same buffer as an (n/5, 5) array and write the row statistics into r.
+constexpr int kSubgroup = 5;
+
+template <class Chart>
+void OursChart(benchmark::State& state, Chart chart) {
+  const std::size_t n = N(state);
+  orb::TQrm data;
+  data.Size(static_cast<int>(n / kSubgroup), kSubgroup, false);
+  const std::vector<double> v = Uniform(n, 70, 80);
+  std::copy(v.begin(), v.end(), data.Values().begin());
+  TVec draw;
+  double cl, ucl, lcl;
+  for (auto _ : state) {
+    chart(data, draw, cl, ucl, lcl);
+    benchmark::DoNotOptimize(ucl);
+  }
+  Finish(state, n);
+}
+
+// The row means and standard deviations, and their means (CL and the mean
+// deviation that scales the limits).
+void Ours_XChart(benchmark::State& s) {
+  OursChart(s, [](const orb::TQrm& d, TVec& v, double& cl, double& u, double& l) {
+    orb::XChart(d, v, cl, u, l, 0.9973);
+  });
+}
+void Peer_XChart(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 70, 80),
+          "(a := x.reshape(-1, 5), m := x.size // 5,"
+          " np.mean(a, axis=1, out=r[:m]).mean(),"
+          " np.std(a, axis=1, ddof=1, out=r[m:2 * m]).mean())",
+          "numpy mean, std axis=1");
+}
+
+void Ours_SChart(benchmark::State& s) {
+  OursChart(s, [](const orb::TQrm& d, TVec& v, double& cl, double& u, double& l) {
+    orb::SChart(d, v, cl, u, l, 0.9973);
+  });
+}
+void Peer_SChart(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 70, 80),
+          "np.std(x.reshape(-1, 5), axis=1, ddof=1, out=r[:x.size // 5]).mean()",
+          "numpy std axis=1");
+}
+
+// The peer filters the row means from z_(-1) = their mean, as we do, but
+// computes no deviations (our limits need them).
+void Ours_EWMAChart(benchmark::State& s) {
+  OursChart(s, [](const orb::TQrm& d, TVec& v, double& cl, double& u, double& l) {
+    orb::EWMAChart(d, v, cl, u, l, 0.2, 0.9973);
+  });
+}
+void Peer_EWMAChart(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 70, 80),
+          "(xb := np.mean(x.reshape(-1, 5), axis=1, out=r[:x.size // 5]),"
+          " sg.lfilter([0.2], [1.0, -0.8], xb, zi=[0.8 * xb.mean()]))",
+          "numpy mean axis=1, scipy lfilter");
+}
 
 // ------------------------------------------------------------------ order statistics
 
@@ -727,6 +801,11 @@ ORB_PAIR(SinCos, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(CplxExp, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Sum, Arg(1000)->Arg(100000)->Arg(10000000)->Arg(100000000));
 ORB_PAIR(Mean, Arg(100000)->Arg(10000000));
+ORB_PAIR(Max, Arg(100000)->Arg(10000000));
+ORB_PAIR(Min, Arg(100000)->Arg(10000000));
+ORB_PAIR(XChart, Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000));
+ORB_PAIR(SChart, Arg(100000)->Arg(1000000));
+ORB_PAIR(EWMAChart, Arg(100000)->Arg(1000000));
 ORB_PAIR(Percentile, Arg(100000)->Arg(10000000));
 BENCHMARK(Nth_Percentile)->Name("Peer2/Percentile")->Arg(100000)->Arg(10000000);
 ORB_PAIR(InterQuartile, Arg(100000)->Arg(10000000));

@@ -479,39 +479,72 @@ double Extreme(const double* x, Index n, Index& pos, Better better) {
   return m;
 }
 
-// Value-only extreme: lane-wise so that it vectorises; NaN tracked apart.
+// Four consecutive doubles as lanes; no alignment assumed. (An out
+// parameter: a vector of this size returned by value would depend on the
+// vector ABI of the build.)
+inline void LoadLanes(const double* p, Lanes& v) { std::memcpy(&v, p, sizeof v); }
+
+// Value-only extreme over four registers of four lanes (the latency of a
+// compare-and-select hidden behind three more in flight; 32-byte lanes are
+// native to both wide builds, where GCC splits wider ones badly on AVX2).
+// `v > m ? v : m` keeps m where v is NaN, so NaN is tracked in a mask of its
+// own and wins at the end: any NaN gives NaN. Which of +0 and -0 a tie keeps
+// is not specified. (Always inlined into each clone of Max and Min.)
+typedef long long LaneMask __attribute__((vector_size(kLanes * sizeof(long long))));
+
+// v where it is better than m (larger for kMax), else m; lane-wise on Lanes.
+// A macro, not a function: a function taking vectors would be built for the
+// baseline and called from every clone.
+#define ORB_BETTER(v, m) (kMax ? ((v) > (m) ? (v) : (m)) : ((v) < (m) ? (v) : (m)))
+
 template <bool kMax>
-double ExtremeValue(const double* x, Index n) {
+[[gnu::always_inline]] inline double ExtremeValue(const double* x, Index n) {
   if (n <= 0) return NaN;
-  double m[kLanes];
-  bool nan[kLanes] = {};
-  for (int k = 0; k < kLanes; ++k) m[k] = x[0];
-  Index i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
+  double r = x[0];
+  bool nan = r != r;
+  Index i = 1;
+  constexpr Index kBlock = 4 * kLanes;
+  if (n >= kBlock) {
+    // Four named accumulators: GCC keeps arrays of vectors in memory.
+    Lanes m0, m1, m2, m3, v0, v1, v2, v3;
+    LoadLanes(x, m0);
+    LoadLanes(x + kLanes, m1);
+    LoadLanes(x + 2 * kLanes, m2);
+    LoadLanes(x + 3 * kLanes, m3);
+    LaneMask bad = (m0 != m0) | (m1 != m1) | (m2 != m2) | (m3 != m3);
+    for (i = kBlock; i + kBlock <= n; i += kBlock) {
+      LoadLanes(x + i, v0);
+      LoadLanes(x + i + kLanes, v1);
+      LoadLanes(x + i + 2 * kLanes, v2);
+      LoadLanes(x + i + 3 * kLanes, v3);
+      bad |= (v0 != v0) | (v1 != v1) | (v2 != v2) | (v3 != v3);
+      m0 = ORB_BETTER(v0, m0);
+      m1 = ORB_BETTER(v1, m1);
+      m2 = ORB_BETTER(v2, m2);
+      m3 = ORB_BETTER(v3, m3);
+    }
+    m0 = ORB_BETTER(m1, m0);
+    m2 = ORB_BETTER(m3, m2);
+    m0 = ORB_BETTER(m2, m0);
+    r = m0[0];
     for (int k = 0; k < kLanes; ++k) {
-      const double v = x[i + k];
-      nan[k] |= (v != v);
-      m[k] = kMax ? (v > m[k] ? v : m[k]) : (v < m[k] ? v : m[k]);
+      nan |= bad[k] != 0;
+      r = ORB_BETTER(m0[k], r);
     }
   }
   for (; i < n; ++i) {
     const double v = x[i];
-    nan[0] |= (v != v);
-    m[0] = kMax ? (v > m[0] ? v : m[0]) : (v < m[0] ? v : m[0]);
+    nan |= v != v;
+    r = ORB_BETTER(v, r);
   }
-  double r = m[0];
-  bool anyNaN = nan[0] || r != r;
-  for (int k = 1; k < kLanes; ++k) {
-    anyNaN |= nan[k];
-    r = kMax ? std::max(r, m[k]) : std::min(r, m[k]);
-  }
-  return anyNaN ? NaN : r;
+  return nan ? NaN : r;
 }
+#undef ORB_BETTER
 
 }  // namespace
 
-double Max(const double* x, Index n) { return ExtremeValue<true>(x, n); }
-double Min(const double* x, Index n) { return ExtremeValue<false>(x, n); }
+ORB_KERNEL double Max(const double* x, Index n) { return ExtremeValue<true>(x, n); }
+ORB_KERNEL double Min(const double* x, Index n) { return ExtremeValue<false>(x, n); }
 
 double MaxExt(const double* x, Index n, Index& pos) {
   return Extreme(x, n, pos, [](double v, double m) { return v > m; });
@@ -522,11 +555,6 @@ double MinExt(const double* x, Index n, Index& pos) {
 }
 
 namespace {
-
-// Four consecutive doubles as lanes; no alignment assumed. (An out
-// parameter: a vector of this size returned by value would depend on the
-// vector ABI of the build.)
-inline void LoadLanes(const double* p, Lanes& v) { std::memcpy(&v, p, sizeof v); }
 
 // sum (a[i] - c[i])², i < n, compensated, on packed lanes: c[i] = b[i], or
 // where b is null the constants m0 (even i) and m1 (odd i), so that complex

@@ -195,6 +195,26 @@ TEST(ElementKernels, ExtremesPropagateNaNAndFindFirstPosition) {
   EXPECT_EQ(pos, -1);
 }
 
+TEST(ElementKernels, ExtremesOfLongRangesSeeEveryElementAndEveryNaN) {
+  // Lengths round the blocks of the wide loops, the extreme and a NaN at
+  // every position, against a plain scan.
+  constexpr int kMaxLen = 70;
+  double x[kMaxLen];
+  for (int n = 1; n <= kMaxLen; ++n) {
+    for (int at = 0; at < n; ++at) {
+      for (int i = 0; i < n; ++i) x[i] = std::sin(1.0 + i) * 100;
+      x[at] = 1e300;
+      EXPECT_EQ(kernels::Max(x, n), 1e300) << n << " " << at;
+      x[at] = -kInf;
+      EXPECT_EQ(kernels::Min(x, n), -kInf) << n << " " << at;
+      EXPECT_EQ(kernels::Max(x, n), *std::max_element(x, x + n)) << n << " " << at;
+      x[at] = kNaN;
+      EXPECT_TRUE(std::isnan(kernels::Max(x, n))) << n << " " << at;
+      EXPECT_TRUE(std::isnan(kernels::Min(x, n))) << n << " " << at;
+    }
+  }
+}
+
 TEST(ElementKernels, NormsAreScaledAndRelative) {
   const double a[] = {3, -4}, b[] = {0, 4}, big[] = {3e200, 4e200}, tiny[] = {3e-200, 4e-200};
   EXPECT_EQ(kernels::Norm(a, nullptr, 2, kernels::nrmL2), 5);
