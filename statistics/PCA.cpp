@@ -1,5 +1,6 @@
 #include "statistics/PCA.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +57,57 @@ void ScaleColumns(TQrm& M, const TVec& Factors) {
   }
 }
 
+// Whether every part of every element of M is finite.
+bool AllFinite(const TQrm& M) {
+  bool finite = true;
+  for (const double x : M.Doubles()) finite &= std::isfinite(x);
+  return finite;
+}
+
+// Whether the square M is symmetric (Hermitian when complex, with a real
+// diagonal) up to the rounding of a matrix computed or written out with
+// about 16 digits: a few units of the last place of the larger element of
+// each pair.
+bool SymmetricEnough(const TQrm& M) {
+  constexpr double tol = 16 * EPS;
+  const int n = M.Rows();
+  if (!M.Complex()) {
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        const double a = M(i, j), b = M(j, i);
+        if (std::fabs(a - b) > tol * std::max(std::fabs(a), std::fabs(b))) return false;
+      }
+    return true;
+  }
+  const std::span<const TCplx> c = M.CValues();
+  for (int i = 0; i < n; ++i) {
+    const TCplx d = c[std::size_t(i) * n + i];
+    if (std::fabs(d.im) > tol * std::fabs(d.re)) return false;
+    for (int j = i + 1; j < n; ++j) {
+      const TCplx a = c[std::size_t(i) * n + j], b = c[std::size_t(j) * n + i];
+      const double scale = std::max(std::hypot(a.re, a.im), std::hypot(b.re, b.im));
+      if (std::hypot(a.re - b.re, a.im + b.im) > tol * scale) return false;
+    }
+  }
+  return true;
+}
+
+// The singular values of a Hermitian M are the magnitudes of its
+// eigenvalues, so their sum exceeds the trace by twice the magnitudes of the
+// negative eigenvalues: M is positive semidefinite when the excess is
+// within the rounding of the decomposition (a few units of EPS times n times
+// the largest value, which lets through the tiny negative eigenvalue of a
+// singular matrix formed in floating point).
+bool Semidefinite(const TQrm& M, const TVec& SingularValues) {
+  const int n = M.Rows();
+  long double trace = 0, sum = 0;
+  for (int i = 0; i < n; ++i)
+    trace += M.Complex() ? M.CValues()[std::size_t(i) * n + i].re : M(i, i);
+  for (const double s : SingularValues.Values()) sum += s;
+  const double excess = static_cast<double>(sum - trace);
+  return excess <= 16 * EPS * n * (n > 0 ? SingularValues[0] : 0.0);
+}
+
 void Percentages(const TVec& EigenValues, TVec& VarPct) {
   VarPct.Copy(EigenValues);
   VarPct.Scale(100 / EigenValues.Sum());
@@ -68,8 +120,23 @@ void Percentages(const TVec& EigenValues, TVec& VarPct) {
 
 void PCA(TQrm& M, TQrm& PC, TVec& EigenValues, TVec* VarPct) {
   Rethrow("PCA", [&] {
-    CachedQrm u;
-    M.SVD(u.get(), EigenValues, &PC, true);
+    // A covariance or correlation matrix is square, symmetric and positive
+    // semidefinite; the singular values of any other matrix are not its
+    // variances. A non-finite M has none (NaN results).
+    if (M.Rows() != M.Cols()) ERaise("PCA: M.Rows <> M.Cols");
+    const bool finite = AllFinite(M);
+    if (finite && !SymmetricEnough(M))
+      ERaise(M.Complex() ? "PCA: M is not Hermitian" : "PCA: M is not symmetric");
+    // Into temporaries, so that a refused M leaves the results as they were.
+    auto [u, v] = TakeQrms<2>();
+    CachedVec s;
+    s->Size(0, false);
+    v->Size(0, 0, false);
+    M.SVD(u.get(), *s, v.get(), true);
+    if (finite && !Semidefinite(M, *s))
+      ERaise("PCA: M is not positive semidefinite (a negative eigenvalue)");
+    EigenValues.Copy(*s);
+    PC.Copy(*v);
     if (VarPct) Percentages(EigenValues, *VarPct);
   });
 }

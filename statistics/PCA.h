@@ -24,8 +24,12 @@ inline constexpr std::array<std::string_view, 2> TPCAModeNames = {"PCACorrMat", 
 // value decomposition with the reduced size, the singular values into
 // EigenValues (descending) and V into PC (the directions as columns).
 // VarPct, when given, receives each eigenvalue as a percentage of their sum.
-// M keeps its values; its LapackInfo records the decomposition. Failures
-// come behind "PCA : ".
+// M keeps its values; its LapackInfo records the decomposition. M must be
+// what it stands for: "PCA: M.Rows <> M.Cols", "PCA: M is not symmetric"
+// ("... Hermitian" when complex) and "PCA: M is not positive semidefinite
+// (a negative eigenvalue)" refuse it and leave the results as they were (an
+// M holding NaN or an infinity is not checked: its results are NaN).
+// Failures come behind "PCA : ".
 void PCA(TQrm& M, TQrm& PC, TVec& EigenValues, TVec* VarPct);
 // Components of raw data (rows are observations): of the covariance matrix
 // (PCACovMat: the decomposition of the centred data, the squared singular

@@ -15,7 +15,10 @@
 #include <cmath>
 #include <vector>
 
+#include "numeric/ByteStream.h"
 #include "statcomponents/StatTools.h"
+#include "support/ErrorMessage.h"
+#include "support/HangGuard.h"
 #include "support/NumericChecks.h"
 
 namespace orb {
@@ -111,6 +114,27 @@ TEST(StatPCA, GivenCorrelationMatrixLeavesZScores) {
   ASSERT_EQ(6, p.ZScores().Rows());
   for (std::size_t i = 0; i < scores.size(); ++i)
     EXPECT_EQ(scores[i], p.ZScores().Values()[i]) << i;
+}
+
+// Loading recalculates an AutoUpdate component. Settings of a given matrix
+// holding an infinity once hung that load for ever; now the results are NaN
+// at once. A given matrix that is no covariance is refused with its reason.
+TEST(StatPCA, LoadingAGivenMatrixReturnsWithResultsOrAReason) {
+  TQrmPCA source;
+  source.SetDataFormat(DataFormatCorrCov);
+  source.Data().SetIt(3, 3, false, {1, 2, 0, 2, 1, 0, -INF, 0, 1});
+  TMemoryStream s;
+  testing::ReturnsWithin([&] { source.SetAutoUpdate(true); }, 20);
+  source.SaveToStream(s);
+  s.SetPosition(0);
+  TQrmPCA loaded;
+  testing::ReturnsWithin([&] { loaded.LoadFromStream(s); }, 20);
+  ASSERT_EQ(3, loaded.EigValues().Length());
+  for (const double x : loaded.EigValues().Values()) EXPECT_TRUE(std::isnan(x)) << x;
+
+  source.Data().SetIt(2, 2, false, {1, 2, 2, 1});  // eigenvalues 3 and -1
+  EXPECT_EQ("PCA : PCA: M is not positive semidefinite (a negative eigenvalue)",
+            testing::ErrorMessage([&] { source.Recalc(); }));
 }
 
 }  // namespace

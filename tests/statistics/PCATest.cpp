@@ -227,6 +227,58 @@ TEST(PCA, OfAGivenMatrix) {
   PCA(m, pc, eig, nullptr);  // VarPct may be nil
 }
 
+// A covariance or correlation matrix is square, symmetric (Hermitian) and
+// positive semidefinite; the singular values of any other matrix are not
+// variances, so it is refused and the results keep what they held.
+// [[1, 2], [2, 1]] has the eigenvalues 3 and -1, diag(3, 1, -1) the ones the
+// singular values would have reported as [3 1 1].
+TEST(PCA, OfAGivenMatrixRefusesWhatIsNoCovariance) {
+  struct TCase {
+    const char* Message;
+    int Rows, Cols;
+    bool Cplx;
+    std::vector<double> Values;
+  };
+  const std::vector<TCase> refused = {
+      {"PCA : PCA: M.Rows <> M.Cols", 2, 3, false, {1, 0, 0, 0, 1, 0}},
+      {"PCA : PCA: M is not symmetric", 2, 2, false, {2, 1, 0.5, 2}},
+      {"PCA : PCA: M is not Hermitian", 2, 2, true, {2, 0, 0, 1, 0, 1, 2, 0}},
+      {"PCA : PCA: M is not Hermitian", 1, 1, true, {2, 1}},
+      {"PCA : PCA: M is not positive semidefinite (a negative eigenvalue)",
+       2,
+       2,
+       false,
+       {1, 2, 2, 1}},
+      {"PCA : PCA: M is not positive semidefinite (a negative eigenvalue)",
+       3,
+       3,
+       false,
+       {3, 0, 0, 0, 1, 0, 0, 0, -1}},
+  };
+  for (const TCase& c : refused) {
+    SCOPED_TRACE(c.Message);
+    TQrm m, pc;
+    m.SetIt(c.Rows, c.Cols, c.Cplx, c.Values);
+    TVec eig, pct;
+    eig.SetIt(false, {7});
+    EXPECT_EQ(c.Message, ErrorMessage([&] { PCA(m, pc, eig, &pct); }));
+    ASSERT_EQ(1, eig.Length());
+    EXPECT_EQ(7, eig[0]);
+  }
+  // Accepted: a singular covariance ([[1, 1], [1, 1]]: 2 and 0, the 0 as
+  // rounding leaves it) and a Hermitian one ([[2, i], [-i, 2]]: 3 and 1).
+  TQrm m, pc;
+  TVec eig;
+  m.SetIt(2, 2, false, {1, 1, 1, 1});
+  PCA(m, pc, eig, nullptr);
+  EXPECT_NEAR(2.0, eig[0], 1e-15);
+  EXPECT_NEAR(0.0, eig[1], 1e-15);
+  m.SetIt(2, 2, true, {2, 0, 0, 1, 0, -1, 2, 0});
+  PCA(m, pc, eig, nullptr);
+  EXPECT_NEAR(3.0, eig[0], 1e-15);
+  EXPECT_NEAR(1.0, eig[1], 1e-15);
+}
+
 // Data holding NaN or an infinity have no principal components: every result
 // is NaN, in both modes and for a given matrix, not the zero eigenvalues and
 // loadings of a singular value decomposition that LAPACK refused.
