@@ -109,9 +109,15 @@ double FUpperTail(double F, double D1, double D2) {
 double FCrit(double Alpha, double D1, double D2) { return FCDFInv(1.0 - Alpha, Df(D1), Df(D2)); }
 
 // F and P of one effect against the error, with the exact zero cases first.
+// An effect or an error without degrees of freedom (one group, one
+// observation per group, no observations at all) has no test: NaN, not the
+// F = 0, P = 1 of an effect measured to be absent.
 void EffectTest(double SSEffect, double DFEffect, double SSError, double DFError, double& F,
                 double& P) {
-  if (SSEffect == 0) {
+  if (!(DFEffect > 0 && DFError > 0)) {
+    F = NaN;
+    P = NaN;
+  } else if (SSEffect == 0) {
     F = 0;
     P = 1;
   } else if (SSError == 0) {

@@ -51,10 +51,12 @@ struct TAnova2Table {
 // F and P: a zero effect sum of squares gives F = 0 and P = 1; otherwise a zero
 // error sum of squares gives F = INF and P = 0; otherwise P = 1 - FCDF(F, effect
 // df, error df), evaluated as the upper tail so that small probabilities keep
-// their digits. Degenerate layouts (one group, no observations) give NaN or
-// infinite entries and never raise. Alpha is used only for the critical F
-// values and is not checked. A failure inside the computation is raised as
-// "ANOVA1 : " or "ANOVA2 : " followed by its message.
+// their digits. Where the effect or the error has no degrees of freedom
+// (one group, no observations, one observation per group) F and P are NaN.
+// Degenerate layouts give NaN or infinite entries and never raise. Alpha is
+// used only for the critical F values and is not checked. A failure inside
+// the computation is raised as "ANOVA1 : " or "ANOVA2 : " followed by its
+// message.
 
 // One group per column of Data (real or complex), Rows observations each: df
 // between = Cols - 1, df within = (Rows - 1)·Cols.

@@ -153,21 +153,56 @@ TEST(ANOVA1, WithinSumOfSquaresNeverNegative) {
   EXPECT_EQ(t.SSBetween, 2 * 2.0);  // means b + u/2 + {0, 1, 2}
 }
 
-TEST(ANOVA1, OneGroupOrNoDataNeverRaise) {
-  CachedQrm m;
-  m->SetIt(3, 1, false, {1, 2, 4});
-  double p = -1;
-  TAnova1Table t = ANOVA1(*m, p, 0.05);
-  EXPECT_EQ(t.DFBetween, 0);
-  EXPECT_EQ(t.DFWithin, 2);
-  EXPECT_EQ(t.F, 0.0);  // no between sum of squares
-  EXPECT_EQ(p, 1.0);
-  EXPECT_TRUE(std::isnan(t.MSBetween));
-
+// One group, one observation per group or no observations at all leave the
+// effect or the error without degrees of freedom: there is no test, so F and
+// P are NaN (not the F = 0, P = 1 of a between effect measured as absent).
+TEST(ANOVA1, OneGroupOrNoDataHaveNoTest) {
+  struct TCase {
+    const char* Name;
+    int Rows, Cols;
+    double DFBetween, DFWithin;
+  };
+  for (const TCase& c : {TCase{"one group", 3, 1, 0, 2}, TCase{"one row", 1, 3, 2, 0},
+                         TCase{"no rows", 0, 3, 2, -3}, TCase{"nothing", 0, 0, -1, 0}}) {
+    SCOPED_TRACE(c.Name);
+    CachedQrm m;
+    m->Size(c.Rows, c.Cols, false);
+    for (int k = 0; k < c.Rows * c.Cols; ++k) m->Values()[k] = 1 + k * k;
+    double p = -1;
+    const TAnova1Table t = ANOVA1(*m, p, 0.05);
+    EXPECT_EQ(t.DFBetween, c.DFBetween);
+    EXPECT_EQ(t.DFWithin, c.DFWithin);
+    EXPECT_TRUE(std::isnan(t.F)) << t.F;
+    EXPECT_TRUE(std::isnan(p)) << p;
+  }
   auto [data, groups] = TakeVecs<2>();
-  t = ANOVA1(*data, *groups, p, 0.05);
+  double p = -1;
+  TAnova1Table t = ANOVA1(*data, *groups, p, 0.05);
   EXPECT_EQ(t.SSTotal, 0.0);
   EXPECT_EQ(t.DFWithin, 0);
+  EXPECT_TRUE(std::isnan(t.F) && std::isnan(p));
+  data->SetIt(false, {1, 2, 4});
+  groups->SetIt(false, {0, 0, 0});
+  t = ANOVA1(*data, *groups, p, 0.05);
+  EXPECT_EQ(t.DFBetween, 0);
+  EXPECT_TRUE(std::isnan(t.F) && std::isnan(p));
+}
+
+// Two-way layouts of one row level or without observations: the same rule
+// per effect.
+TEST(ANOVA2, EffectsWithoutDegreesOfFreedomHaveNoTest) {
+  CachedQrm data;
+  double pr = -1, pc = -1, pi = -1;
+  data->SetIt(2, 3, false, {1, 2, 4, 2, 3, 7});  // one row level of two replicates
+  TAnova2Table t = ANOVA2(*data, pr, pc, pi, 2, 0.05);
+  EXPECT_EQ(t.DFRows, 0);
+  EXPECT_TRUE(std::isnan(t.FRows) && std::isnan(pr));
+  EXPECT_TRUE(std::isnan(t.FInteraction) && std::isnan(pi));
+  EXPECT_FALSE(std::isnan(pc));  // the columns still have their test
+  data->Size(0, 0, false);
+  pr = pc = -1;
+  t = ANOVA2(*data, pr, pc, pi, 1, 0.05);
+  EXPECT_TRUE(std::isnan(pr) && std::isnan(pc));
 }
 
 TEST(ANOVA1, NaNDataGiveNaN) {
