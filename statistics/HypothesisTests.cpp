@@ -190,7 +190,7 @@ void OneSampleT(const TVec& Data, double Mean, THypothesisResult& Result, double
                 TConfInt& ConfInt, THypothesisType HypType, double Alpha) {
   if (!AlphaValid(Alpha)) return NoDecision(Result, Signif, ConfInt);
   const int n = Data.Length();
-  const double m = Data.Mean();
+  const double m = n > 0 ? Data.Mean() : NaN;
   const double se = Data.StdDev(m) / std::sqrt(static_cast<double>(n));
   const double t = (m - Mean) / se;
   const double nu = n - 1;
@@ -223,7 +223,9 @@ void tTest(const TVec& Data1, const TVec& Data2, THypothesisResult& Result, doub
     }
     if (!AlphaValid(Alpha)) return NoDecision(Result, Signif, ConfInt);
     const double n1 = Data1.Length(), n2 = Data2.Length();
-    const double m1 = Data1.Mean(), m2 = Data2.Mean();
+    // An empty sample has no mean (the vector's mean of nothing is 0): NaN,
+    // and so no decision, never the "not rejected" of a zero difference.
+    const double m1 = n1 > 0 ? Data1.Mean() : NaN, m2 = n2 > 0 ? Data2.Mean() : NaN;
     const double s1 = Data1.StdDev(m1), s2 = Data2.StdDev(m2);
     const double nu = n1 + n2 - 2;
     // A sample of one value has no spread of its own (its StdDev is NaN) but

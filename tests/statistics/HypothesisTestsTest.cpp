@@ -154,6 +154,23 @@ TEST(TTest, PooledWithOneValueSample) {
   EXPECT_REL(o.Signif, 0.01384683298885904873, 1e-12);
 }
 
+// An empty sample has no mean: the pooled test makes no decision, in
+// either place and for every tail, where it once said "not rejected" with
+// Signif 1.
+TEST(TTest, PooledWithAnEmptySampleHasNoDecision) {
+  TVec a, empty;
+  Fill(a, {1.0, 2.0, 3.0, 4.0});
+  for (const THypothesisType h : {htTwoTailed, htRightTailed, htLeftTailed})
+    for (const bool first : {false, true}) {
+      SCOPED_TRACE(std::to_string(h) + (first ? " empty first" : " empty second"));
+      Outcome o;
+      tTest(first ? empty : a, first ? a : empty, o.Result, o.Signif, o.ConfInt, false, h, 0.05);
+      EXPECT_EQ(hrNan, o.Result);
+      EXPECT_TRUE(std::isnan(o.Signif)) << o.Signif;
+      EXPECT_TRUE(std::isnan(o.ConfInt[h == htRightTailed ? 0 : 1]));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // z test
 
