@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "components/Colors.h"
@@ -238,6 +240,41 @@ QTextEdit* NewReportView(QWidget* Parent) {
 }  // namespace orb
 
 namespace orb {
+
+void TKeptValues::Resize(TQrm& Data, int Rows, int Cols) {
+  TQrm& kept = keptQrm_;
+  if (Data.Rows() != rows_ || Data.Cols() != cols_ || Data.Complex() != kept.Complex()) {
+    kept.Assign(Data);
+  } else {
+    kept.Resize(std::max(kept.Rows(), Data.Rows()), std::max(kept.Cols(), Data.Cols()));
+    for (int r = 0; r < Data.Rows(); ++r) {
+      const std::span<const double> from = Data.Row(r);
+      std::copy(from.begin(), from.end(), kept.Row(r).begin());
+    }
+  }
+  TQrm resized;
+  resized.Assign(kept);
+  resized.Resize(Rows, Cols);
+  Data.Assign(resized);
+  rows_ = Rows;
+  cols_ = Cols;
+}
+
+void TKeptValues::Resize(TVec& Data, int Length) {
+  TVec& kept = keptVec_;
+  if (Data.Length() != rows_ || Data.Complex() != kept.Complex()) {
+    kept.Assign(Data);
+  } else {
+    if (kept.Length() < Data.Length()) kept.Resize(Data.Length(), true);
+    const std::span<const double> from = Data.Doubles();
+    std::copy(from.begin(), from.end(), kept.Doubles().begin());
+  }
+  TVec resized;
+  resized.Assign(kept);
+  resized.Resize(Length, true);
+  Data.Assign(resized);
+  rows_ = Length;
+}
 
 QString CountText(int Count) { return QString::fromStdString(std::to_string(Count)); }
 

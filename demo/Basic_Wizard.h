@@ -16,6 +16,8 @@
 
 #include "demo/WizardNavigation.h"
 #include "demo/WizardReport.h"
+#include "numeric/Orbanum.h"
+#include "numeric/Qrm.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -116,6 +118,25 @@ class TChartToolBar;
 // The chart page of a wizard: the chart tool bar (without print and save)
 // on top of a client-filling chart that is two-dimensional and silver.
 void FillChartPage(QWidget* Page, TChartToolBar*& ToolBar, TChart*& Chart, const char* ChartName);
+
+// The values that a smaller size drops from a wizard's data, kept so that a
+// later larger size brings them back: rows set to 0 and then to the old
+// count again give the data as they were. A resize takes the data's present
+// values over the kept ones. What is kept belongs to the data this store
+// last shaped; data that took another shape meanwhile (the value editor, a
+// page loading a file) are new data, and what was kept of the old is
+// forgotten. One store serves one matrix or one vector.
+class TKeptValues {
+ public:
+  void Resize(TQrm& Data, int Rows, int Cols);
+  void Resize(TVec& Data, int Length);
+
+ private:
+  TQrm keptQrm_;
+  TVec keptVec_;
+  int rows_ = -1;  // the shape last given
+  int cols_ = -1;
+};
 
 // ---- the controls of the wizards' input and options pages
 

@@ -157,9 +157,9 @@ void TfrmMulLinRegWiz::ShowCounts() {
 
 void TfrmMulLinRegWiz::ApplyCounts(int Rows, int Cols) {
   TQrmMulLinReg& reg = *QrmMulLinReg;
-  if (reg.A().Rows() != Rows || reg.A().Cols() != Cols) reg.A().Resize(Rows, Cols);
-  if (reg.Y().Length() != Rows) reg.Y().Resize(Rows, true);
-  if (reg.Weights().Length() != Rows) reg.Weights().Resize(Rows, true);
+  if (reg.A().Rows() != Rows || reg.A().Cols() != Cols) keptA_.Resize(reg.A(), Rows, Cols);
+  if (reg.Y().Length() != Rows) keptY_.Resize(reg.Y(), Rows);
+  if (reg.Weights().Length() != Rows) keptWeights_.Resize(reg.Weights(), Rows);
 }
 
 void TfrmMulLinRegWiz::Edit1Change() {

@@ -92,6 +92,11 @@ class TfrmMulLinRegWiz : public TfrmBasicWizard {
   void ApplyCounts(int Rows, int Cols);
   // Edit1 and Edit2 := the shape of A, without firing their handlers.
   void ShowCounts();
+
+  // What smaller counts dropped of A, Y and the weights.
+  TKeptValues keptA_;
+  TKeptValues keptY_;
+  TKeptValues keptWeights_;
 };
 
 }  // namespace orb

@@ -113,7 +113,7 @@ void TfrmPCAWiz::EditColsChange() {
   TQrm& data = QrmPCA->Data();
   int cols = 0;
   if (ParseWizardCount(EditCols->text().toStdString(), data.Rows(), cols) && cols != data.Cols())
-    data.Resize(data.Rows(), cols);
+    kept_.Resize(data, data.Rows(), cols);
   ShowCounts();
   UpdateButtons();
 }
@@ -122,7 +122,7 @@ void TfrmPCAWiz::EditRowsChange() {
   TQrm& data = QrmPCA->Data();
   int rows = 0;
   if (ParseWizardCount(EditRows->text().toStdString(), data.Cols(), rows) && rows != data.Rows())
-    data.Resize(rows, data.Cols());
+    kept_.Resize(data, rows, data.Cols());
   ShowCounts();
   UpdateButtons();
 }

@@ -77,6 +77,8 @@ class TfrmPCAWiz : public TfrmBasicWizard {
 
  private:
   void ShowCounts();
+
+  TKeptValues kept_;  // what smaller counts dropped of the data
 };
 
 }  // namespace orb

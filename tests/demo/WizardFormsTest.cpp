@@ -198,6 +198,34 @@ TEST(MulLinRegWizardTest, CountsApplyWhenEditingFinishesKeepingTheData) {
   EXPECT_EQ(w.PageControl->currentIndex(), 0);
 }
 
+TEST(MulLinRegWizardTest, ACountTypedSmallerAndBackKeepsTheData) {
+  TfrmMulLinRegWiz w;
+  TQrmMulLinReg& reg = *w.QrmMulLinReg;
+  reg.A().Size(6, 2, false);
+  reg.Y().Size(6, false);
+  for (int i = 0; i < 6; ++i) {
+    reg.A()(i, 0) = i + 1;
+    reg.A()(i, 1) = 10 * i;
+    reg.Y()[i] = 100 + i;
+  }
+  Show(w);
+  Type(w.Edit1, "0");
+  Type(w.Edit2, "0");
+  ASSERT_EQ(reg.A().Rows(), 0);
+  ASSERT_EQ(reg.Y().Length(), 0);
+  Type(w.Edit1, "6");
+  Type(w.Edit2, "2");
+  ASSERT_EQ(reg.A().Rows(), 6);
+  ASSERT_EQ(reg.A().Cols(), 2);
+  ASSERT_EQ(reg.Y().Length(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(reg.A()(i, 0), i + 1);
+    EXPECT_EQ(reg.A()(i, 1), 10 * i);
+    EXPECT_EQ(reg.Y()[i], 100 + i);
+  }
+  EXPECT_TRUE(w.btnNext->isEnabled());
+}
+
 TEST(MulLinRegWizardTest, SettingsBoxesSetTheComponent) {
   TfrmMulLinRegWiz w;
   LoadStackLoss(*w.QrmMulLinReg);
@@ -394,6 +422,40 @@ TEST(PCAWizardTest, CountsKeepTheOverlappingBlock) {
   EXPECT_EQ(d(20, 3), 15);
   EXPECT_EQ(d(0, 0), 80);
   EXPECT_EQ(d(29, 24), 0);
+}
+
+// A count typed smaller and then back again gives the data as they were;
+// data that took another shape meanwhile are new data, and nothing of the
+// old comes back.
+TEST(PCAWizardTest, ACountTypedSmallerAndBackKeepsTheData) {
+  TfrmPCAWiz w;
+  LoadStackLoss(w.QrmPCA->Data());
+  TQrm original;
+  original.Assign(w.QrmPCA->Data());
+  Show(w);
+  Type(w.EditRows, "0");
+  EXPECT_EQ(w.QrmPCA->Data().Rows(), 0);
+  Type(w.EditRows, "21");
+  Type(w.EditCols, "1");
+  Type(w.EditCols, "4");
+  const TQrm& d = w.QrmPCA->Data();
+  ASSERT_EQ(d.Rows(), 21);
+  ASSERT_EQ(d.Cols(), 4);
+  for (int r = 0; r < 21; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(d(r, c), original(r, c)) << r << "," << c;
+  // Values set meanwhile win over kept ones.
+  Type(w.EditRows, "2");
+  w.QrmPCA->Data()(1, 0) = -5;
+  Type(w.EditRows, "3");
+  EXPECT_EQ(d(1, 0), -5);
+  EXPECT_EQ(d(2, 0), original(2, 0));
+  // New data of another shape: what was kept of the old is forgotten.
+  w.QrmPCA->Data().Size(1, 4, false);
+  w.QrmPCA->Data().SetVal(7);
+  w.EditRows->setText("1");
+  Type(w.EditRows, "3");
+  EXPECT_EQ(d(0, 0), 7);
+  EXPECT_EQ(d(2, 0), 0);
 }
 
 TEST(PCAWizardTest, WalkThroughReportAndCharts) {
