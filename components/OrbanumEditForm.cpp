@@ -15,6 +15,7 @@
 
 #include "components/ModalDialogs.h"
 #include "components/OrbanumEdit.h"
+#include "components/SettingRules.h"
 #include "components/StringGrid.h"
 #include "components/UserSettings.h"
 #include "components/ValueEditorRules.h"
@@ -577,6 +578,8 @@ void TOrbanumEditForm::DoStringFormat() {
     QString answer = Q(stringFormat_);
     ModalDialogs().InputQuery(this, QStringLiteral("String format selection"),
                               QStringLiteral("New string format:"), answer);
+    // A format without digits would show every value as its literal text.
+    CheckNumberFormat("String format", answer.toStdString());
     stringFormat_ = answer.toStdString();
   });
 }

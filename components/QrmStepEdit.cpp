@@ -15,6 +15,7 @@
 #include "components/ExceptionHandler.h"
 #include "components/FormStyle.h"
 #include "components/QrmComCtrls.h"
+#include "components/SettingRules.h"
 
 namespace orb {
 
@@ -105,11 +106,23 @@ TQrmStepEditForm::TQrmStepEditForm(TQrmFloatEdit& Edit)
   ImagPartEdit->setEnabled(!Edit.Scientific());
   AutoSelectBox->setChecked(Edit.AutoSelect());
 
+  // A format applies as it is typed once it shows digits: the edit's text is
+  // its value, and a format of literal text only would replace the number.
+  // When editing finishes such a text is reported and the format in force
+  // shown again.
   connect(RealPartEdit, &QLineEdit::textChanged, this, Guarded([this] {
-            if (edit_) edit_->SetReFormat(RealPartEdit->text().toStdString());
+            const std::string f = RealPartEdit->text().toStdString();
+            if (edit_ && FormatShowsDigits(f)) edit_->SetReFormat(f);
           }));
   connect(ImagPartEdit, &QLineEdit::textChanged, this, Guarded([this] {
-            if (edit_) edit_->SetImFormat(ImagPartEdit->text().toStdString());
+            const std::string f = ImagPartEdit->text().toStdString();
+            if (edit_ && FormatShowsDigits(f)) edit_->SetImFormat(f);
+          }));
+  connect(RealPartEdit, &QLineEdit::editingFinished, this, Guarded([this] {
+            FinishFormat(RealPartEdit, "Real part", edit_ ? edit_->ReFormat() : std::string());
+          }));
+  connect(ImagPartEdit, &QLineEdit::editingFinished, this, Guarded([this] {
+            FinishFormat(ImagPartEdit, "Imaginary part", edit_ ? edit_->ImFormat() : std::string());
           }));
   connect(ScientificBox, &QCheckBox::clicked, this, Guarded([this] {
             const bool on = ScientificBox->isChecked();
@@ -139,6 +152,17 @@ void TQrmStepEditForm::ApplyIncrement() {
   edit_->SetIncrement(IncrementEdit->text().toStdString());
   const QString shown = Q(edit_->Increment());
   if (shown != IncrementEdit->text()) IncrementEdit->setText(shown);
+}
+
+void TQrmStepEditForm::FinishFormat(QLineEdit* Edit, const char* Field,
+                                    const std::string& InForce) {
+  const std::string typed = Edit->text().toStdString();
+  if (FormatShowsDigits(typed)) return;
+  {
+    const QSignalBlocker block(Edit);
+    Edit->setText(Q(InForce));
+  }
+  CheckNumberFormat(Field, typed);
 }
 
 void TQrmStepEditForm::OkButtonClick() { close(); }

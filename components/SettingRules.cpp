@@ -79,6 +79,28 @@ double ReadSetting(const TSettingRule& R, std::string_view Text) {
   ERaise(std::string(R.Field) + " must be " + SettingRangeText(R));
 }
 
+bool FormatShowsDigits(std::string_view Format) {
+  if (Format.empty()) return true;
+  char quote = 0;
+  for (const char ch : Format) {
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == ';') {
+      break;
+    } else if (ch == '0' || ch == '#') {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CheckNumberFormat(const char* Field, std::string_view Format) {
+  if (!FormatShowsDigits(Format))
+    ERaise(std::string(Field) + " must hold a digit placeholder (0 or #)");
+}
+
 TSettingEdit::TSettingEdit(QLineEdit* Edit, const TSettingRule& Rule,
                            std::function<QString(double)> Show)
     : edit_(Edit), rule_(Rule), show_(Show ? std::move(Show) : GeneralText) {

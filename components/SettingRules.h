@@ -56,6 +56,17 @@ std::optional<double> ParseSetting(const TSettingRule& Rule, std::string_view Te
 // fallback asks ParseSetting first).
 double ReadSetting(const TSettingRule& Rule, std::string_view Text);
 
+// Whether a number format (FormatFloat's sections "positive;negative;zero")
+// shows the number: its first section, which also stands for the sections
+// left empty, holds a digit placeholder, "0" or "#", outside its quoted
+// literals. Without one every number prints as the literal text. An empty
+// format, the general format, shows it; a negative or zero section may be
+// text of its own ("0.00;;-").
+bool FormatShowsDigits(std::string_view Format);
+// Raises "<Field> must hold a digit placeholder (0 or #)" unless
+// FormatShowsDigits.
+void CheckNumberFormat(const char* Field, std::string_view Format);
+
 // ---- common rules
 // A significance level, a probability strictly between 0 and 1.
 inline constexpr TSettingRule kAlphaRule{"Alpha", 0, 1, true, true};

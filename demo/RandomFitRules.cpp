@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/SettingRules.h"
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
@@ -21,24 +22,35 @@ constexpr double kFitTolerance = 1e-8;
 constexpr TDistParam kNone{"", 0, false};
 constexpr TDistParam Float(const char* label, double value) { return {label, value, false}; }
 constexpr TDistParam Integer(const char* label, int value) { return {label, double(value), true}; }
+// A scale: above 0.
+constexpr TDistParam Scale(const char* label, double value) {
+  return {label, value, false, 0, INF, true, false};
+}
+// A probability of success that must leave room for failure and success.
+constexpr TDistParam Chance(const char* label, double value) {
+  return {label, value, false, 0, 1, true, true};
+}
+constexpr TDistParam Count(const char* label, int value, int min) {
+  return {label, double(value), true, double(min), INF, false, false};
+}
 
 constexpr std::array<TDistribution, kDistributionCount> kDistributions{{
     {"Beta", 2, {Float("a", 1.5), Float("b", 0.9), kNone}, true},
-    {"Binomial", 2, {Integer("N", 10), Float("p", 0.4), kNone}, false},
+    {"Binomial", 2, {Count("N", 10, 1), Float("p", 0.4), kNone}, false},
     {"Chi-Squared", 1, {Integer("Nu", 4), kNone, kNone}, false},
     {"Exponential", 1, {Float("Mu", 1.8), kNone, kNone}, true},
     {"F (Fisher)", 2, {Integer("Nu1", 3), Integer("Nu2", 8), kNone}, false},
     {"Gamma", 2, {Float("a", 2.1), Float("b", 0.3), kNone}, true},
-    {"Geometric", 1, {Float("P", 0.7), kNone, kNone}, true},
-    {"Hypergeometric", 3, {Integer("M", 50), Integer("K", 30), Integer("N", 20)}, false},
-    {"LogNormal", 2, {Float("mu", 5), Float("sigma", 0.2), kNone}, false},
-    {"Negative Binomial", 2, {Integer("R", 15), Float("p", 0.65), kNone}, false},
-    {"Normal", 2, {Float("mu", 5), Float("sigma", 0.2), kNone}, true},
+    {"Geometric", 1, {Chance("P", 0.7), kNone, kNone}, true},
+    {"Hypergeometric", 3, {Count("M", 50, 0), Count("K", 30, 0), Count("N", 20, 0)}, false},
+    {"LogNormal", 2, {Float("mu", 5), Scale("sigma", 0.2), kNone}, false},
+    {"Negative Binomial", 2, {Integer("R", 15), Chance("p", 0.65), kNone}, false},
+    {"Normal", 2, {Float("mu", 5), Scale("sigma", 0.2), kNone}, true},
     {"Poisson", 1, {Float("Lambda", 7.2), kNone, kNone}, true},
-    {"Rayleigh", 1, {Float("b", 0.2), kNone, kNone}, true},
+    {"Rayleigh", 1, {Scale("b", 0.2), kNone, kNone}, true},
     {"Student", 1, {Integer("Nu", 4), kNone, kNone}, false},
     {"Uniform (continuous)", 2, {Float("a", -2.5), Float("b", 3.9), kNone}, true},
-    {"Uniform (discrete)", 1, {Integer("N", 20), kNone, kNone}, true},
+    {"Uniform (discrete)", 1, {Count("N", 20, 1), kNone, kNone}, true},
     {"Weibull", 2, {Float("a", 1.5), Float("b", 2.3), kNone}, true},
 }};
 
@@ -54,7 +66,9 @@ std::array<double, 3> ReadParams(const TDistribution& d, const QStringList& text
   std::array<double, 3> p{0, 0, 0};
   for (int i = 0; i < d.ParamCount; ++i) {
     const std::string text = i < texts.size() ? texts[i].toStdString() : std::string();
-    p[i] = d.Params[i].Integer ? double(StrToInt(text)) : StrToFloat(text);
+    const TDistParam& q = d.Params[i];
+    p[i] = q.Integer ? double(StrToInt(text)) : StrToFloat(text);
+    CheckSetting({q.Label, q.Min, q.Max, q.MinOpen, q.MaxOpen}, p[i]);
   }
   return p;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+#include "numeric/MathCore.h"
+
 namespace orb {
 
 class TVec;
@@ -20,6 +22,13 @@ struct TDistParam {
   const char* Label;
   double Default;
   bool Integer;  // read with the integer conversion, else as a floating-point number
+  // The values the parameter can mean, where the generator itself would take
+  // a value that cannot (a discrete uniform N of 0, a Geometric P of 0, a
+  // normal sigma of 0); elsewhere the generator's own check applies.
+  double Min = -INF;
+  double Max = INF;
+  bool MinOpen = false;
+  bool MaxOpen = false;
 };
 
 struct TDistribution {
@@ -40,7 +49,8 @@ QString DefaultParamText(const TDistParam& Param);
 // Fills Sample (which keeps its length) from distribution Index with the
 // parameters typed into its rows (Texts: one per row, further texts are
 // ignored). A text that is no number raises the conversion error; a
-// parameter the generator refuses raises the generator's message.
+// parameter outside the row's limits "<Label> must be <range>"; a parameter
+// the generator refuses raises the generator's message.
 void GenerateSample(int Index, const QStringList& Texts, TVec& Sample);
 
 // The estimate of distribution Index's parameters from Data, as the page

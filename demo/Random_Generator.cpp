@@ -7,6 +7,7 @@
 
 #include "components/Colors.h"
 #include "components/OrbanumTee.h"
+#include "components/SettingRules.h"
 #include "components/WaitCursor.h"
 #include "demo/Application.h"
 #include "demo/ChartStyle.h"
@@ -28,6 +29,10 @@ QSpinBox* UpDownEdit(QWidget* parent, const char* name, int lo, int hi, int step
   edit->setFixedWidth(80);
   return edit;
 }
+
+// The ranges of the two up-downs.
+constexpr TSettingRule kSizeRule{"How many numbers", 10, 10000, false, false, true};
+constexpr TSettingRule kBinsRule{"Histogram bins", 20, 150, false, false, true};
 
 QHBoxLayout* Row(QWidget* label, QWidget* edit) {
   auto* row = new QHBoxLayout;
@@ -60,6 +65,8 @@ TfrmRandomGen::TfrmRandomGen(QWidget* parent)
   Label3 = new QLabel("Histogram bins : ", Panel2);
   Label3->setObjectName("Label3");
   Edit4 = UpDownEdit(Panel2, "Edit4", 20, 150, 5, 70);
+  CheckSpinBoxOnExit(*EditNumber, kSizeRule);
+  CheckSpinBoxOnExit(*Edit4, kBinsRule);
 
   GroupBox1 = new QGroupBox("Distribution parameters : ", Panel2);
   GroupBox1->setObjectName("GroupBox1");
@@ -161,9 +168,12 @@ void TfrmRandomGen::SpeedButton1Click() {
   auto sample = std::make_unique<TVec>();
   auto counts = std::make_unique<TVec>();
   auto bins = std::make_unique<TVec>();
-  sample->Size(EditNumber->value(), false);
+  // A size typed but not finished applies now (a click ends no editing).
+  const int size = SpinBoxSetting(*EditNumber, kSizeRule);
+  const int binCount = SpinBoxSetting(*Edit4, kBinsRule);
+  sample->Size(size, false);
   GenerateSample(CBRandomG->currentIndex(), {Edit1->text(), Edit2->text(), Edit3->text()}, *sample);
-  Histogram(*sample, Edit4->value(), *counts, *bins, true);
+  Histogram(*sample, binCount, *counts, *bins, true);
   Data_ = std::move(sample);
   Counts_ = std::move(counts);
   Bins_ = std::move(bins);

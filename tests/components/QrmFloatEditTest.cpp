@@ -385,6 +385,32 @@ TEST_F(FloatEdit, AFailingSettingsWriteRaisesButNeverLeavesTheDestructor) {
   EXPECT_NO_THROW(edit.reset());
 }
 
+// A format of literal text alone would replace the edit's number (its text
+// is its value): typing waits for a digit placeholder, and when editing
+// ends such a format is reported and the format in force shown again.
+TEST_F(FloatEdit, AFormatWithoutDigitsNeverReplacesTheNumber) {
+  edit_.SetValue("2.5");
+  dialogs_->OnModal = [&](QWidget& w) {
+    auto& form = dynamic_cast<TQrmStepEditForm&>(w);
+    form.RealPartEdit->setText("abc");
+    EXPECT_EQ(Text(), "2.50");
+    EXPECT_EQ(edit_.ReFormat(), "0.00#;-0.00#");
+    emit form.RealPartEdit->editingFinished();
+    EXPECT_EQ(form.RealPartEdit->text(), "0.00#;-0.00#");
+    form.ImagPartEdit->setText("'i'");
+    emit form.ImagPartEdit->editingFinished();
+    EXPECT_EQ(form.ImagPartEdit->text(), "+0.00#i;-0.00#i");
+    form.RealPartEdit->setText("0.0000");
+    emit form.RealPartEdit->editingFinished();
+    form.OkButton->click();
+  };
+  edit_.OpenStepEditor();
+  EXPECT_EQ(Text(), "2.5000");
+  EXPECT_EQ(dialogs_->Errors,
+            (std::vector<QString>{"Real part must hold a digit placeholder (0 or #)",
+                                  "Imaginary part must hold a digit placeholder (0 or #)"}));
+}
+
 TEST_F(FloatEdit, CtrlDoubleClickOpensTheNumberPropertiesWhichCancelRestores) {
   edit_.SetValue("2");
   int opened = 0;

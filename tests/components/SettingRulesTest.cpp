@@ -89,5 +89,14 @@ TEST(SettingRules, ASpinBoxShowsTheValueInForce) {
   EXPECT_EQ(SpinBoxSetting(box, rule), 250);
 }
 
+TEST(SettingRules, ANumberFormatMustShowDigits) {
+  for (const char* f : {"", "0.0000", "#,##0.00", "0.00E+00", "\"x = \"0.0", "0.00;;-", "'abc'#"})
+    EXPECT_TRUE(FormatShowsDigits(f)) << f;
+  for (const char* f : {"abc", "\"0.00\"", "'#'", ";0.00", "x;0"})
+    EXPECT_FALSE(FormatShowsDigits(f)) << f;
+  EXPECT_EQ(ErrorMessage([] { CheckNumberFormat("String format", "abc"); }),
+            "String format must hold a digit placeholder (0 or #)");
+}
+
 }  // namespace
 }  // namespace orb

@@ -364,6 +364,20 @@ TEST_F(ValueEditor, ReadBackBeforeAnOperationWhenEditable) {
   EXPECT_FALSE(f->GridModel().Edited());
 }
 
+// A format without a digit placeholder would show every value as its
+// text: it is refused with a message, and the format in force stays.
+TEST_F(ValueEditor, AStringFormatWithoutDigitsIsRefused) {
+  TQrm a;
+  a.SetIt(1, 1, false, {2});
+  TOrbanumEditForm* f = Show(a);
+  dialogs_->Inputs = {QString("abc")};
+  f->ActionStringFormat()->trigger();
+  ASSERT_EQ(dialogs_->Errors.size(), 1u);
+  EXPECT_EQ(dialogs_->Errors[0], "String format must hold a digit placeholder (0 or #)");
+  EXPECT_EQ(f->StringFormat(), "0.0000");
+  EXPECT_EQ(f->GridModel().DisplayText(1, 1), "2.0000");
+}
+
 TEST_F(ValueEditor, SettingsAreRememberedInSectionOrbanumEditor) {
   TQrm a;
   a.SetIt(1, 1, false, {2});

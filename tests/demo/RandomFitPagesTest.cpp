@@ -3,6 +3,7 @@
 // test.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cmath>
@@ -187,6 +188,17 @@ TEST_F(RandomFitPages, ARefusedParameterIsReportedAndThePageKeepsItsSample) {
       {2, "2.5", "", "'2.5' is not a valid integer value."},
       {16, "1.5", "0", "RandomWeibull: (a<=0) or (b<=0)"},
       {14, "1", "-INF", "'-INF' is not a valid floating point value."},
+      // Parameters the generators would take although they mean nothing: no
+      // trials, no chance of success, no spread, no values to draw from.
+      {15, "0", "", "N must be at least 1."},
+      {15, "-3", "", "N must be at least 1."},
+      {1, "0", "0.4", "N must be at least 1."},
+      {6, "0", "", "P must be greater than 0 and less than 1."},
+      {9, "15", "0", "p must be greater than 0 and less than 1."},
+      {10, "5", "0", "sigma must be greater than 0."},
+      {8, "5", "-1", "sigma must be greater than 0."},
+      {12, "0", "", "b must be greater than 0."},
+      {10, "1e400", "0.2", "mu must be a finite number."},
   };
   for (const Case& c : cases) {
     Choose(page, c.index);
@@ -199,6 +211,48 @@ TEST_F(RandomFitPages, ARefusedParameterIsReportedAndThePageKeepsItsSample) {
     EXPECT_EQ(Ys(*page.Series1), shown) << c.message;
     EXPECT_EQ(page.Chart1->SubTitle().Text(), subtitle) << c.message;
   }
+}
+
+// A discrete uniform N of 1 is the least that means a draw.
+TEST_F(RandomFitPages, TheLeastDiscreteUniformDrawsOnes) {
+  TfrmRandomGen page;
+  ShowPage(page);
+  Choose(page, 15);
+  page.Edit1->setText("1");
+  reported_.Messages.clear();
+  Generate(page);
+  EXPECT_TRUE(reported_.Messages.isEmpty());
+  EXPECT_EQ(Doubles(page.Data()), std::vector<double>(1000, 1.0));
+}
+
+// An up-down left with a number below its range does not show what is in
+// force: "Generate" reports it, shows the value in force and uses it.
+TEST_F(RandomFitPages, UpDownsShowTheValueInForce) {
+  TfrmRandomGen page;
+  ShowPage(page);
+  QLineEdit* size = page.EditNumber->findChild<QLineEdit*>();
+  size->setText("5");
+  EXPECT_EQ(page.EditNumber->value(), 1000);
+  reported_.Messages.clear();
+  Generate(page);
+  EXPECT_EQ(reported_.Messages, QStringList{"How many numbers must be from 10 to 10000."});
+  EXPECT_EQ(page.EditNumber->text(), "1000");
+  size->setText("200");
+  page.Edit4->findChild<QLineEdit*>()->setText("1");
+  reported_.Messages.clear();
+  Generate(page);
+  EXPECT_EQ(reported_.Messages, QStringList{"Histogram bins must be from 20 to 150."});
+  EXPECT_EQ(page.Edit4->text(), "70");
+  reported_.Messages.clear();
+  Generate(page);
+  EXPECT_TRUE(reported_.Messages.isEmpty());
+  EXPECT_EQ(page.Data().Length(), 200);
+  // Leaving the box reports it too.
+  size->setText("7");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(page.EditNumber, &out);
+  EXPECT_EQ(reported_.Messages, QStringList{"How many numbers must be from 10 to 10000."});
+  EXPECT_EQ(page.EditNumber->text(), "200");
 }
 
 TEST_F(RandomFitPages, TheWaitCursorOfAnEstimateGoesAlsoWhenItRaises) {
