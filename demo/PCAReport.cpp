@@ -1,5 +1,7 @@
 #include "demo/PCAReport.h"
 
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "numeric/NumberText.h"
@@ -8,6 +10,47 @@
 #include "statistics/Descriptive.h"
 
 namespace orb {
+
+namespace {
+
+bool Finite(std::span<const double> Values) {
+  bool finite = true;
+  for (const double x : Values) finite &= std::isfinite(x);
+  return finite;
+}
+
+// The first column of Data whose values are all equal, -1 when there is none.
+int ConstantColumn(const TQrm& Data) {
+  for (int j = 0; j < Data.Cols(); ++j) {
+    bool constant = true;
+    for (int i = 1; i < Data.Rows() && constant; ++i) constant = Data(i, j) == Data(0, j);
+    if (constant) return j;
+  }
+  return -1;
+}
+
+const char* const kUndefined = "undefined: ";
+
+}  // namespace
+
+std::string PCAUndefinedReason(const TQrmPCA& PCA) {
+  const bool raw = PCA.DataFormat() == DataFormatRaw;
+  const bool defined = Finite(PCA.EigValues().Doubles()) && Finite(PCA.VarPercent().Doubles()) &&
+                       Finite(PCA.PrinCom().Doubles()) && (!raw || Finite(PCA.ZScores().Doubles()));
+  if (defined) return std::string();
+  const TQrm& data = PCA.Data();
+  if (!Finite(data.Doubles()))
+    return raw ? "the data hold NAN or INF values" : "the given matrix holds NAN or INF values";
+  if (raw && data.Rows() < 2) return "one observation has no variance";
+  if (raw && !data.Complex()) {
+    const int j = ConstantColumn(data);
+    if (j >= 0 && PCA.PCAMode() != PCACovMat)
+      return "column " + std::to_string(j) + " is constant, so its correlations are undefined";
+    if (j >= 0) return "the data have no variance (every column is constant)";
+  }
+  if (!raw) return "the given matrix has no variance (its trace is 0)";
+  return "the decomposition gave NAN values";
+}
 
 void AddPCADescriptiveSection(TWizardReport& Report, const TQrm& Data, std::string_view Fmt) {
   Report.NewBlock(5);
@@ -48,7 +91,13 @@ void AddBartlettSection(TWizardReport& Report, const TQrm& Data, TPCAMode Mode,
   TVec signif;
   int numComp = 0;
   BarlettTest(Data, numComp, signif, Mode, 0.05);
-  Report.Add(rlText, "Barlett test (Alpha = 0.05 ) = " + std::to_string(numComp));
+  // The count stops at the first significance above Alpha; a NaN one before
+  // it (a NaN never compares above) leaves the count undefined.
+  bool decided = true;
+  for (int i = 0; i < signif.Length() && i <= numComp; ++i) decided &= !std::isnan(signif[i]);
+  Report.Add(rlText, "Barlett test (Alpha = 0.05 ) = " +
+                         (decided ? std::to_string(numComp)
+                                  : std::string(kUndefined) + "a significance is NAN"));
   Report.NewBlock(2);
   Report.Add(rlColumns, "Variable\tSignif. probability");
   for (int i = 0; i < signif.Length(); ++i)
@@ -77,17 +126,39 @@ void AddPCAMatrixLines(TWizardReport& Report, std::string Heading, const TQrm& M
   Report.AddEmptyLine();
 }
 
+void AddUndefinedSection(TWizardReport& Report, std::string Heading, const std::string& Reason) {
+  Report.NewBlock();
+  Report.Add(rlHeading, std::move(Heading));
+  Report.Add(rlText, kUndefined + Reason);
+  Report.AddEmptyLine();
+}
+
 void BuildPCAReport(const TQrmPCA& PCA, const TPCAReportOptions& Options, std::string_view Fmt,
                     TWizardReport& Report) {
   StartWizardReport(Report, "Principal Components Analysis");
   const TQrm& data = PCA.Data();
+  // Results of no meaning are named as such with their cause, never shown as
+  // tables of NAN.
+  const std::string undefined = PCAUndefinedReason(PCA);
+  if (!undefined.empty()) {
+    Report.Add(rlColumns, "The principal components are " + std::string(kUndefined) + undefined);
+    Report.AddEmptyLine();
+  }
   if (Options.DescStat) AddPCADescriptiveSection(Report, data, Fmt);
   if (Options.CorrQrm) AddPCAMatrixSection(Report, data, PCA.PCAMode(), Fmt);
   if (Options.Barlett) AddBartlettSection(Report, data, PCA.PCAMode(), Fmt);
+  const char* const eigHeading = "Eigenvalues";
+  const char* const pcHeading = "Principal components (Eigenvectors)";
+  const char* const zHeading = "Z Scores";
+  if (!undefined.empty()) {
+    if (Options.EigValues) AddUndefinedSection(Report, eigHeading, undefined);
+    if (Options.PrinComp) AddUndefinedSection(Report, pcHeading, undefined);
+    if (Options.ZScores) AddUndefinedSection(Report, zHeading, undefined);
+    return;
+  }
   if (Options.EigValues) AddEigenvaluesSection(Report, PCA.EigValues(), PCA.VarPercent(), Fmt);
-  if (Options.PrinComp)
-    AddPCAMatrixLines(Report, "Principal components (Eigenvectors)", PCA.PrinCom());
-  if (Options.ZScores) AddPCAMatrixLines(Report, "Z Scores", PCA.ZScores());
+  if (Options.PrinComp) AddPCAMatrixLines(Report, pcHeading, PCA.PrinCom());
+  if (Options.ZScores) AddPCAMatrixLines(Report, zHeading, PCA.ZScores());
 }
 
 }  // namespace orb

@@ -3,6 +3,7 @@
 // format Fmt, except the components and scores (kPCAMatrixFormat).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "demo/WizardReport.h"
@@ -32,6 +33,12 @@ struct TPCAReportOptions {
 // what was built before it.
 void BuildPCAReport(const TQrmPCA& PCA, const TPCAReportOptions& Options, std::string_view Fmt,
                     TWizardReport& Report);
+
+// Why the last results of PCA have no meaning (a NaN or an infinity among
+// them): the data hold non-finite values, a single observation, a constant
+// column in correlation mode, no variance at all; "" when they are defined.
+// The report then says so instead of showing tables of NAN.
+std::string PCAUndefinedReason(const TQrmPCA& PCA);
 
 void AddPCADescriptiveSection(TWizardReport& Report, const TQrm& Data, std::string_view Fmt);
 // The correlation matrix (PCACorrMat) or the covariance matrix with the

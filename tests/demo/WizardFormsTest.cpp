@@ -536,6 +536,42 @@ TEST(PCAWizardTest, WalkThroughReportAndCharts) {
   EXPECT_EQ(w.PageControl->currentWidget(), w.tsTextReport);
 }
 
+// The user's sequence that once broke the next valid computation: a PCA of
+// zeros says why it has no components, and the regression wizard and the
+// regression component that follow compute as if it had never run.
+TEST(PCAWizardTest, UndefinedComponentsSayWhyAndSpoilNothingAfter) {
+  RecordedErrors errors;
+  {
+    TfrmPCAWiz w;
+    w.QrmPCA->Data().Size(60, 4, false);
+    w.QrmPCA->Data().SetZero();
+    Show(w);
+    w.btnNext->click();
+    w.btnNext->click();
+    EXPECT_EQ(w.lblHeader->text(), "PCA : text reports");
+    const QString text = w.RichEdit->toPlainText();
+    EXPECT_TRUE(
+        text.contains("\nThe principal components are undefined: column 0 is constant, so "
+                      "its correlations are undefined\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Barlett test (Alpha = 0.05 ) = 4"));
+    EXPECT_TRUE(text.contains("\nEigenvalues\nundefined: "));
+  }
+  TfrmMulLinRegWiz r;
+  LoadStackLoss(*r.QrmMulLinReg);
+  Show(r);
+  r.btnNext->click();
+  r.btnNext->click();
+  EXPECT_EQ(r.lblHeader->text(), "Regression results : text report");
+  TQrmMulLinReg reg;
+  LoadStackLoss(reg);
+  reg.Recalc();
+  // lm(stack.loss ~ ., stackloss): intercept -39.9197.
+  ASSERT_EQ(reg.RegressResult().B().Length(), 4);
+  EXPECT_NEAR(reg.RegressResult().B()[0], -39.9196744, 1e-6);
+  EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("; ").toStdString();
+}
+
 TEST(PCAWizardTest, EmbeddedInAPageTheFirstShowRunsOnce) {
   QWidget page;
   page.resize(700, 500);

@@ -396,6 +396,51 @@ TEST(PCAReportTest, ComponentsAndScoresIgnoreTheWizardsFormat) {
   }
 }
 
+// Results without meaning are named with their cause, never printed as
+// tables of NAN nor as a component count that no significance supports.
+TEST(PCAReportTest, UndefinedResultsSayWhy) {
+  struct TCase {
+    const char* Name;
+    TPCAMode Mode;
+    double Bad;  // placed at (3, 2) when not 0
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"zeros, correlation", PCACorrMat, 0,
+       "column 0 is constant, so its correlations are undefined"},
+      {"zeros, covariance", PCACovMat, 0, "the data have no variance (every column is constant)"},
+      {"NaN", PCACorrMat, NaN, "the data hold NAN or INF values"},
+      {"INF", PCACovMat, INF, "the data hold NAN or INF values"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQrmPCA pca;
+    pca.Data().Size(60, 4, false);
+    pca.Data().SetZero();
+    if (c.Bad != 0) {
+      for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 4; ++j) pca.Data()(i, j) = (i * 7 + j * 3) % 11;
+      pca.Data()(3, 2) = c.Bad;
+    }
+    pca.SetPCAMode(c.Mode);
+    pca.Recalc();
+    TWizardReport report;
+    BuildPCAReport(pca, TPCAReportOptions{}, "0.0000", report);
+    const std::vector<std::string> lines = report.Texts();
+    const std::string undefined = std::string("undefined: ") + c.Reason;
+    EXPECT_EQ(lines[3], "The principal components are " + undefined);
+    const int bart = Find(lines, "Barlett test for dimensionality of data");
+    ASSERT_GE(bart, 0);
+    EXPECT_EQ(lines[bart + 1], "Barlett test (Alpha = 0.05 ) = undefined: a significance is NAN");
+    for (const char* heading : {"Eigenvalues", "Principal components (Eigenvectors)", "Z Scores"}) {
+      const int at = Find(lines, heading);
+      ASSERT_GE(at, 0) << heading;
+      EXPECT_EQ(lines[at + 1], undefined) << heading;
+      EXPECT_EQ(lines[at + 2], "") << heading;
+    }
+  }
+}
+
 TEST(PCAReportTest, AFailedSectionKeepsWhatWasBuilt) {
   // Complex data: Bartlett's test raises after the earlier sections stand.
   TQrmPCA pca;
