@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numeric/Probabilities.h"
+#include "numeric/kernels/ElementKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/StatError.h"
 
@@ -47,12 +48,22 @@ void AttributeLimits(const TVec& Counts, double Cap, double SampleSize, double H
   SetLimits(CL, H, UCL, LCL);
 }
 
-// The mean of the row standard deviations: the within-subgroup spread that
-// every variables chart and the EWMA chart scale.
-double MeanRowStdDev(const TQrm& Data) {
-  CachedVec s;
-  StdRows(Data, *s);
-  return s->Mean();
+// Means := the row means and Devs := the row standard deviations of Data
+// (either may be null): for real data one pass over the row-major storage,
+// with the bits of MeanRows and StdRows, which serve the rest (complex data
+// raise in the chart's own order).
+void RowMoments(const TQrm& Data, TVec* Means, TVec* Devs) {
+  if (Data.Complex() || Data.ElementCount() == 0) {
+    if (Devs) StdRows(Data, *Devs);
+    if (Means) Data.MeanRows(*Means);
+    return;
+  }
+  const int rows = Data.Rows();
+  if (Means) Means->Size(rows, false);
+  if (Devs) Devs->Size(rows, false);
+  kernels::RowMeansDevs(Data.Values().data(), rows, Data.Cols(), Data.Cols(),
+                        Means ? Means->Values().data() : nullptr,
+                        Devs ? Devs->Values().data() : nullptr);
 }
 
 // DrawVec := Counts / Divisor; returns its mean. Complex counts raise the
@@ -70,10 +81,11 @@ bool IsEwmaWeight(double Lambda) { return Lambda > 0 && Lambda <= 1; }
 
 // DrawVec := the EWMA of the row means, started at their mean (NaN for a
 // weight outside (0, 1]); returns that mean, the centre line, NaN for no
-// data.
-double EwmaOfRowMeans(const TQrm& Data, TVec& DrawVec, double Lambda) {
+// data. Devs, when given, receives the row standard deviations, taken in the
+// same pass.
+double EwmaOfRowMeans(const TQrm& Data, TVec& DrawVec, double Lambda, TVec* Devs) {
   CachedVec x;
-  Data.MeanRows(*x);
+  RowMoments(Data, &*x, Devs);
   const double cl = Data.ElementCount() == 0 ? NaN : x->Mean();
   DrawVec.Size(x->Length(), false);
   const std::span<const double> xs = x->Values();
@@ -93,9 +105,10 @@ bool HasEwmaLimits(const TQrm& Data, double Lambda, double Confidence) {
   return Data.ElementCount() > 0 && IsEwmaWeight(Lambda) && IsFraction(Confidence);
 }
 
-// The process deviation the EWMA limits scale, with the one-sided z folded in.
-double EwmaSigma(const TQrm& Data, double Confidence) {
-  return MeanRowStdDev(Data) * OneSidedZ(Confidence) / C4(Data.Cols());
+// The process deviation the EWMA limits scale, from the row standard
+// deviations, with the one-sided z folded in.
+double EwmaSigma(const TVec& Devs, int Cols, double Confidence) {
+  return Devs.Mean() * OneSidedZ(Confidence) / C4(Cols);
 }
 
 // ln(Gamma(x + 1/2) / (Gamma(x) sqrt(x))) for x >= 20 as the difference of
@@ -133,16 +146,17 @@ double C4(int N) {
 void XChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
   const int n = Data.Cols();
-  const double s = MeanRowStdDev(Data);
-  Data.MeanRows(DrawVec);
+  CachedVec devs;
+  RowMoments(Data, &DrawVec, &*devs);
   if (Data.ElementCount() == 0) return NoChart(CL, UCL, LCL);
   CL = DrawVec.Mean();
+  const double s = devs->Mean();
   SetLimits(CL, TwoSidedZ(Confidence) * s / (std::sqrt(static_cast<double>(n)) * C4(n)), UCL, LCL);
 }
 
 void SChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double& LCL,
             double Confidence) {
-  StdRows(Data, DrawVec);
+  RowMoments(Data, nullptr, &DrawVec);
   if (Data.ElementCount() == 0) return NoChart(CL, UCL, LCL);
   CL = DrawVec.Mean();
   const double c4 = C4(Data.Cols());
@@ -199,11 +213,13 @@ void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, double& UCL, double&
                double Confidence) {
   if (Data.Complex()) ERaise("EWMAChart: (Data.Complex)");
   Rethrow("EWMAChart", [&] {
-    CL = EwmaOfRowMeans(Data, DrawVec, Lambda);
     const int n = Data.Cols();
-    if (!HasEwmaLimits(Data, Lambda, Confidence)) return SetLimits(CL, NaN, UCL, LCL);
+    const bool limits = HasEwmaLimits(Data, Lambda, Confidence);
+    CachedVec devs;
+    CL = EwmaOfRowMeans(Data, DrawVec, Lambda, limits && n >= 2 ? &*devs : nullptr);
+    if (!limits) return SetLimits(CL, NaN, UCL, LCL);
     if (n < 2) return SetLimits(CL, INF, UCL, LCL);
-    const double sigma = EwmaSigma(Data, Confidence);
+    const double sigma = EwmaSigma(*devs, n, Confidence);
     SetLimits(CL, std::sqrt(Lambda / ((2 - Lambda) * n)) * sigma, UCL, LCL);
   });
 }
@@ -212,19 +228,20 @@ void EWMAChart(const TQrm& Data, TVec& DrawVec, double& CL, TVec& UCL, TVec& LCL
                double Confidence) {
   if (Data.Complex()) ERaise("EWMAChart: (Data.Complex)");
   Rethrow("EWMAChart", [&] {
-    CL = EwmaOfRowMeans(Data, DrawVec, Lambda);
-    const int rows = DrawVec.Length();
     const int n = Data.Cols();
+    const bool limits = HasEwmaLimits(Data, Lambda, Confidence);
+    CachedVec devs;
+    CL = EwmaOfRowMeans(Data, DrawVec, Lambda, limits && n >= 2 ? &*devs : nullptr);
+    const int rows = DrawVec.Length();
     UCL.Size(rows, false);
     LCL.Size(rows, false);
     const std::span<double> up = UCL.Values(), low = LCL.Values();
-    const bool limits = HasEwmaLimits(Data, Lambda, Confidence);
     if (!limits || n < 2) {
       std::fill(up.begin(), up.end(), limits ? INF : NaN);
       std::fill(low.begin(), low.end(), limits ? -INF : NaN);
       return;
     }
-    const double scale = EwmaSigma(Data, Confidence) / std::sqrt(static_cast<double>(n));
+    const double scale = EwmaSigma(*devs, n, Confidence) / std::sqrt(static_cast<double>(n));
     const double w = Lambda / (2 - Lambda);
     for (int i = 0; i < rows; ++i) {
       const double h = std::sqrt((1 - std::pow(1 - Lambda, 2.0 * i + 2)) * w) * scale;

@@ -728,6 +728,105 @@ double RmsDev(const TCplx* x, Index n, TCplx mean, double divisor) {
                    [p, mean](Index i) { return p[i] - ((i & 1) ? mean.im : mean.re); });
 }
 
+namespace {
+
+// TwoSum on lanes, as AccumOf::Add. (Always inlined: a function taking
+// vectors would be built for the baseline and called from every clone.)
+[[gnu::always_inline]] inline void AddTo(Lanes& s, Lanes& c, const Lanes& x) {
+  const Lanes t = s + x;
+  const Lanes bp = t - s;
+  c += (s - (t - bp)) + (x - bp);
+  s = t;
+}
+
+// AccumOf::Fold of one lane pair (sk, ck) into (ss, sc), on lanes.
+[[gnu::always_inline]] inline void FoldInto(Lanes& ss, Lanes& sc, const Lanes& sk,
+                                            const Lanes& ck) {
+  const Lanes u = ss + sk;
+  const Lanes bp = u - ss;
+  sc += ((ss - (u - bp)) + (sk - bp)) + ck;
+  ss = u;
+}
+
+// Rows shorter than this are summed wholly by the scalar tail of Sum (below
+// two wide blocks), which the lanes across rows repeat step for step.
+constexpr Index kShortRow = 2 * kWide - 1;
+
+// The statistics of kLanes short rows at once, one row per lane, repeating
+// for each lane the operations that Mean and RmsDev make on its row: Sum's
+// sequential TwoSum from 0 (the lanes it folds in are all zero), and
+// SumSqDiff's four lanes of squared deviations plus its scalar tail, folded
+// in lane order. A lane whose mean or sum of squares needs the rescaling
+// paths (not finite, or squares below 1e-290) is redone by those calls.
+// (Always inlined into the clones of RowMeansDevs.)
+[[gnu::always_inline]] inline void ShortRows(const double* x, Index cols, Index ld, double* mean,
+                                             double* sd) {
+  Lanes t[kShortRow];
+  for (Index j = 0; j < cols; ++j) t[j] = Lanes{x[j], x[ld + j], x[2 * ld + j], x[3 * ld + j]};
+  Lanes s{}, c{};
+  for (Index j = 0; j < cols; ++j) AddTo(s, c, t[j]);
+  const double n = static_cast<double>(cols);
+  const Lanes m = (s + c) / n;
+  Lanes s0{}, c0{}, s1{}, c1{}, s2{}, c2{}, s3{}, c3{};
+  Index j = 0;
+  for (; j + kLanes <= cols; j += kLanes) {
+    const Lanes d0 = t[j] - m, d1 = t[j + 1] - m, d2 = t[j + 2] - m, d3 = t[j + 3] - m;
+    AddTo(s0, c0, d0 * d0);
+    AddTo(s1, c1, d1 * d1);
+    AddTo(s2, c2, d2 * d2);
+    AddTo(s3, c3, d3 * d3);
+  }
+  Lanes ss{}, sc{};
+  for (; j < cols; ++j) {
+    const Lanes d = t[j] - m;
+    AddTo(ss, sc, d * d);
+  }
+  FoldInto(ss, sc, s0, c0);
+  FoldInto(ss, sc, s1, c1);
+  FoldInto(ss, sc, s2, c2);
+  FoldInto(ss, sc, s3, c3);
+  const double divisor = n - 1;
+  // The usual block: every mean and sum of squares finite, no squares near
+  // underflow; stored as lanes, the roots taken lane by lane.
+  const Lanes sum = s + c, q = ss + sc;
+  const LaneMask usual = ((sum - sum) == 0) & ((ss - ss) == 0) & ((q - q) == 0) & (q > 1e-290);
+  if ((usual[0] & usual[1] & usual[2] & usual[3]) != 0) {
+    if (mean) std::memcpy(mean, &m, sizeof m);
+    if (sd) {
+      const Lanes r = q / divisor;
+      for (int k = 0; k < kLanes; ++k) sd[k] = std::sqrt(r[k]);
+    }
+    return;
+  }
+  for (int k = 0; k < kLanes; ++k) {
+    const double* row = x + k * ld;
+    const bool plain = std::isfinite(s[k] + c[k]);
+    const double mk = plain ? m[k] : Mean(row, cols);
+    if (mean) mean[k] = mk;
+    if (!sd) continue;
+    const double qk = std::isfinite(ss[k]) ? q[k] : ss[k];
+    sd[k] = plain && ((std::isfinite(qk) && qk > 1e-290) || std::isnan(qk))
+                ? std::sqrt(std::fabs(qk / divisor))
+                : RmsDev(row, cols, mk, divisor);
+  }
+}
+
+}  // namespace
+
+ORB_KERNEL void RowMeansDevs(const double* x, Index rows, Index cols, Index ld, double* mean,
+                             double* sd) {
+  Index i = 0;
+  if (cols <= kShortRow) {
+    for (; i + kLanes <= rows; i += kLanes)
+      ShortRows(x + i * ld, cols, ld, mean ? mean + i : nullptr, sd ? sd + i : nullptr);
+  }
+  for (; i < rows; ++i) {
+    const double m = Mean(x + i * ld, cols);
+    if (mean) mean[i] = m;
+    if (sd) sd[i] = RmsDev(x + i * ld, cols, m, static_cast<double>(cols) - 1);
+  }
+}
+
 void AutoCorr(const double* src, Index srcLen, double* d, Index lags) {
   for (Index k = 0; k < lags; ++k) {
     d[k] = k < srcLen ? DotProd(src + k, src, srcLen - k) : 0.0;

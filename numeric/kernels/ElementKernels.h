@@ -126,6 +126,11 @@ TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate);
 // parts). divisor 0 gives INF (or NaN for no deviation); NaN for n <= 0.
 double RmsDev(const double* x, Index n, double mean, double divisor);
 double RmsDev(const TCplx* x, Index n, TCplx mean, double divisor);
+// Row statistics of a row-major block of rows x cols doubles (row i at
+// x + i·ld, cols >= 1): mean[i] = Mean(row i) and sd[i] = RmsDev(row i,
+// cols, mean[i], cols - 1), the same bits as those calls, in one pass over
+// the block. Either output may be null.
+void RowMeansDevs(const double* x, Index rows, Index cols, Index ld, double* mean, double* sd);
 
 // Normal (unscaled) autocorrelation: d[k] = sum_i src[i+k]·src[i] for k < lags
 // (complex: src[i+k]·conj(src[i])); lags beyond srcLen give 0.

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -211,6 +212,33 @@ TEST(ElementKernels, ExtremesOfLongRangesSeeEveryElementAndEveryNaN) {
       x[at] = kNaN;
       EXPECT_TRUE(std::isnan(kernels::Max(x, n))) << n << " " << at;
       EXPECT_TRUE(std::isnan(kernels::Min(x, n))) << n << " " << at;
+    }
+  }
+}
+
+TEST(ElementKernels, RowMeansAndDeviationsAreThoseOfEachRow) {
+  // The bits of Mean and RmsDev of every row on its own, for short rows (one
+  // row per lane) and long ones, with rows that need the rescaling paths:
+  // sums that overflow, squares that underflow, INF and NaN, one value.
+  const double special[] = {1e308, 1e-160, kInf, kNaN, -0.0, 5e-324};
+  for (const kernels::Index cols : {1, 2, 3, 5, 8, 15, 16, 17, 40}) {
+    const kernels::Index rows = 11, ld = cols + 3;
+    std::vector<double> x(static_cast<std::size_t>(rows * ld), -99.0);
+    for (kernels::Index i = 0; i < rows; ++i)
+      for (kernels::Index j = 0; j < cols; ++j)
+        x[i * ld + j] = 70 + std::sin(0.7 * i + 1.3 * j) * 10;
+    for (kernels::Index i = 0; i < 6; ++i)
+      for (kernels::Index j = 0; j < cols; j += 2) x[(i + 3) * ld + j] = special[i];
+    std::vector<double> mean(rows), sd(rows), sdOnly(rows);
+    kernels::RowMeansDevs(x.data(), rows, cols, ld, mean.data(), sd.data());
+    kernels::RowMeansDevs(x.data(), rows, cols, ld, nullptr, sdOnly.data());
+    for (kernels::Index i = 0; i < rows; ++i) {
+      const double* row = x.data() + i * ld;
+      const double m = kernels::Mean(row, cols);
+      const double s = kernels::RmsDev(row, cols, m, static_cast<double>(cols) - 1);
+      EXPECT_TRUE(std::memcmp(&mean[i], &m, sizeof m) == 0) << cols << " " << i << " " << m;
+      EXPECT_TRUE(std::memcmp(&sd[i], &s, sizeof s) == 0) << cols << " " << i << " " << s;
+      EXPECT_TRUE(std::memcmp(&sdOnly[i], &s, sizeof s) == 0) << cols << " " << i;
     }
   }
 }
