@@ -29,6 +29,8 @@ TfrmBasicProb::TfrmBasicProb(const TProbPageLayout& layout, QWidget* parent)
       firstPrompt_(layout.FirstPrompt),
       secondCaption_(layout.SecondCaption),
       secondPrompt_(layout.SecondPrompt),
+      firstRule_(layout.FirstRule),
+      secondRule_(layout.SecondRule),
       XPlot_(std::make_unique<TVec>()),
       YPlot_(std::make_unique<TVec>()) {
   Panel2 = new QWidget(Panel1);
@@ -102,9 +104,10 @@ void TfrmBasicProb::GenerateDataClick() {
   dialogs.InputQuery(this, "Data size", "Number of points to be generated : ", size);
   dialogs.InputQuery(this, firstCaption_, firstPrompt_, first);
   dialogs.InputQuery(this, secondCaption_, secondPrompt_, second);
+  const double a = CheckSetting(firstRule_, NumberOrDefault(first, kDefaultFirst));
+  const double b = CheckSetting(secondRule_, NumberOrDefault(second, kDefaultSecond));
   const TWaitCursor wait;
-  Regenerate(PlotSampleSize(size), NumberOrDefault(first, kDefaultFirst),
-             NumberOrDefault(second, kDefaultSecond));
+  Regenerate(PlotSampleSize(size), a, b);
 }
 
 void TfrmBasicProb::EditClick() { EditSeries(window(), Series1); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartButtons.h"
 #include "components/chart/StatAxisLabelTool.h"
@@ -31,6 +32,9 @@ struct TProbPageLayout {
   QString PenCaption;
   // Caption and prompt of the input boxes of the two parameters.
   QString FirstCaption, FirstPrompt, SecondCaption, SecondPrompt;
+  // What the two parameters can mean; where the generator checks a
+  // parameter itself, only that it is finite.
+  TSettingRule FirstRule{"", -INF, INF}, SecondRule{"", -INF, INF};
 };
 
 class TfrmBasicProb : public TfrmBasic {
@@ -84,6 +88,7 @@ class TfrmBasicProb : public TfrmBasic {
   QPushButton* generate_ = nullptr;
   QPushButton* edit_ = nullptr;
   QString firstCaption_, firstPrompt_, secondCaption_, secondPrompt_;
+  TSettingRule firstRule_, secondRule_;
   std::unique_ptr<TVec> XPlot_, YPlot_;
   double X0_ = 0, Y0_ = 0, X1_ = 0, Y1_ = 0;
 };

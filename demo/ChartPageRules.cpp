@@ -28,6 +28,14 @@ int AttributeSampleSize(const QString& Text) {
   return size;
 }
 
+void CheckFractionSampleSize(int SampleSize, const TVec& Counts) {
+  if (Counts.Length() == 0 || Counts.Complex()) return;
+  const double largest = Counts.Max();
+  if (!(SampleSize < largest)) return;
+  ERaise("Sample size must be at least " + FloatToStrGeneral(largest, 15, 0) +
+         ", the largest count, for a P or NP chart");
+}
+
 double LowerLimitAfterDrag(double Lower, double Upper) {
   return Lower < Upper ? Lower : std::nextafter(Upper, -INF);
 }

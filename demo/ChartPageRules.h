@@ -27,6 +27,11 @@ double NumberOrDefault(const QString& Text, double Default);
 // "Sample size must be at least 1" for a size below 1, which would leave
 // the charts without meaning.
 int AttributeSampleSize(const QString& Text);
+// A P or NP chart counts defective units among the sample's: a sample size
+// below the largest count (Counts as the samples' defect counts) raises
+// "Sample size must be at least <count>, the largest count, for a P or NP
+// chart"; it would make a fraction above 1 and limits of no number.
+void CheckFractionSampleSize(int SampleSize, const TVec& Counts);
 
 // The tolerance limits (LSL, USL) of the capability page stay two distinct lines:
 // a lower line dragged to or past the upper one is put on the largest double

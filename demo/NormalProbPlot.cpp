@@ -14,7 +14,9 @@ TfrmNormalProb::TfrmNormalProb(QWidget* parent)
                      .FirstCaption = "Mu",
                      .FirstPrompt = "Mu (average) : ",
                      .SecondCaption = "Sigma",
-                     .SecondPrompt = "Sigma (Std.dev.) : "},
+                     .SecondPrompt = "Sigma (Std.dev.) : ",
+                     .FirstRule = {"Mu", -INF, INF},
+                     .SecondRule = {"Sigma", 0, INF, true}},
                     parent),
       Data_(std::make_unique<TVec>()) {
   setObjectName("frmNormalProb");

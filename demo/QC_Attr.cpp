@@ -49,7 +49,9 @@ void TfrmQCAttr::Edit2Change() {
   if (!isVisible() || Edit2->text().isEmpty()) return;
   if (Edit2->text() == QString::number(SampleSize_)) return;
   try {
-    SampleSize_ = AttributeSampleSize(Edit2->text());
+    const int size = AttributeSampleSize(Edit2->text());
+    if (RadioGroup1->ItemIndex() <= 1) CheckFractionSampleSize(size, *Counts_);
+    SampleSize_ = size;
   } catch (...) {
     // The edit shows the size still in force.
     Edit2->setText(QString::number(SampleSize_));
@@ -65,9 +67,11 @@ void TfrmQCAttr::UpdateChart() {
   double CL = 0, UCL = 0, LCL = 0;
   switch (RadioGroup1->ItemIndex()) {
     case 0:
+      CheckFractionSampleSize(SampleSize_, *Counts_);
       PChart(*Counts_, SampleSize_, DrawVec(), CL, UCL, LCL, c);
       return ShowChart("P Chart", CL, UCL, LCL);
     case 1:
+      CheckFractionSampleSize(SampleSize_, *Counts_);
       NPChart(*Counts_, SampleSize_, DrawVec(), CL, UCL, LCL, c);
       return ShowChart("NP Chart", CL, UCL, LCL);
     case 2:

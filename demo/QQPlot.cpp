@@ -14,7 +14,9 @@ TfrmQQPlot::TfrmQQPlot(QWidget* parent)
                      .FirstCaption = "Mu",
                      .FirstPrompt = "Mu (average) : ",
                      .SecondCaption = "Sigma",
-                     .SecondPrompt = "Sigma (Std.dev.) : "},
+                     .SecondPrompt = "Sigma (Std.dev.) : ",
+                     .FirstRule = {"Mu", -INF, INF},
+                     .SecondRule = {"Sigma", 0, INF, true}},
                     parent),
       XData_(std::make_unique<TVec>()),
       YData_(std::make_unique<TVec>()) {

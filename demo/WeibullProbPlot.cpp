@@ -15,7 +15,9 @@ TfrmWeibullProb::TfrmWeibullProb(QWidget* parent)
                      .FirstCaption = "a",
                      .FirstPrompt = "a (average) : ",
                      .SecondCaption = "b",
-                     .SecondPrompt = "b (Std.dev.) : "},
+                     .SecondPrompt = "b (Std.dev.) : ",
+                     .FirstRule = {"a", -INF, INF},
+                     .SecondRule = {"b", -INF, INF}},
                     parent),
       Data_(std::make_unique<TVec>()) {
   setObjectName("frmWeibullProb");

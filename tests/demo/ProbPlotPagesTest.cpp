@@ -172,6 +172,32 @@ TEST_F(ProbPages, ASizeOfZeroIsRefusedByThePlotAndThePageKeepsItsPoints) {
   EXPECT_EQ(page.XPlot().Length(), 5);
 }
 
+// A spread of 0 or below, or a parameter too large for a double, is no
+// sample to plot: reported with the box's caption, and the plot stays.
+TEST_F(ProbPages, ParametersWithoutMeaningAreReportedAndThePlotStays) {
+  TfrmNormalProb normal;
+  TfrmQQPlot qq;
+  TfrmWeibullProb weibull;
+  struct Case {
+    TfrmBasicProb* page;
+    const char *first, *second, *message;
+  } cases[] = {
+      {&normal, "3", "0", "Sigma must be greater than 0."},
+      {&normal, "3", "-0.1", "Sigma must be greater than 0."},
+      {&normal, "1e400", "0.1", "Mu must be a finite number."},
+      {&qq, "3", "-1", "Sigma must be greater than 0."},
+      {&weibull, "3", "1e999", "b must be a finite number."},
+  };
+  for (const Case& c : cases) {
+    ShowPage(*c.page);
+    const std::vector<double> shown = Ys(*c.page->Series1);
+    reported_.Messages.clear();
+    Generate(*c.page, "20", c.first, c.second);
+    EXPECT_EQ(reported_.Messages, QStringList{c.message}) << c.first << " " << c.second;
+    EXPECT_EQ(Ys(*c.page->Series1), shown) << c.message;
+  }
+}
+
 TEST_F(ProbPages, WeibullPlotPositionsAndAParameterTheGeneratorRefuses) {
   TfrmWeibullProb page;
   ShowPage(page);

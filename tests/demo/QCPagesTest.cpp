@@ -327,6 +327,38 @@ TEST_F(QCPages, SampleSizesBelowOneOrNoIntegerAreRefusedAndTheOldSizeKept) {
   EXPECT_NEAR(page.Series1->CL(), 101.0 / 4000, 1e-15);
 }
 
+// The P and NP charts count defective units of each sample: a size below
+// the largest count is refused there (the old size stays), and the U and C
+// charts, which count defects per unit, take it.
+TEST_F(QCPages, PAndNPChartsNeedASampleSizeOfAtLeastTheLargestCount) {
+  TVec counts;
+  counts.SetIt(false, {3, 12, 7});
+  counts.SaveToFile(folder_.File(kQCAttributeFile));
+  TfrmQCAttr page;
+  ShowPage(page);
+  const double ucl = page.Series1->UCL();
+  Type(page.Edit2, "10");
+  EXPECT_EQ(
+      reported_.Messages,
+      QStringList{"Sample size must be at least 12, the largest count, for a P or NP chart."});
+  EXPECT_EQ(page.SampleSize(), 100);
+  EXPECT_EQ(page.Edit2->text(), "100");
+  EXPECT_EQ(page.Series1->UCL(), ucl);
+  reported_.Messages.clear();
+  page.RadioGroup1->Item(2)->click();  // U chart
+  Type(page.Edit2, "10");
+  EXPECT_TRUE(reported_.Messages.isEmpty());
+  EXPECT_EQ(page.SampleSize(), 10);
+  EXPECT_NEAR(page.Series1->CL(), 22.0 / 30, 1e-15);  // defects per unit
+  page.RadioGroup1->Item(1)->click();                 // NP chart
+  EXPECT_EQ(
+      reported_.Messages,
+      QStringList{"Sample size must be at least 12, the largest count, for a P or NP chart."});
+  Type(page.Edit2, "12");
+  EXPECT_EQ(page.SampleSize(), 12);
+  EXPECT_TRUE(std::isfinite(page.Series1->UCL()));
+}
+
 TEST_F(QCPages, EditDataOnTheAttributePageLeavesTheChartStaleUntilASettingChanges) {
   std::string error;
   ASSERT_TRUE(WriteQCDataFiles(folder_.Path().toStdString(), error)) << error;
