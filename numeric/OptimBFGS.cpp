@@ -67,8 +67,9 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
 
     s->Copy(*d).Scale(cap0);
     double alpha = 0;
+    bool settled = false;
     LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch,
-               DFP ? kDfpSoftC2 : kSoftSearchC2);
+               DFP ? kDfpSoftC2 : kSoftSearchC2, &settled);
     if (alpha == 32) {
       cap *= 2;
     } else if (alpha < 1) {
@@ -107,13 +108,16 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
       }
     }
 
-    if (XConverged(xold->Values(), x->Values(), Tol)) {
+    // A point that moved less than Tol has converged only after a step that
+    // settled; after any other it has stalled.
+    const bool small = XConverged(xold->Values(), x->Values(), Tol);
+    if (settled && small) {
       StopReason = srConverged;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;
     } else if (MaxAbs(g->Values()) <= GradTol) {
       StopReason = srSmallGradient;
-    } else if ((norm2(*x) + EPS) * EPS >= step * dxnorm) {
+    } else if ((norm2(*x) + EPS) * EPS >= step * dxnorm || small) {
       StopReason = srSmallXStep;
     }
   }

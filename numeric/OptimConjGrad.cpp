@@ -47,7 +47,9 @@ int ConjGrad(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<d
     const double step0 = iterations == 0 ? 1.0 / (32.0 * dnorm) : 0.9 * prevstep * dnormOld / dnorm;
     s->Copy(*d).Scale(step0);
     double alpha = 0;
-    LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch);
+    bool settled = false;
+    LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch, kSoftSearchC2,
+               &settled);
     prevstep = step0 * alpha;
 
     gmax = MaxAbs(g->Values());
@@ -61,15 +63,17 @@ int ConjGrad(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<d
     ++iterations;
     if (Verbose) Verbose->push_back(OptLogLine(iterations, FMin, digits));
 
+    // As in BFGS: a small move is convergence only after a settled step.
+    const bool small = alpha != 0 && XConverged(xold->Values(), x->Values(), Tol);
     if (alpha == 0) {
       StopReason = srZeroXStep;  // no step accepted: the point did not move
-    } else if (XConverged(xold->Values(), x->Values(), Tol)) {
+    } else if (settled && small) {
       StopReason = srConverged;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;
     } else if (gmax <= GradTol) {
       StopReason = srSmallGradient;
-    } else if ((xnorm + EPS) * EPS >= prevstep * dnorm) {
+    } else if ((xnorm + EPS) * EPS >= prevstep * dnorm || small) {
       StopReason = srSmallXStep;
     }
   }

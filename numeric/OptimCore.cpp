@@ -131,8 +131,9 @@ double LineSearchStep(const TProbe& lo, const TProbe& hi, int n) {
 
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
-               std::span<void* const> PConsts, bool SoftSearch, double SoftC2) {
+               std::span<void* const> PConsts, bool SoftSearch, double SoftC2, bool* Settled) {
   const int n = X0.Length();
+  if (Settled) *Settled = false;
   if (S.Length() != n || G.Length() != n) ERaise("LineSearch: S.Length or G.Length <> X0.Length");
   Alpha = 0;
   int count = 0;
@@ -157,6 +158,7 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
     FMin = p.f;
     G.Copy(*gt);
     lo = p;
+    if (Settled) *Settled = SettledStep(p.a, p.dg, dg0);
   };
   auto next = [](double a) { return 2.5 * a > kMaxAlpha ? kMaxAlpha : 2.0 * a; };
 
@@ -209,6 +211,10 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
     ++count;
   }
   return count;
+}
+
+bool SettledStep(double Alpha, double Slope, double Slope0) {
+  return Alpha >= 1 && Alpha < kMaxAlpha && std::fabs(Slope) <= 0.5 * std::fabs(Slope0);
 }
 
 // ---------------------------------------------------------------- Brent

@@ -19,6 +19,17 @@ void ReplaceWorstVertex(TQrm& P, TVec& F, int Row, const TVec& X, double FX) {
   F[Row] = FX;
 }
 
+// Every vertex lies within Tol of vertex Lo in every coordinate.
+bool Shrunk(const TQrm& P, int Lo, double Tol) {
+  const std::span<const double> b = P.Row(Lo);
+  for (int j = 0; j < P.Rows(); ++j) {
+    const std::span<const double> v = P.Row(j);
+    for (std::size_t i = 0; i < b.size(); ++i)
+      if (!(std::fabs(v[i] - b[i]) < Tol)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const double> Consts,
@@ -120,7 +131,13 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     const std::span<const double> b = P->Row(lo);
     for (int i = 0; i < n; ++i) spread = Max(spread, std::fabs(h[i] - b[i]));
     ++iterations;
-    if (spread < Tol) {
+    // The spread of the new vertex against the best one says the simplex has
+    // shrunk only when the other vertices agree: the new vertex can land
+    // within Tol of the best in every coordinate while the others stay far
+    // off (from (0.1, -1e-5, 1000, -100) the vertices differ in one
+    // coordinate each, and the second one replaced matches the best in three
+    // of four). All vertices ranked alike (hi = lo) keep the spread of 0.
+    if (spread < Tol && (hi == lo || Shrunk(*P, lo, Tol))) {
       // A simplex without a finite value has found nothing to converge to.
       StopReason = defined ? srConverged : srFailedToConverge;
       stop = true;

@@ -84,7 +84,8 @@ extern double GradStepSize;
 // coordinate scaled by 1.05 (set to 0.0025 where it is 0). Reflection,
 // expansion by 3 through the centroid, contraction, and shrinking toward the
 // best vertex; stops when the largest coordinate difference between the best
-// and the worst vertex falls below Tol (srConverged) or after MaxIter + 1
+// and the worst vertex falls below Tol and every other vertex lies within
+// Tol of the best as well (srConverged), or after MaxIter + 1
 // iterations (srMaxIterations, which wins over srConverged). Returns the best
 // vertex as ranked at the start of its last iteration. A NaN objective counts
 // as +INF. A simplex whose vertices all have a NaN or infinite value at the
@@ -104,9 +105,10 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
 // C2 = 0.5, not 0.99: unlike BFGS, DFP does not correct an overestimated
 // curvature (Byrd and Nocedal 1989) and degrades with inexact searches
 // (with exact ones the Broyden class coincides, Dixon 1972). Stop tests,
-// first that holds: XConverged(Tol), iterations >
-// MaxIter, |g|inf <= GradTol, step negligible against |x|; srZeroXStep when
-// the direction is zero or the line search accepts no step.
+// first that holds: XConverged(Tol) after a settled step (SettledStep),
+// iterations > MaxIter, |g|inf <= GradTol, step negligible against |x| or
+// XConverged(Tol) after a step that did not settle (srSmallXStep);
+// srZeroXStep when the direction is zero or the line search accepts no step.
 int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
          std::span<const double> Consts, std::span<void* const> PConsts, double& FMin,
          TQrm& InvHess, TOptStopReason& StopReason, bool DFP, bool SoftSearch, int MaxIter,
@@ -174,11 +176,25 @@ bool XConverged(std::span<const double> XOld, std::span<const double> XNew, doub
 // probe Alpha := a, FMin := f and G := the gradient there; Alpha stays 0
 // when nothing is accepted, also when S is not a descent direction or the
 // slope is NaN. A NaN objective at a probe counts as +INF. Returns the
-// probes counted.
+// probes counted. Settled, when given, tells whether the accepted step is one
+// whose length measures the distance to the minimum along S (SettledStep).
 inline constexpr double kSoftSearchC2 = 0.99;
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
-               std::span<void* const> PConsts, bool SoftSearch, double SoftC2 = kSoftSearchC2);
+               std::span<void* const> PConsts, bool SoftSearch, double SoftC2 = kSoftSearchC2,
+               bool* Settled = nullptr);
+
+// Whether an accepted step of the line search ended the descent along S: the
+// trial step itself descended (Alpha >= 1, nothing cut back), the search was
+// not stopped by its largest step (Alpha < 32), and the slope there has
+// fallen to at most half of the slope at the start (|Slope| <= |Slope0|/2).
+// Only such a step makes a point that moved less than Tol a converged one:
+// a step cut back because the trial step found no decrease, one cut off at
+// the largest step, and one accepted where the objective still falls at
+// nearly its first rate are as short as the search made them, not as short
+// as the distance to the minimum (BFGS and ConjGrad then stop with
+// srSmallXStep instead of srConverged).
+bool SettledStep(double Alpha, double Slope, double Slope0);
 
 // The number of decimals of a log value for the tolerance Tol:
 // round(|log10 Tol|), clamped to 0..18 (0 for a NaN Tol).

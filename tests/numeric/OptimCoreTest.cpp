@@ -130,6 +130,43 @@ TEST(OptimCore, SoftSearchEndsOnItsCurvatureConstant) {
   }
 }
 
+// A step settles when the trial step descended, the search was not stopped
+// at its largest step, and the slope fell to half its start or below.
+TEST(OptimCore, LineSearchTellsWhetherTheStepSettled) {
+  LineFixture lf;
+  struct Case {
+    double s;  // S along the line from 0 with the minimum at a = 1/s
+    bool soft;
+    bool settled;
+  };
+  const Case cases[] = {
+      {1.0, true, true},     // the full step lands on the minimum
+      {1.0, false, true},    // the close search too
+      {0.1, true, false},    // accepted at a = 1 with 90 % of the slope left
+      {1e-3, true, false},   // cut off at a = 32, the minimum lies at 1000
+      {1e-3, false, false},  // the close search likewise
+      {16.0, true, false},   // the trial step overshoots: cut back to 1/16
+      {16.0, false, false},
+  };
+  for (const Case& c : cases) {
+    R x0{0}, s{c.s}, g{-1};
+    double fmin = 0.5, alpha = 0;
+    bool settled = !c.settled;
+    LineSearch(lf.fun, lf.grad, x0, s, g, fmin, alpha, NoConsts(), NoPtrs(), c.soft, kSoftSearchC2,
+               &settled);
+    EXPECT_GT(alpha, 0) << c.s << " " << c.soft;
+    EXPECT_EQ(settled, c.settled) << c.s << " " << c.soft << " alpha " << alpha;
+  }
+  // Nothing accepted: no settled step.
+  R x0{0}, s{-1}, g{-1};
+  double fmin = 0.5, alpha = 0;
+  bool settled = true;
+  LineSearch(lf.fun, lf.grad, x0, s, g, fmin, alpha, NoConsts(), NoPtrs(), true, kSoftSearchC2,
+             &settled);
+  EXPECT_EQ(alpha, 0);
+  EXPECT_FALSE(settled);
+}
+
 TEST(OptimCore, LineSearchExpandsToItsLargestStep) {
   LineFixture lf;
   // Close search along a tiny S: the minimum lies at a = 1000, beyond

@@ -64,6 +64,46 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
                                            Case{"MGH09", 1, 6}, Case{"MGH10", 1, 6}),
                          CaseName);
 
+// A stall is not convergence. These runs stop after a step that did not end
+// the descent along its line, a short distance from where they were: the
+// conjugate gradients after steps cut back a hundred thousand times in
+// Misra1a's narrow valley, BFGS and DFP after a step cut off at the line
+// search's largest step (Roszman1) or expanded with no decrease at all
+// (Rat42's plateau). They once reported srConverged with no correct digit;
+// they stall, and say so. Simplex from Roszman1's Start 1 once stopped after
+// two iterations, when the new vertex matched the best one in every
+// coordinate but one while the simplex was as large as at the start; it
+// goes on to the certified values. A run whose quasi-Newton steps settle
+// at the solution keeps srConverged.
+TEST(NistNonLinear, AStallIsNotConvergence) {
+  struct Run {
+    const char* name;
+    int start;
+    TOptMethod method;
+    TOptStopReason stop;
+    double digits;  // at least
+  };
+  const Run runs[] = {
+      {"Misra1a", 1, optConjGradFR, srSmallXStep, 0},
+      {"Misra1a", 1, optConjGradPR, srSmallXStep, 0},
+      {"Misra1b", 1, optConjGradFR, srSmallXStep, 0},
+      {"Roszman1", 1, optBFGS, srSmallXStep, 0},
+      {"Roszman1", 1, optDFP, srSmallXStep, 0},
+      {"Rat42", 1, optBFGS, srSmallXStep, 0},
+      {"Roszman1", 1, optSimplex, srConverged, 6},
+      {"Chwirut2", 1, optBFGS, srConverged, 6},
+  };
+  for (const Run& run : runs) {
+    const nist::NlsProblem p = nist::ReadNls(nist::FindNls(run.name));
+    const nist::NlsRun r = nist::FitNls(p, run.start, run.method);
+    EXPECT_EQ(r.stop, run.stop) << run.name << " start " << run.start << " method " << run.method
+                                << ": " << nist::StopReasonName(r.stop) << " after " << r.iterations
+                                << ", " << r.minLRE << " digits";
+    EXPECT_GE(r.minLRE, run.digits) << run.name << " method " << run.method;
+    if (r.stop == srConverged) EXPECT_GE(r.minLRE, 1) << run.name << " method " << run.method;
+  }
+}
+
 // The data as read: the model at the certified parameters gives the
 // certified residual sum of squares (Lanczos1's 1.4e-25 lies below what
 // parameters rounded to 11 digits reproduce), and both starts have a value
