@@ -57,10 +57,17 @@ double Objective(std::span<const double> Pars, std::span<const double>,
   const TState s(PConsts);
   const int n = s.Y.Length();
   const double* x = s.X.Values().data();
+  const double* y = s.Y.Values().data();
   double* f = s.F.Values().data();
-  EvaluateModel(s.Model, Pars, x, f, n);
-  s.Residual.Sub(s.Y, s.F);
-  const double* r = s.Residual.Values().data();
+  s.Residual.Size(n, false);
+  double* r = s.Residual.Values().data();
+  // The residuals of a block while its model values are in cache.
+  constexpr int kBlock = 1024;
+  for (int i0 = 0; i0 < n; i0 += kBlock) {
+    const int len = std::min(kBlock, n - i0);
+    EvaluateModel(s.Model, Pars, x + i0, f + i0, len);
+    for (int i = i0; i < i0 + len; ++i) r[i] = y[i] - f[i];
+  }
   if (!s.Weights) return kernels::DotProd(r, r, n);
   s.Residual.Sqr().Mul(*s.Weights);
   return kernels::Sum(r, n);
@@ -103,7 +110,9 @@ class TBlockGradients {
         if (s_.G.Length() != p || s_.G.Complex()) s_.G.Size(p, false);
         s_.Derive(s_.Model, x[i], f[i], pars_, s_.G);
         if (s_.G.Length() < p || s_.G.Complex()) ERaise("Grad.Length < Length(B)");
-        std::copy_n(s_.G.Values().data(), p, J + std::size_t(i) * std::size_t(p));
+        const double* g = s_.G.Values().data();
+        double* row = J + std::size_t(i) * std::size_t(p);
+        for (int k = 0; k < p; ++k) row[k] = g[k];
       }
       return;
     }
