@@ -102,6 +102,7 @@ void TStatEditorForm::ToggleLive(bool Value) {
 void TStatEditorForm::ButtonRecalcClick() {
   TQrmStatComponent* c = StatComponent();
   if (c == nullptr) return;
+  FinishEdits();
   const TWaitCursor wait(this);
   GetValues();
   c->Recalc();
@@ -122,6 +123,7 @@ void TStatEditorForm::FinishTypedValue(TQrmFloatEdit* Edit, const TSettingRule& 
                                        const std::string& InForce) {
   if (Updating() || !isVisible() || StatComponent() == nullptr) return;
   const std::string typed = Edit->text().toStdString();
+  if (typed == InForce) return;  // shown by the editor, not typed
   const std::optional<double> v = ParseSetting(Rule, typed);
   if (v && SettingInRange(Rule, *v)) return;  // applied while typing
   {

@@ -45,8 +45,11 @@ class TStatEditorForm : public TParametersEditForm {
   // it) before anything changes.
   virtual void GetValues() = 0;
   virtual void ButtonDataSizeClick() = 0;
-  // GetValues, Recalc, then the component shown again.
+  // FinishEdits, GetValues, Recalc, then the component shown again.
   void ButtonRecalcClick();
+  // The float edits' texts checked as when editing finishes (a click on
+  // the bar ends no editing): a text that is not in force is reported.
+  virtual void FinishEdits() {}
 
  protected:
   TStatEditorForm(QWidget* Parent, const QString& DataSizeCaption);
@@ -60,6 +63,7 @@ class TStatEditorForm : public TParametersEditForm {
   // When editing Edit finishes: a text that is no number, or a number out of
   // Rule's range, is reported naming the field, and the edit shows InForce
   // (the value the component kept) again; an empty edit shows it silently.
+  // A text that reads InForce is the editor's own and is left alone.
   void FinishTypedValue(TQrmFloatEdit* Edit, const TSettingRule& Rule, const std::string& InForce);
 
   double confPercent_ = 95;

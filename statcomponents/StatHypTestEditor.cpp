@@ -250,6 +250,16 @@ void THypothesisTestEditor::EditAlphaExit() { EditFinished(EditAlpha, kAlphaSett
 void THypothesisTestEditor::EditPar0Exit() { EditFinished(EditPar0, kMeanSetting); }
 void THypothesisTestEditor::EditPar1Exit() { EditFinished(EditPar1, kSigmaSetting); }
 
+void THypothesisTestEditor::FinishEdits() {
+  const TQrmHypothesisTest* c = HypTest();
+  if (c == nullptr) return;
+  // Only the parameters of the chosen method apply.
+  const THypEditorVisibility use = HypEditorVisibility(c->HypothesisMethod());
+  EditAlphaExit();
+  if (use.Pars && use.Par0) EditPar0Exit();
+  if (use.Pars && use.Par1) EditPar1Exit();
+}
+
 void THypothesisTestEditor::DisplayValues() {
   const TQrmHypothesisTest* c = HypTest();
   if (c == nullptr) return;

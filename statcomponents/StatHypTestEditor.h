@@ -72,6 +72,7 @@ class THypothesisTestEditor : public TStatEditorForm {
   void EditAlphaExit();
   void EditPar0Exit();
   void EditPar1Exit();
+  void FinishEdits() override;
 
  protected:
   void DisplayValues() override;

@@ -57,6 +57,7 @@ class TMulLinRegressEditor : public TStatEditorForm {
   // editing finishes a text that did not is reported and Alpha shown again.
   void EditAlphaChange();
   void EditAlphaExit();
+  void FinishEdits() override { EditAlphaExit(); }
 
  protected:
   void DisplayValues() override;

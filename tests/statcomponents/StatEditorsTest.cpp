@@ -370,6 +370,25 @@ TEST_F(HypEditor, SettingsThatAreNoNumberOrOutOfRangeAreReportedWhenEditingFinis
   EXPECT_EQ(1e-3, comp_.Sigma());
 }
 
+// "Recalculate" ends no editing: a text still out of range is reported
+// first, shown as the value in force, and nothing is computed.
+TEST_F(HypEditor, RecalculateReportsASettingStillBeingTyped) {
+  comp_.SetHypothesisMethod(hmZTest);
+  comp_.DataVec1().SetIt(false, {1, 2, 3});
+  comp_.SetMean(2);
+  comp_.SetSigma(0.5);
+  THypothesisTestEditor* f = Open();
+  f->EditPar1->setText("0");
+  f->ButtonRecalc->click();
+  EXPECT_EQ(std::vector<QString>{"Variance must be greater than 0."}, dialogs_->Errors);
+  EXPECT_EQ("0.50", f->EditPar1->text());
+  EXPECT_TRUE(comp_.Dirty());  // nothing computed
+  dialogs_->Errors.clear();
+  f->ButtonRecalc->click();
+  EXPECT_TRUE(dialogs_->Errors.empty());
+  EXPECT_FALSE(comp_.Dirty());
+}
+
 TEST_F(HypEditor, LiveHidesRecalculate) {
   dialog_.SetShowLive(true);
   THypothesisTestEditor* f = Open();
