@@ -232,6 +232,20 @@ void Ours_Min(benchmark::State& s) {
 }
 void Peer_Min(benchmark::State& s) { RunPeer(s, Uniform(N(s), -1, 1), "x.min()", "numpy"); }
 
+// The largest value with its first position (numpy's argmax keeps the first
+// as well, and the first NaN, as ours does).
+void Ours_MaxIdx(benchmark::State& s) {
+  OursStat(s, -1, 1, [](const TVec& v) {
+    double m;
+    int at;
+    v.Max(m, at, 0, v.Length());
+    return at;
+  });
+}
+void Peer_MaxIdx(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -1, 1), "x.argmax()", "numpy argmax");
+}
+
 // ------------------------------------------------------------------ control charts
 
 // n values as n/5 subgroups of five (rows of a matrix); the peers see the
@@ -803,6 +817,7 @@ ORB_PAIR(Sum, Arg(1000)->Arg(100000)->Arg(10000000)->Arg(100000000));
 ORB_PAIR(Mean, Arg(100000)->Arg(10000000));
 ORB_PAIR(Max, Arg(100000)->Arg(10000000));
 ORB_PAIR(Min, Arg(100000)->Arg(10000000));
+ORB_PAIR(MaxIdx, Arg(100000)->Arg(10000000));
 ORB_PAIR(XChart, Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000));
 ORB_PAIR(SChart, Arg(100000)->Arg(1000000));
 ORB_PAIR(EWMAChart, Arg(100000)->Arg(1000000));

@@ -53,8 +53,8 @@ def size(n):
     return f"1e{e}" if n == 10 ** e else str(n)
 
 
-order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Max", "Min", "XChart", "SChart", "EWMAChart",
-         "Percentile", "InterQuartile", "MeanT", "Sort",
+order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Max", "Min", "MaxIdx", "XChart", "SChart",
+         "EWMAChart", "Percentile", "InterQuartile", "MeanT", "Sort",
          "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5",
          "StudentCDFNu50", "StudentCDFNu137_5", "StudentCDFNu1000", "StudentCDFNu1e5", "LoadVec",
          "LoadQrm"]

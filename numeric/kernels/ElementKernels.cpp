@@ -451,34 +451,6 @@ TCplx Mean(const TCplx* x, Index n) {
 
 namespace {
 
-// The first extreme under `better`, or the first NaN.
-template <class Better>
-double Extreme(const double* x, Index n, Index& pos, Better better) {
-  if (n <= 0) {
-    pos = -1;
-    return NaN;
-  }
-  double m = x[0];
-  Index at = 0;
-  if (std::isnan(m)) {
-    pos = 0;
-    return m;
-  }
-  for (Index i = 1; i < n; ++i) {
-    const double v = x[i];
-    if (std::isnan(v)) {
-      pos = i;
-      return v;
-    }
-    if (better(v, m)) {
-      m = v;
-      at = i;
-    }
-  }
-  pos = at;
-  return m;
-}
-
 // Four consecutive doubles as lanes; no alignment assumed. (An out
 // parameter: a vector of this size returned by value would depend on the
 // vector ABI of the build.)
@@ -546,12 +518,68 @@ template <bool kMax>
 ORB_KERNEL double Max(const double* x, Index n) { return ExtremeValue<true>(x, n); }
 ORB_KERNEL double Min(const double* x, Index n) { return ExtremeValue<false>(x, n); }
 
-double MaxExt(const double* x, Index n, Index& pos) {
-  return Extreme(x, n, pos, [](double v, double m) { return v > m; });
+namespace {
+
+// The first i < n with x[i] == m, or with x[i] NaN when m is NaN (one is
+// known to exist): four registers compared at a time, the block that holds
+// it scanned. (Always inlined into each clone of MaxExt and MinExt.)
+[[gnu::always_inline]] inline Index FirstOf(const double* x, Index n, double m) {
+  const bool nan = m != m;
+  const Lanes mv = {m, m, m, m};
+  Index i = 0;
+  Lanes v0, v1, v2, v3;
+  for (; i + 4 * kLanes <= n; i += 4 * kLanes) {
+    LoadLanes(x + i, v0);
+    LoadLanes(x + i + kLanes, v1);
+    LoadLanes(x + i + 2 * kLanes, v2);
+    LoadLanes(x + i + 3 * kLanes, v3);
+    const LaneMask hit = nan ? (v0 != v0) | (v1 != v1) | (v2 != v2) | (v3 != v3)
+                             : (v0 == mv) | (v1 == mv) | (v2 == mv) | (v3 == mv);
+    if ((hit[0] | hit[1] | hit[2] | hit[3]) != 0) break;
+  }
+  while (nan ? x[i] == x[i] : x[i] != m) ++i;
+  return i;
 }
 
-double MinExt(const double* x, Index n, Index& pos) {
-  return Extreme(x, n, pos, [](double v, double m) { return v < m; });
+// The first extreme, or the first NaN, with its position. The values are
+// taken on lanes chunk by chunk, in chunks that stay in the first-level
+// cache; the first chunk holding a NaN, or else the first whose extreme is
+// the whole range's, is searched again for its first occurrence. Only a
+// strictly better value replaces the running one, so the first element equal
+// to the extreme is the one a scan keeps (of +0 and -0, whichever comes
+// first).
+template <bool kMax>
+[[gnu::always_inline]] inline double ExtremeAt(const double* x, Index n, Index& pos) {
+  if (n <= 0) {
+    pos = -1;
+    return NaN;
+  }
+  constexpr Index kChunk = 2048;
+  double best = 0;
+  Index at = 0;
+  for (Index c = 0; c < n; c += kChunk) {
+    const Index len = std::min(kChunk, n - c);
+    const double v = ExtremeValue<kMax>(x + c, len);
+    if (v != v) {
+      pos = c + FirstOf(x + c, len, v);
+      return x[pos];
+    }
+    if (c == 0 || (kMax ? v > best : v < best)) {
+      best = v;
+      at = c;
+    }
+  }
+  pos = at + FirstOf(x + at, std::min(kChunk, n - at), best);
+  return x[pos];
+}
+
+}  // namespace
+
+ORB_KERNEL double MaxExt(const double* x, Index n, Index& pos) {
+  return ExtremeAt<true>(x, n, pos);
+}
+ORB_KERNEL double MinExt(const double* x, Index n, Index& pos) {
+  return ExtremeAt<false>(x, n, pos);
 }
 
 namespace {

@@ -209,11 +209,58 @@ TEST(ElementKernels, ExtremesOfLongRangesSeeEveryElementAndEveryNaN) {
       x[at] = -kInf;
       EXPECT_EQ(kernels::Min(x, n), -kInf) << n << " " << at;
       EXPECT_EQ(kernels::Max(x, n), *std::max_element(x, x + n)) << n << " " << at;
+      kernels::Index pos = -2;
+      EXPECT_EQ(kernels::MinExt(x, n, pos), -kInf);
+      EXPECT_EQ(pos, at) << n;
+      x[(at + 5) % n] = -kInf;  // a tie: the first one counts
+      kernels::MinExt(x, n, pos);
+      EXPECT_EQ(pos, std::min<kernels::Index>(at, (at + 5) % n)) << n << " " << at;
       x[at] = kNaN;
+      x[(at + 3) % n] = kNaN;
       EXPECT_TRUE(std::isnan(kernels::Max(x, n))) << n << " " << at;
       EXPECT_TRUE(std::isnan(kernels::Min(x, n))) << n << " " << at;
+      EXPECT_TRUE(std::isnan(kernels::MaxExt(x, n, pos)));
+      EXPECT_EQ(pos, std::min<kernels::Index>(at, (at + 3) % n)) << n << " " << at;
     }
   }
+  // Ranges of several thousand values: ties and NaNs in different parts.
+  std::vector<double> big(5000);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::cos(0.37 * i);
+  const kernels::Index nb = static_cast<kernels::Index>(big.size());
+  const struct {
+    std::vector<std::size_t> at;
+    double v;
+    kernels::Index first;
+  } cases[] = {{{4500}, 7.0, 4500},
+               {{4500, 2100, 3000}, 7.0, 2100},
+               {{2047, 2048}, 7.0, 2047},
+               {{4999}, kNaN, 4999},
+               {{4100, 2500}, kNaN, 2500}};
+  for (const auto& c : cases) {
+    std::vector<double> y = big;
+    for (std::size_t a : c.at) y[a] = c.v;
+    kernels::Index p = -2;
+    const double got = kernels::MaxExt(y.data(), nb, p);
+    EXPECT_EQ(p, c.first);
+    EXPECT_TRUE(got == c.v || (std::isnan(got) && std::isnan(c.v)));
+    for (std::size_t a : c.at) y[a] = std::isnan(c.v) ? kNaN : -c.v;
+    kernels::MinExt(y.data(), nb, p);
+    EXPECT_EQ(p, c.first);
+  }
+  std::vector<double> y(5000, 1.0);
+  y[3000] = -0.0;
+  y[4000] = 0.0;
+  y[3500] = 0.0;
+  kernels::Index p = -2;
+  EXPECT_TRUE(std::signbit(kernels::MinExt(y.data(), nb, p)));
+  EXPECT_EQ(p, 3000);
+  // Of zeros of both signs the first is the extreme a scan keeps.
+  const double zeros[] = {1, 0.0, -0.0, 2, -0.0, 0.0};
+  kernels::Index pos = -2;
+  EXPECT_FALSE(std::signbit(kernels::MinExt(zeros, 6, pos)));
+  EXPECT_EQ(pos, 1);
+  EXPECT_TRUE(std::signbit(kernels::MinExt(zeros + 2, 4, pos)));
+  EXPECT_EQ(pos, 0);
 }
 
 TEST(ElementKernels, RowMeansAndDeviationsAreThoseOfEachRow) {
