@@ -22,8 +22,7 @@ using TBand = void (*)(void*, int);
 
 // One job at a time (Busy). No lock in the way of the bands: a locked claim
 // sends the threads to sleep in the kernel whenever two meet there. A job is
-// published by Claim (its generation in the high half, then its number of
-// bands and the next band, 16 bits each) and then Generation, which wakes
+// published by Claim (PackClaim) and then Generation, which wakes
 // the workers. A worker claims a band only while Claim still carries the
 // generation it woke for and an unclaimed band of it, both read from Claim
 // itself: while a band of that job is unclaimed its caller is waiting, so
@@ -45,8 +44,8 @@ struct TWorkers {
   void Drain(unsigned g, TBand band, void* context) {
     std::uint64_t c = Claim.load(std::memory_order_acquire);
     for (;;) {
-      const int bands = int((c >> 16) & 0xffffu), b = int(c & 0xffffu);
-      if (unsigned(c >> 32) != g || b >= bands) return;
+      const int b = ClaimNext(c);
+      if (ClaimGeneration(c) != g || b >= ClaimBands(c)) return;
       if (!Claim.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel)) continue;
       band(context, b);
       if (Left.fetch_sub(1, std::memory_order_acq_rel) == 1) Left.notify_all();
@@ -99,7 +98,7 @@ void RunBands(int Threads, int Bands, void (*Band)(void*, int), void* Context) n
   auto alone = [&] {
     for (int b = 0; b < Bands; ++b) Band(Context, b);
   };
-  if (Threads <= 1 || Bands <= 1 || Bands > 0xffff) return alone();
+  if (Threads <= 1 || Bands <= 1 || Bands > kMaxBands) return alone();
   TWorkers* w = nullptr;
   try {
     w = Workers();
@@ -112,7 +111,7 @@ void RunBands(int Threads, int Bands, void (*Band)(void*, int), void* Context) n
   w->Wanted.store(std::min({Threads, Bands, w->Count + 1}) - 1, std::memory_order_relaxed);
   w->Left.store(Bands, std::memory_order_relaxed);
   const unsigned g = w->Generation.load(std::memory_order_relaxed) + 1;
-  w->Claim.store(std::uint64_t(g) << 32 | std::uint64_t(Bands) << 16, std::memory_order_release);
+  w->Claim.store(PackClaim(g, Bands, 0), std::memory_order_release);
   w->Generation.store(g, std::memory_order_release);
   w->Generation.notify_all();
   w->Drain(g, Band, Context);
