@@ -2,6 +2,7 @@
 # make demo   set up, build and start Tabulon
 # make asan   headless libraries and their tests under ASan + UBSan
 # make install-check  every installed header compiles alone, against the installed package
+# make tsan   the threaded numeric tests under ThreadSanitizer
 # make bench  build and run the benchmarks
 # make bench-table  run peers_bench and write its table into bench/README.md
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
@@ -16,12 +17,13 @@ PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev li
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test install-check demo asan bench bench-table fuzz clean format format-check commit-check
+.PHONY: all deps build test install-check demo asan tsan bench bench-table fuzz clean format format-check commit-check
 
 all: build
 
@@ -64,6 +66,15 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DORB_TSAN=ON -DORB_GUI=OFF -DORB_TESTS=OFF -DORB_BENCH=OFF
+
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target numeric_tsan_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
@@ -88,4 +99,4 @@ commit-check:
 	@scripts/check-commit-subjects.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -5,7 +5,8 @@
 // exception: the vector exp and ln (VectorMath.cpp) and the vector sine,
 // cosine and complex exp (VectorTrig.cpp), whose AVX-512 versions are written
 // apart with FMAs; they keep their error bounds but may round differently in
-// the last bit. Sanitizer builds keep one build.
+// the last bit. Sanitizer builds keep one build: the resolvers run before a
+// sanitizer's runtime is set up.
 //
 // ORB_KERNEL builds one source three times. Where the fast AVX-512 form
 // needs what the narrower sets lack, a kernel has a source per set instead
@@ -27,7 +28,7 @@
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__ELF__)
 #define ORB_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 #define ORB_KERNEL_VERSIONS 1
 #define ORB_KERNEL_AVX512 __attribute__((target("avx512f")))
