@@ -143,10 +143,11 @@ double BinomCDF(double X, std::int32_t N, double P) {
   if (AnyNan(X, P)) return NaN;
   if (P < 0 || P > 1 || N <= 0 || X > N) return NaN;
   if (X < 0) return 0;
-  const long double q = 1 - static_cast<long double>(P);  // exact
-  // (1 - P)^N with 1 - P held exactly: rounded to double first, 1 - P would
-  // carry its rounding error N times into the result.
-  if (X == 0) return static_cast<double>(std::pow(q, N));
+  // (1 - P)^N as exp(N·log1p(-P)): 1 - P is not exact even in long double
+  // once P is below 2^-11 (its 53 bits then reach past the 64), and raised
+  // to the N-th power its rounding grows N times (1e-13 at N = 6e6).
+  if (X == 0) return static_cast<double>(std::exp(N * std::log1p(-static_cast<long double>(P))));
+  const long double q = 1 - static_cast<long double>(P);
   if (X == N) return 1;
   const long double k = Trunc(X);
   // 1 - I_P(k + 1, N - k) = I_{1-P}(N - k, k + 1), so that small

@@ -343,22 +343,7 @@ long double IncGammaUpper(long double A, long double X) {
 }
 
 long double IncBetaCF(long double A, long double B, long double X) {
-  const long double qab = A + B, qap = A + 1, qam = A - 1;
-  long double c = 1, d = 1 / Guard(1 - qab * X / qap), h = d;
-  for (int m = 1; m <= kMaxTerms; ++m) {
-    const int m2 = 2 * m;
-    long double aa = m * (B - m) * X / ((qam + m2) * (A + m2));
-    d = 1 / Guard(1 + aa * d);
-    c = Guard(1 + aa / c);
-    h *= d * c;
-    aa = -(A + m) * (qab + m) * X / ((A + m2) * (qap + m2));
-    d = 1 / Guard(1 + aa * d);
-    c = Guard(1 + aa / c);
-    const long double del = d * c;
-    h *= del;
-    if (std::fabs(del - 1) < kLdEps) return h;
-  }
-  return kNaN;
+  return prob::IncBetaCFXY(A, B, X, 1 - X);
 }
 
 long double IncBeta(long double X, long double A, long double B) {
@@ -366,6 +351,42 @@ long double IncBeta(long double X, long double A, long double B) {
 }
 
 namespace prob {
+
+// The continued fraction of Numerical Recipes' betacf by modified Lentz,
+// with the even steps formed from e = 1 + aa, whose cancellation the
+// recurrence cannot absorb: near the switch point aa is -1 + O(1/A), and
+// 1 + aa·d and 1 + aa/c lose as many bits at every even step (22 bits for
+// BinomCDF(10589, 1960438127, 5.65e-6), 8e-13 after 19 steps). Written as
+// e + aa·(d - 1) and e + aa·(1/c - 1), with d - 1 and 1/c - 1 carried from
+// the odd step and e from its polynomial numerator, in Y where X is near 1
+// (Y = 1 - X exactly, and 1 - X rounded would lose Y's digits).
+long double IncBetaCFXY(long double A, long double B, long double X, long double Y) {
+  const long double qab = A + B, qap = A + 1, qam = A - 1;
+  const bool useY = Y < X;
+  // 1 - qab·X/qap
+  const long double d0 = (useY ? (1 - B) + qab * Y : qap - qab * X) / qap;
+  long double c = 1, d = 1 / Guard(d0), h = d;
+  for (int m = 1; m <= kMaxTerms; ++m) {
+    const int m2 = 2 * m;
+    const long double ao = m * (B - m) * X / ((qam + m2) * (A + m2));
+    const long double td = 1 + ao * d, tc = Guard(1 + ao / c);
+    const long double dm1 = -ao * d / td;       // 1/td - 1
+    const long double cinvm1 = -(ao / c) / tc;  // 1/tc - 1
+    d = 1 / Guard(td);
+    c = tc;
+    h *= d * c;
+    // aa = -(A + m)(qab + m)X / den, e = 1 + aa = num / den
+    const long double den = (A + m2) * (qap + m2), p = (A + m) * (qab + m);
+    const long double num = useY ? A * (1 + m2 - B) + m * (2 + 3 * m - B) + p * Y : den - p * X;
+    const long double ae = -p * X / den, e = num / den;
+    d = 1 / Guard(e + ae * dm1);
+    c = Guard(e + ae * cinvm1);
+    const long double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1) < kLdEps) return h;
+  }
+  return kNaN;
+}
 
 long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper) {
   // The smaller tail directly, the other as its complement: the lower one
@@ -382,10 +403,10 @@ long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool
   }
   const long double front = std::exp(S.LnPrefix(X, Y));
   if (lowerSide) {
-    const long double lower = front * IncBetaCF(S.a, S.b, X) / S.a;
+    const long double lower = front * IncBetaCFXY(S.a, S.b, X, Y) / S.a;
     return Upper ? 1 - lower : lower;
   }
-  const long double upper = front * IncBetaCF(S.b, S.a, Y) / S.b;
+  const long double upper = front * IncBetaCFXY(S.b, S.a, Y, X) / S.b;
   return Upper ? upper : 1 - upper;
 }
 

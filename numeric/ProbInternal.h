@@ -57,6 +57,8 @@ struct BetaShape {
 // where the caller forms it without a subtraction (x^2/(nu + x^2) beside
 // nu/(nu + x^2)). Domain rules and limits as for IncBeta.
 long double IncBetaXY(long double X, long double Y, long double A, long double B, bool Upper);
+// IncBetaCF from X and Y = 1 - X given apart, for X < (A + 1)/(A + B + 2).
+long double IncBetaCFXY(long double A, long double B, long double X, long double Y);
 // The same for valid arguments (0 < X < 1, finite shapes) with the shape
 // constants formed by the caller.
 long double IncBetaShaped(const BetaShape& S, long double X, long double Y, bool Upper);
