@@ -115,8 +115,10 @@ namespace {
 // (a FIFO, socket or device): reading one could block for ever.
 constexpr int kNotRegularFile = -1;
 
-// nullptr with err set when the file cannot be opened as Mode asks.
-std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err) {
+// nullptr with err set when the file cannot be opened as Mode asks. A file
+// that the call creates gets Permissions (less the umask).
+std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err,
+                    mode_t Permissions = 0666) {
   int flags = O_RDONLY;
   const char* how = "rb";
   switch (Mode) {
@@ -137,7 +139,7 @@ std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err) {
   }
   // Non-blocking only for the open itself: opening a FIFO waits for the
   // other end otherwise, before the type of the file can be looked at.
-  const int fd = ::open(FileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = ::open(FileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, Permissions);
   if (fd < 0) {
     err = errno;
     return nullptr;
@@ -307,8 +309,15 @@ void WriteFileAtomically(const std::string& FileName,
     const fs::path resolved = fs::weakly_canonical(target, ec);
     if (!ec) target = resolved;
   }
-  const bool replacing = fs::exists(target, ec);
-  const fs::perms keep = replacing ? fs::status(target, ec).permissions() : fs::perms::unknown;
+  // The rename below puts a regular file in the target's place: only a
+  // regular file may be replaced so. A FIFO or device node (as root even
+  // /dev/null) would be lost.
+  struct stat st {};
+  const bool replacing = ::stat(target.c_str(), &st) == 0;
+  if (replacing && !S_ISREG(st.st_mode)) RaiseOpenError(FileName, fmCreate, kNotRegularFile);
+  // The new file is never more open to others than the old one, not even
+  // while it is written.
+  const mode_t mode = replacing ? (st.st_mode & 07777) : 0666;
 
   RemoveStaleTemporaries(target);
   // Unique beside the target, so that the final rename stays on one file system.
@@ -319,7 +328,7 @@ void WriteFileAtomically(const std::string& FileName,
     temp = target;
     temp += TemporarySuffix(getpid(), counter++);
     int err = 0;
-    f = OpenFile(temp.string(), fmCreateNew, err);
+    f = OpenFile(temp.string(), fmCreateNew, err, mode & 0777);
     if (f == nullptr && (err != EEXIST || attempt >= 100)) RaiseOpenError(FileName, fmCreate, err);
   }
   // Write errors name the file the caller asked for, not the temporary.
@@ -327,7 +336,8 @@ void WriteFileAtomically(const std::string& FileName,
   try {
     Writer(*out);
     out->Close();
-    if (replacing && keep != fs::perms::unknown) fs::permissions(temp, keep, ec);
+    // The umask may have taken bits that the old file had.
+    if (replacing) ::chmod(temp.c_str(), mode);
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
       const int err = errno;
       ERaise("Cannot create file \"" + FileName + "\". " + SystemReason(err));

@@ -155,7 +155,10 @@ class TFileStream final : public TByteStream {
 // FileName: the data go to a fresh file beside it, which replaces FileName
 // only once it is complete and on the disk. On failure FileName is untouched
 // and the temporary file is removed. A symbolic link is followed, so the file
-// it names is replaced and the link stays. Temporaries that a killed save of
+// it names is replaced and the link stays. Only a regular file or a new name
+// is a target: anything else (FIFO, device, socket) raises "Cannot create
+// file" ... "Not a regular file" and stays. The new file has the old one's
+// permissions from its creation on. Temporaries that a killed save of
 // the same file left behind (their process no longer runs) are removed.
 void WriteFileAtomically(const std::string& FileName,
                          const std::function<void(TByteStream&)>& Writer);

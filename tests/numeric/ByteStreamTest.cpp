@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,6 +303,50 @@ TEST_F(ByteStreamFiles, AtomicWriteFollowsSymbolicLinks) {
   WriteFileAtomically(link, [](TByteStream& s) { s.WriteChars("2"); });
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Contents(real), "2");
+}
+
+// A replacing save writes a new file and renames it over the name: over a
+// FIFO or a device node that would put a regular file in the node's place,
+// so anything but a regular file (or a new name) is refused and stays.
+TEST_F(ByteStreamFiles, AtomicWriteRefusesTargetsThatAreNoRegularFile) {
+  const std::string fifo = Path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> nodes = {fifo};
+  // A null device of its own, where the system lets this process make one.
+  const std::string device = Path("null");
+  if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) nodes.push_back(device);
+  fs::create_symlink(fifo, Path("link"));
+  nodes.push_back(Path("link"));
+  for (const auto& node : nodes) {
+    EXPECT_EQ(
+        ErrorMessage([&] { WriteFileAtomically(node, [](TByteStream& s) { s.WriteChars("x"); }); }),
+        "Cannot create file \"" + node + "\". Not a regular file")
+        << node;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  if (nodes.size() > 2) {
+    EXPECT_TRUE(fs::is_character_file(device));
+  }
+  EXPECT_EQ(FilesInDir(), nodes.size()) << "no temporary file is left behind";
+}
+
+// While it is written, the new file is no more open to others than the one
+// it replaces.
+TEST_F(ByteStreamFiles, AtomicWriteTemporaryHasTheTargetsMode) {
+  const std::string path = Path("secret.cfg");
+  WriteFileAtomically(path, [](TByteStream& s) { s.WriteChars("old"); });
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<fs::perms> seen;
+  WriteFileAtomically(path, [&](TByteStream& s) {
+    s.WriteChars("new");
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().string() != path) seen.push_back(entry.status().permissions());
+  });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0] & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Contents(path), "new");
 }
 
 TEST_F(ByteStreamFiles, AtomicWriteIntoAMissingFolderRaisesWithTheTargetName) {
