@@ -1,7 +1,11 @@
 #include "components/chart/Chart.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -9,6 +13,7 @@
 #include <iterator>
 
 #include "components/chart/detail/ChartImpl.h"
+#include "numeric/ByteStream.h"
 
 namespace orb {
 
@@ -274,23 +279,72 @@ QImage TChart::ToImage(int width, int height) {
   return image;
 }
 
-bool TChart::SaveToPng(const QString& fileName, int width, int height) {
-  const QImage image = ToImage(width, height);
-  return !image.isNull() && image.save(fileName, "PNG");
+namespace {
+
+// Exports are saved like every other file: made in memory first, then written
+// beside the target and renamed over it once they are on the disk, so that a
+// full disk leaves the old file and the failure is told.
+bool WriteExport(const QString& fileName, const QByteArray& bytes, QString* error) {
+  try {
+    WriteFileAtomically(QFile::encodeName(fileName).toStdString(), [&](TByteStream& s) {
+      s.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    });
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  }
 }
 
-bool TChart::SaveToPdf(const QString& fileName, int width, int height) {
-  if (!impl_) return false;
+bool Fail(QString* error, const QString& reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+}  // namespace
+
+bool TChart::SaveToPng(const QString& fileName, int width, int height, QString* error) {
+  const QImage image = ToImage(width, height);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    return Fail(error, QStringLiteral("The chart could not be drawn as a PNG image"));
+  return WriteExport(fileName, bytes, error);
+}
+
+bool TChart::SaveToPdf(const QString& fileName, int width, int height, QString* error) {
+  if (!impl_) return Fail(error, QStringLiteral("The chart could not be drawn as a PDF file"));
   const int w = width > 0 ? width : std::max(1, this->width());
   const int h = height > 0 ? height : std::max(1, this->height());
-  bool ok;
+  QByteArray bytes;
+  bool drawn = false;
   {
-    ExportScope scope(*impl_, w, h);
-    ok = impl_->plot->savePdf(fileName, w, h, QCP::epNoCosmetic, QStringLiteral("Tabulon"),
-                              Title().Text().join(QLatin1Char(' ')));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Tabulon"));
+    writer.setTitle(Title().Text().join(QLatin1Char(' ')));
+    // One page of exactly the export size in points, without margins.
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    QCPPainter painter;
+    if (painter.begin(&writer)) {
+      painter.setMode(QCPPainter::pmVectorized);
+      painter.setMode(QCPPainter::pmNoCaching);
+      painter.setMode(QCPPainter::pmNonCosmetic);
+      painter.setWindow(0, 0, w, h);
+      {
+        ExportScope scope(*impl_, w, h);
+        impl_->plot->toPainter(&painter, w, h);
+      }
+      drawn = painter.end();
+    }
   }
   Invalidate();
-  return ok;
+  if (!drawn || bytes.isEmpty())
+    return Fail(error, QStringLiteral("The chart could not be drawn as a PDF file"));
+  return WriteExport(fileName, bytes, error);
 }
 
 void TChart::CopyToClipboard() { QApplication::clipboard()->setImage(ToImage()); }

@@ -118,8 +118,11 @@ class TChart : public QWidget {
   QRect ChartRect() const;
   // Renders the chart at Width x Height (0: the widget's size).
   QImage ToImage(int width = 0, int height = 0);
-  bool SaveToPng(const QString& fileName, int width = 0, int height = 0);
-  bool SaveToPdf(const QString& fileName, int width = 0, int height = 0);
+  // Save the chart rendered at Width x Height (0: the widget's size). The old
+  // file is replaced only by a complete new one; false when it could not be
+  // written, with the reason (the system's, for a write error) in Error.
+  bool SaveToPng(const QString& fileName, int width = 0, int height = 0, QString* error = nullptr);
+  bool SaveToPdf(const QString& fileName, int width = 0, int height = 0, QString* error = nullptr);
   void CopyToClipboard();
   // Asks for a printer and prints the chart on one page.
   void Print(QWidget* dialogParent = nullptr);

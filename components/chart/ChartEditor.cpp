@@ -412,8 +412,9 @@ QWidget* TChartEditor::ExportPage() {
     QString name = request.FileName;
     if (!name.endsWith(pdf ? ".pdf" : ".png", Qt::CaseInsensitive)) name += pdf ? ".pdf" : ".png";
     if (!ConfirmReplace(this, name)) return;
-    if (!Export(name, exportWidth_->value(), exportHeight_->value()))
-      ModalDialogs().ShowError(this, tr("Could not write %1").arg(name));
+    QString error;
+    if (!Export(name, exportWidth_->value(), exportHeight_->value(), &error))
+      ModalDialogs().ShowError(this, tr("Could not write %1").arg(name) + "\n" + error);
   });
   connect(copy, &QPushButton::clicked, this, [this] {
     if (chart_) chart_->CopyToClipboard();
@@ -427,11 +428,11 @@ QWidget* TChartEditor::ExportPage() {
   return page;
 }
 
-bool TChartEditor::Export(const QString& fileName, int width, int height) {
+bool TChartEditor::Export(const QString& fileName, int width, int height, QString* error) {
   if (!chart_) return false;
   if (fileName.endsWith(".pdf", Qt::CaseInsensitive))
-    return chart_->SaveToPdf(fileName, width, height);
-  return chart_->SaveToPng(fileName, width, height);
+    return chart_->SaveToPdf(fileName, width, height, error);
+  return chart_->SaveToPng(fileName, width, height, error);
 }
 
 // ---- entry points

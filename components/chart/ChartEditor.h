@@ -94,8 +94,9 @@ class TChartEditor : public QDialog {
   QComboBox* AxisCombo() const { return axisCombo_; }
   // The axis the Axes page shows.
   TChartAxis* SelectedAxis() const;
-  // Writes the chart as PNG or PDF, by the file name's extension.
-  bool Export(const QString& fileName, int width, int height);
+  // Writes the chart as PNG or PDF, by the file name's extension; false with
+  // the reason in Error when the file could not be written.
+  bool Export(const QString& fileName, int width, int height, QString* error = nullptr);
 
  private:
   QWidget* ChartPage();

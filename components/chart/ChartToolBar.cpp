@@ -88,8 +88,10 @@ void TChartToolBar::Save() {
   const bool pdf = request.FilterIndex == 2 || file.endsWith(".pdf", Qt::CaseInsensitive);
   if (!file.endsWith(pdf ? ".pdf" : ".png", Qt::CaseInsensitive)) file += pdf ? ".pdf" : ".png";
   if (!ConfirmReplace(window(), file)) return;
-  const bool ok = pdf ? chart_->SaveToPdf(file) : chart_->SaveToPng(file);
-  if (!ok) ModalDialogs().ShowError(window(), tr("Could not write %1").arg(file));
+  QString error;
+  const bool ok =
+      pdf ? chart_->SaveToPdf(file, 0, 0, &error) : chart_->SaveToPng(file, 0, 0, &error);
+  if (!ok) ModalDialogs().ShowError(window(), tr("Could not write %1").arg(file) + "\n" + error);
 }
 
 }  // namespace orb

@@ -2,6 +2,7 @@
 // axes, drawn on screen and exported.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "components/chart/BoxSeries.h"
 #include "components/chart/StandardSeries.h"
 #include "numeric/MathCore.h"
+#include "support/FileSizeLimit.h"
 
 namespace orb {
 namespace {
@@ -85,8 +87,43 @@ TEST(ChartRender, ExportsPngAndPdfAtTheRequestedSize) {
   ASSERT_TRUE(chart.SaveToPdf(pdf, 600, 400));
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.read(5) == "%PDF-");
-  EXPECT_GT(f.size(), 1000);
+  const QByteArray content = f.readAll();
+  EXPECT_TRUE(content.startsWith("%PDF-"));
+  EXPECT_GT(content.size(), 1000);
+  // One page of the export size in points.
+  EXPECT_TRUE(content.contains("/MediaBox [0 0 600.000000 400.000000]"))
+      << content.mid(content.indexOf("/MediaBox"), 40).toStdString();
+}
+
+// On a full disk (a file size limit stands in for it) an export fails with
+// the system's reason and the file it was to replace stays as it was.
+TEST(ChartRender, ExportThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+  TChart chart;
+  Fill(chart);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"chart.png", "chart.pdf"}) {
+    const QString path = dir.filePath(name);
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("the old chart");
+    }
+    QString error;
+    bool ok = true;
+    {
+      const testing::TFileSizeLimit limit(500);
+      ASSERT_TRUE(limit.Active());
+      ok = path.endsWith(".pdf") ? chart.SaveToPdf(path, 600, 400, &error)
+                                 : chart.SaveToPng(path, 600, 400, &error);
+    }
+    EXPECT_FALSE(ok) << name;
+    EXPECT_EQ(error, "Cannot write file \"" + path + "\". File too large") << name;
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the old chart")) << name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary is left";
 }
 
 // The legend takes its room from the plot at the side it is put on; a

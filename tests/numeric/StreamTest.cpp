@@ -24,6 +24,7 @@
 #include "numeric/Orbanum.h"
 #include "support/AddressSpace.h"
 #include "support/ErrorMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/NumericChecks.h"
 
 namespace orb {
@@ -950,18 +951,9 @@ TEST_F(StreamFiles, WriterRefusesLengthsTheHeaderCannotHoldAndKeepsTheOldFile) {
 // The message Action raises while the process may write files of at most
 // Limit bytes (the limit stands in for a full disk).
 std::string ErrorUnderFileSizeLimit(rlim_t Limit, const std::function<void()>& Action) {
-  rlimit saved{};
-  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return "(getrlimit failed)";
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = Limit;
-  std::string message = "(setrlimit failed)";
-  if (setrlimit(RLIMIT_FSIZE, &small) == 0) {
-    message = ErrorMessage(Action);
-    setrlimit(RLIMIT_FSIZE, &saved);
-  }
-  std::signal(SIGXFSZ, oldHandler);
-  return message;
+  const testing::TFileSizeLimit limit(Limit);
+  if (!limit.Active()) return "(setrlimit failed)";
+  return ErrorMessage(Action);
 }
 
 // A write that the file system refuses half way (the file size limit of the
