@@ -119,10 +119,10 @@ TQrmStepEditForm::TQrmStepEditForm(TQrmFloatEdit& Edit)
             if (edit_ && FormatShowsDigits(f)) edit_->SetImFormat(f);
           }));
   connect(RealPartEdit, &QLineEdit::editingFinished, this, Guarded([this] {
-            FinishFormat(RealPartEdit, "Real part", edit_ ? edit_->ReFormat() : std::string());
+            FinishFormatText(*RealPartEdit, "Real part", edit_ ? edit_->ReFormat() : "");
           }));
   connect(ImagPartEdit, &QLineEdit::editingFinished, this, Guarded([this] {
-            FinishFormat(ImagPartEdit, "Imaginary part", edit_ ? edit_->ImFormat() : std::string());
+            FinishFormatText(*ImagPartEdit, "Imaginary part", edit_ ? edit_->ImFormat() : "");
           }));
   connect(ScientificBox, &QCheckBox::clicked, this, Guarded([this] {
             const bool on = ScientificBox->isChecked();
@@ -152,17 +152,6 @@ void TQrmStepEditForm::ApplyIncrement() {
   edit_->SetIncrement(IncrementEdit->text().toStdString());
   const QString shown = Q(edit_->Increment());
   if (shown != IncrementEdit->text()) IncrementEdit->setText(shown);
-}
-
-void TQrmStepEditForm::FinishFormat(QLineEdit* Edit, const char* Field,
-                                    const std::string& InForce) {
-  const std::string typed = Edit->text().toStdString();
-  if (FormatShowsDigits(typed)) return;
-  {
-    const QSignalBlocker block(Edit);
-    Edit->setText(Q(InForce));
-  }
-  CheckNumberFormat(Field, typed);
 }
 
 void TQrmStepEditForm::OkButtonClick() { close(); }

@@ -60,9 +60,6 @@ class TQrmStepEditForm : public QDialog {
 
  private:
   void Release();
-  // When editing a format ends: a format that shows no digits is reported
-  // and Edit shows InForce again.
-  void FinishFormat(QLineEdit* Edit, const char* Field, const std::string& InForce);
 
   QPointer<TQrmFloatEdit> edit_;
   bool savedAutoSelect_;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <cmath>
 
@@ -131,6 +132,33 @@ std::optional<double> TSettingEdit::Read() {
     edit_->setText(shown_);
     throw;
   }
+}
+
+namespace {
+
+void ShowInForce(QLineEdit& Edit, const std::string& InForce) {
+  // The text of the value in force is no edit of the user's.
+  const QSignalBlocker block(&Edit);
+  Edit.setText(QString::fromStdString(InForce));
+}
+
+}  // namespace
+
+void FinishSettingText(QLineEdit& Edit, const TSettingRule& Rule, const std::string& InForce) {
+  const std::string typed = Edit.text().toStdString();
+  if (typed == InForce) return;
+  const std::optional<double> v = ParseSetting(Rule, typed);
+  if (v && SettingInRange(Rule, *v)) return;
+  ShowInForce(Edit, InForce);
+  if (typed.empty() || (!v && Rule.NoNumber == naKeep)) return;
+  ReadSetting(Rule, typed);
+}
+
+void FinishFormatText(QLineEdit& Edit, const char* Field, const std::string& InForce) {
+  const std::string typed = Edit.text().toStdString();
+  if (FormatShowsDigits(typed)) return;
+  ShowInForce(Edit, InForce);
+  CheckNumberFormat(Field, typed);
 }
 
 int SpinBoxSetting(QSpinBox& Box, const TSettingRule& Rule) {

@@ -100,6 +100,16 @@ class TSettingEdit {
   QString shown_;
 };
 
+// For an edit whose setting goes in while it is typed and is checked when
+// editing finishes: a text that reads InForce, or a number in Rule's range,
+// stays; otherwise the edit shows InForce again (without a change signal)
+// and the reason is raised, except for a text that is no number under
+// naKeep or an empty text, which go without a word.
+void FinishSettingText(QLineEdit& Edit, const TSettingRule& Rule, const std::string& InForce);
+// The same for a number format: one that FormatShowsDigits stays; otherwise
+// the edit shows InForce again and CheckNumberFormat raises.
+void FinishFormatText(QLineEdit& Edit, const char* Field, const std::string& InForce);
+
 // The value of a spin box whose text holds a number of the rule's range;
 // otherwise the box shows the value in force again and the message is
 // raised (a spin box takes text below its minimum, on its way to a number,

@@ -14,6 +14,7 @@
 #include "components/Colors.h"
 #include "components/OrbanumEdit.h"
 #include "components/OrbanumTee.h"
+#include "components/SettingRules.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartToolBar.h"
 #include "components/chart/StandardSeries.h"
@@ -25,6 +26,11 @@
 #include "statistics/Descriptive.h"
 
 namespace orb {
+
+namespace {
+// A text that is no number leaves Alpha as it was.
+constexpr TSettingRule kWizardAlphaRule{"Alpha", 0, 1, true, true, false, naKeep};
+}  // namespace
 
 namespace {
 
@@ -100,6 +106,8 @@ TfrmMulLinRegWiz::TfrmMulLinRegWiz(QWidget* parent) : TfrmBasicWizard(parent) {
   connect(Edit2, &QLineEdit::editingFinished, this, Guarded([this] { Edit2Change(); }));
   connect(Edit3, &QLineEdit::textEdited, this, Guarded([this] { Edit3Change(); }));
   connect(Edit4, &QLineEdit::textEdited, this, Guarded([this] { Edit4Change(); }));
+  connect(Edit3, &QLineEdit::editingFinished, this, Guarded([this] { Edit3Exit(); }));
+  connect(Edit4, &QLineEdit::editingFinished, this, Guarded([this] { Edit4Exit(); }));
   connect(BitBtnA, &QPushButton::clicked, this, Guarded([this] { BitBtnAClick(); }));
   connect(BitBtnY, &QPushButton::clicked, this, Guarded([this] { BitBtnYClick(); }));
   connect(BitBtnW, &QPushButton::clicked, this, Guarded([this] { BitBtnWClick(); }));
@@ -184,11 +192,20 @@ void TfrmMulLinRegWiz::CommitInput() {
 }
 
 void TfrmMulLinRegWiz::Edit3Change() {
-  double alpha = 0;
-  if (TryStrToFloat(Edit3->text().toStdString(), alpha)) QrmMulLinReg->SetAlpha(alpha);
+  const std::optional<double> alpha = ParseSetting(kWizardAlphaRule, Edit3->text().toStdString());
+  if (alpha && SettingInRange(kWizardAlphaRule, *alpha)) QrmMulLinReg->SetAlpha(*alpha);
 }
 
-void TfrmMulLinRegWiz::Edit4Change() { SetFmtString(Edit4->text().toStdString()); }
+void TfrmMulLinRegWiz::Edit3Exit() {
+  FinishSettingText(*Edit3, kWizardAlphaRule, FormatFloat("0.00", QrmMulLinReg->Alpha()));
+}
+
+void TfrmMulLinRegWiz::Edit4Change() {
+  const std::string format = Edit4->text().toStdString();
+  if (FormatShowsDigits(format)) SetFmtString(format);
+}
+
+void TfrmMulLinRegWiz::Edit4Exit() { FinishFormatText(*Edit4, "Format string", FmtString()); }
 
 void TfrmMulLinRegWiz::BitBtnAClick() {
   CommitInput();

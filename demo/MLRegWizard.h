@@ -72,8 +72,13 @@ class TfrmMulLinRegWiz : public TfrmBasicWizard {
   void Edit1Change();
   void Edit2Change();
   // Alpha as the user types it.
+  // Alpha within (0, 1) and a format that shows digits go in as typed;
+  // when editing finishes another text is reported (a text that is no
+  // number is left aside) and the setting in force shown again.
   void Edit3Change();
   void Edit4Change();
+  void Edit3Exit();
+  void Edit4Exit();
   // The value editor on A, Y or Weights, modal.
   void BitBtnAClick();
   void BitBtnYClick();

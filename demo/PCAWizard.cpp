@@ -15,6 +15,7 @@
 #include "components/Colors.h"
 #include "components/OrbanumEdit.h"
 #include "components/OrbanumTee.h"
+#include "components/SettingRules.h"
 #include "components/chart/BoxSeries.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartToolBar.h"
@@ -75,6 +76,8 @@ TfrmPCAWiz::TfrmPCAWiz(QWidget* parent) : TfrmBasicWizard(parent) {
   connect(EditRows, &QLineEdit::editingFinished, this, Guarded([this] { EditRowsChange(); }));
   connect(BtnEditData, &QPushButton::clicked, this, Guarded([this] { BtnEditDataClick(); }));
   connect(EditFmtString, &QLineEdit::textEdited, this, Guarded([this] { EditFmtStringChange(); }));
+  connect(EditFmtString, &QLineEdit::editingFinished, this,
+          Guarded([this] { FinishFormatText(*EditFmtString, "Format string", FmtString()); }));
   connect(CBoxPCAMode, &QComboBox::activated, this, Guarded([this] { CBoxPCAModeChange(); }));
 
   SetWizardTexts({"Step 1 : Define data", "Step 2 : Define PCA reports", "PCA : text reports",
@@ -139,7 +142,12 @@ void TfrmPCAWiz::BtnEditDataClick() {
   UpdateButtons();
 }
 
-void TfrmPCAWiz::EditFmtStringChange() { SetFmtString(EditFmtString->text().toStdString()); }
+void TfrmPCAWiz::EditFmtStringChange() {
+  // A format without digits would write every number of the report as its
+  // text; such a text is reported when editing finishes.
+  const std::string format = EditFmtString->text().toStdString();
+  if (FormatShowsDigits(format)) SetFmtString(format);
+}
 
 void TfrmPCAWiz::CBoxPCAModeChange() {
   if (CBoxPCAMode->currentIndex() >= 0)

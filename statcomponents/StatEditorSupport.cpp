@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,16 +121,7 @@ bool TStatEditorForm::TypedValue(const TQrmFloatEdit* Edit, const TSettingRule& 
 void TStatEditorForm::FinishTypedValue(TQrmFloatEdit* Edit, const TSettingRule& Rule,
                                        const std::string& InForce) {
   if (Updating() || !isVisible() || StatComponent() == nullptr) return;
-  const std::string typed = Edit->text().toStdString();
-  if (typed == InForce) return;  // shown by the editor, not typed
-  const std::optional<double> v = ParseSetting(Rule, typed);
-  if (v && SettingInRange(Rule, *v)) return;  // applied while typing
-  {
-    // The text of the value in force is no edit of the user's.
-    const QSignalBlocker block(Edit);
-    Edit->setText(QString::fromStdString(InForce));
-  }
-  if (!typed.empty()) ReadSetting(Rule, typed);
+  FinishSettingText(*Edit, Rule, InForce);
 }
 
 QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Caption) {

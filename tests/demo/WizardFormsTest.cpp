@@ -121,6 +121,46 @@ TEST(MulLinRegWizardTest, ShowingNeverRoundsAlpha) {
   }
 }
 
+// Alpha beyond (0, 1) and formats without a digit placeholder ("abc" would
+// write every number of the report as "abc") never go in; when editing
+// finishes they are reported and the setting in force is shown again.
+TEST(WizardSettingsTest, AlphaAndFormatStringsOutsideTheirMeaningAreReported) {
+  testing::TReported reported;
+  TfrmMulLinRegWiz mlr;
+  TfrmPCAWiz pca;
+  Show(mlr);
+  Show(pca);
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+    const char* message;  // nullptr: left aside without a word
+  };
+  const char* alpha = "Alpha must be greater than 0 and less than 1.";
+  const char* format = "Format string must hold a digit placeholder (0 or #)";
+  const Case cases[] = {
+      {mlr.Edit3, "1308", alpha},
+      {mlr.Edit3, "-1", alpha},
+      {mlr.Edit3, "0", alpha},
+      {mlr.Edit3, "x", nullptr},
+      {mlr.Edit4, "abc", format},
+      {mlr.Edit4, "\"0.00\"", format},
+      {pca.EditFmtString, "abc", format},
+  };
+  for (const Case& c : cases) {
+    reported.Messages.clear();
+    const QString before = c.edit->text();
+    Type(c.edit, c.text, false);
+    EXPECT_EQ(mlr.QrmMulLinReg->Alpha(), 0.05) << c.text;
+    EXPECT_EQ(mlr.FmtString(), "0.0000") << c.text;
+    EXPECT_EQ(pca.FmtString(), "0.0000") << c.text;
+    emit c.edit->editingFinished();
+    EXPECT_EQ(c.edit->text(), before) << c.text;
+    EXPECT_EQ(reported.Messages, c.message ? QStringList{c.message} : QStringList()) << c.text;
+  }
+  Type(pca.EditFmtString, "0.00;;-");
+  EXPECT_EQ(pca.FmtString(), "0.00;;-");
+}
+
 TEST(MulLinRegWizardTest, FirstShowFillsPageZeroFromTheComponent) {
   TfrmMulLinRegWiz w;
   LoadStackLoss(*w.QrmMulLinReg);
