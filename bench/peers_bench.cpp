@@ -12,6 +12,7 @@
 // users.
 #include <Python.h>
 #include <lapack.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <span>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "numeric/ByteStream.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Probabilities.h"
 #include "numeric/Qrm.h"
@@ -34,6 +37,8 @@
 #include "numeric/kernels/VectorMath.h"
 #include "statistics/ControlCharts.h"
 #include "statistics/Descriptive.h"
+#include "statistics/PCA.h"
+#include "statistics/Random.h"
 #include "statistics/Regress.h"
 
 namespace {
@@ -89,6 +94,26 @@ PyObject* Callable(const std::string& lambda, PyObject* x, PyObject* r) {
     std::abort();
   }
   return f;
+}
+
+// R, or the end of the program with Python's message when it is null.
+PyObject* Checked(PyObject* R) {
+  if (!R) {
+    PyErr_Print();
+    std::abort();
+  }
+  return R;
+}
+
+// Runs Python statements in __main__.
+void RunPython(const std::string& Code) {
+  Py_DECREF(Checked(PyRun_String(Code.c_str(), Py_file_input, Globals(), Globals())));
+}
+
+// Times calls of the callable F (no arguments); takes F's reference.
+void TimeCalls(benchmark::State& state, PyObject* F) {
+  for (auto _ : state) Py_DECREF(Checked(PyObject_CallNoArgs(F)));
+  Py_DECREF(F);
 }
 
 // ------------------------------------------------------------------ data
@@ -472,10 +497,13 @@ void ReadAll(const std::string& name) {
   std::fclose(f);
 }
 
+// One pair of files per size: the sizes' repetitions interleave.
 const TLoadFiles& LoadFiles(std::size_t n) {
-  static TLoadFiles files;
+  static std::map<std::size_t, TLoadFiles> all;
+  TLoadFiles& files = all[n];
   if (files.N != n) {
-    const std::string stem = "/tmp/orb_peers_load_" + std::to_string(getpid());
+    const std::string stem =
+        "/tmp/orb_peers_load_" + std::to_string(getpid()) + "_" + std::to_string(n);
     files.Vec = stem + ".vec";
     files.Qrm = stem + ".qrm";
     files.N = n;
@@ -525,17 +553,24 @@ void Ours_LoadQrm(benchmark::State& state) {
   Finish(state, N(state));
 }
 
-// fread into memory allocated for the read and given back after it.
+// fread into memory allocated for the read and given back after it, asked
+// for in huge pages as our storage of that size is (and numpy's is, from 4
+// MB on): with 4 KB pages the first touch of each page would be most of the
+// peer's time.
 template <long Offset, std::string TLoadFiles::*File>
 void FreadFresh(benchmark::State& state) {
   const std::size_t n = N(state);
   const TLoadFiles& files = LoadFiles(n);
+  constexpr std::size_t kHuge = std::size_t(1) << 21;
+  const std::size_t bytes = (n * sizeof(double) + kHuge - 1) / kHuge * kHuge;
   for (auto _ : state) {
-    auto buffer = std::make_unique_for_overwrite<double[]>(n);
-    FreadValues(files.*File, Offset, buffer.get(), n);
-    benchmark::DoNotOptimize(buffer.get());
+    void* buffer = std::aligned_alloc(kHuge, bytes);
+    (void)madvise(buffer, bytes, MADV_HUGEPAGE);
+    FreadValues(files.*File, Offset, static_cast<double*>(buffer), n);
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
   }
-  Finish(state, n, "fread, new memory");
+  Finish(state, n, "fread, new huge-page memory");
 }
 // fread into the same memory every time: no first touch of new pages.
 template <long Offset, std::string TLoadFiles::*File>
@@ -549,10 +584,123 @@ void FreadReused(benchmark::State& state) {
   }
   Finish(state, n, "fread, reused memory");
 }
-void Peer_LoadVec(benchmark::State& s) { FreadFresh<kVecDataOffset, &TLoadFiles::Vec>(s); }
-void Peer2_LoadVec(benchmark::State& s) { FreadReused<kVecDataOffset, &TLoadFiles::Vec>(s); }
-void Peer_LoadQrm(benchmark::State& s) { FreadFresh<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
-void Peer2_LoadQrm(benchmark::State& s) { FreadReused<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
+void Peer2_LoadVec(benchmark::State& s) { FreadFresh<kVecDataOffset, &TLoadFiles::Vec>(s); }
+void Peer3_LoadVec(benchmark::State& s) { FreadReused<kVecDataOffset, &TLoadFiles::Vec>(s); }
+void Peer2_LoadQrm(benchmark::State& s) { FreadFresh<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
+void Peer3_LoadQrm(benchmark::State& s) { FreadReused<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
+
+// numpy reads the same bytes into a new array: np.fromfile after the header
+// of our file (Peer), np.load of the same values saved as .npy (Peer4).
+void NumpyLoad(benchmark::State& state, const std::string& File, long Offset, bool Npy,
+               const char* Label) {
+  const std::size_t n = N(state);
+  PyObject* g = Globals();
+  PyObject* name = PyUnicode_FromString(File.c_str());
+  PyDict_SetItemString(g, "name", name);
+  Py_DECREF(name);
+  std::string expr = "np.fromfile(name, dtype=np.float64, count=" + std::to_string(n) +
+                     ", offset=" + std::to_string(Offset) + ")";
+  const std::string npy = File + ".npy";
+  if (Npy) {
+    RunPython("np.save('" + npy + "', " + expr + ")\n");
+    expr = "np.load('" + npy + "')";
+  }
+  TimeCalls(state, Checked(PyRun_String(("(lambda name=name: " + expr + ")").c_str(), Py_eval_input,
+                                        g, g)));
+  if (Npy) std::remove(npy.c_str());
+  Finish(state, n, Label);
+}
+void Peer_LoadVec(benchmark::State& s) {
+  NumpyLoad(s, LoadFiles(N(s)).Vec, kVecDataOffset, false, "numpy fromfile");
+}
+void Peer4_LoadVec(benchmark::State& s) {
+  NumpyLoad(s, LoadFiles(N(s)).Vec, kVecDataOffset, true, "numpy load .npy");
+}
+void Peer_LoadQrm(benchmark::State& s) {
+  NumpyLoad(s, LoadFiles(N(s)).Qrm, kQrmDataOffset, false, "numpy fromfile");
+}
+void Peer4_LoadQrm(benchmark::State& s) {
+  NumpyLoad(s, LoadFiles(N(s)).Qrm, kQrmDataOffset, true, "numpy load .npy");
+}
+
+// ------------------------------------------------------------------ file saves
+
+// n doubles written as one file over and over. Without the final fsync ours
+// streams into a plain file stream (closed, not synced) and numpy's np.save
+// writes into an open file; with it ours is SaveToFile (a temporary beside
+// the file, fsync, rename over it) and numpy's np.save is followed by flush,
+// os.fsync and os.replace over the target.
+std::string SaveName(const char* Kind) {
+  return "/tmp/orb_peers_save_" + std::to_string(getpid()) + Kind;
+}
+
+template <class Obj>
+void OursSave(benchmark::State& state, Obj& o, const std::string& Name, bool Sync) {
+  for (auto _ : state) {
+    if (Sync) {
+      o.SaveToFile(Name);
+    } else {
+      orb::TFileStream f(Name, orb::fmCreate);
+      o.SaveToStream(f, 0, 0);
+    }
+  }
+  std::remove(Name.c_str());
+  Finish(state, N(state));
+}
+void OursSaveVec(benchmark::State& state, bool Sync) {
+  TVec v;
+  v.SetIt(false, Uniform(N(state), -1, 1));
+  OursSave(state, v, SaveName(".vec"), Sync);
+}
+void OursSaveQrm(benchmark::State& state, bool Sync) {
+  const std::size_t n = N(state);
+  orb::TQrm q;
+  q.Size(1000, static_cast<int>(n / 1000), false);
+  const std::vector<double> v = Uniform(n, -1, 1);
+  std::copy(v.begin(), v.end(), q.Values().begin());
+  OursSave(state, q, SaveName(".qrm"), Sync);
+}
+void PeerSave(benchmark::State& state, bool Sync, bool Matrix) {
+  const std::size_t n = N(state);
+  std::vector<double> x = Uniform(n, -1, 1);
+  PyObject* g = Globals();
+  PyObject* view = NumpyView(x.data(), n);
+  PyObject* shaped =
+      Matrix ? PyObject_CallMethod(view, "reshape", "nn", Py_ssize_t(1000), Py_ssize_t(n / 1000))
+             : (Py_INCREF(view), view);
+  PyDict_SetItemString(g, "x", shaped);
+  const std::string name = SaveName(".npy");
+  PyObject* pyName = PyUnicode_FromString(name.c_str());
+  PyDict_SetItemString(g, "name", pyName);
+  Py_DECREF(pyName);
+  RunPython(
+      "def save_plain(x, name):\n"
+      "    with open(name, 'wb') as f:\n"
+      "        np.save(f, x)\n"
+      "def save_synced(x, name):\n"
+      "    import os\n"
+      "    tmp = name + '.tmp'\n"
+      "    with open(tmp, 'wb') as f:\n"
+      "        np.save(f, x)\n"
+      "        f.flush()\n"
+      "        os.fsync(f.fileno())\n"
+      "    os.replace(tmp, name)\n");
+  TimeCalls(state, Checked(PyRun_String(Sync ? "(lambda x=x, name=name: save_synced(x, name))"
+                                             : "(lambda x=x, name=name: save_plain(x, name))",
+                                        Py_eval_input, g, g)));
+  Py_DECREF(shaped);
+  Py_DECREF(view);
+  std::remove(name.c_str());
+  Finish(state, n, Sync ? "numpy save, fsync, os.replace" : "numpy save");
+}
+void Ours_SaveVec(benchmark::State& s) { OursSaveVec(s, false); }
+void Peer_SaveVec(benchmark::State& s) { PeerSave(s, false, false); }
+void Ours_SaveVecSync(benchmark::State& s) { OursSaveVec(s, true); }
+void Peer_SaveVecSync(benchmark::State& s) { PeerSave(s, true, false); }
+void Ours_SaveQrm(benchmark::State& s) { OursSaveQrm(s, false); }
+void Peer_SaveQrm(benchmark::State& s) { PeerSave(s, false, true); }
+void Ours_SaveQrmSync(benchmark::State& s) { OursSaveQrm(s, true); }
+void Peer_SaveQrmSync(benchmark::State& s) { PeerSave(s, true, true); }
 
 // ------------------------------------------------------------------ model fits
 
@@ -801,6 +949,67 @@ void DgelsCoefficients(benchmark::State& state, bool CopyTimed) {
 void Peer_MulLinCoefficients(benchmark::State& s) { DgelsCoefficients(s, true); }
 void Peer2_MulLinCoefficients(benchmark::State& s) { DgelsCoefficients(s, false); }
 
+// ------------------------------------------------------------------ PCA, gamma draws
+
+// n observations of 10 correlated variables (each a standard normal plus
+// half of the one before); the components of the covariance matrix with the
+// scores and percentages. numpy: np.cov, eigh (ascending, so reversed) and
+// the centred data times the components.
+std::vector<double> PcaData(std::size_t n) {
+  std::vector<double> a = Uniform(10 * n, -1, 1, 29);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 1; j < 10; ++j) a[10 * i + j] += 0.5 * a[10 * i + j - 1];
+  return a;
+}
+void Ours_PCACov(benchmark::State& state) {
+  const std::size_t n = N(state);
+  const std::vector<double> d = PcaData(n);
+  orb::TQrm a, pc, z;
+  a.Size(static_cast<int>(n), 10, false);
+  std::copy(d.begin(), d.end(), a.Values().begin());
+  TVec eig, pct;
+  for (auto _ : state) {
+    orb::PCA(a, pc, z, eig, &pct, orb::PCACovMat);
+    benchmark::DoNotOptimize(z.Values().data());
+  }
+  Finish(state, n);
+}
+void Peer_PCACov(benchmark::State& state) {
+  const std::size_t n = N(state);
+  std::vector<double> d = PcaData(n);
+  RunPython(
+      "def pca_cov(a):\n"
+      "    w, v = np.linalg.eigh(np.cov(a, rowvar=False))\n"
+      "    w, v = w[::-1], v[:, ::-1]\n"
+      "    return v, (a - a.mean(axis=0)) @ v, w, w * (100 / w.sum())\n");
+  const TPyFit fit("pca_cov(a)", {{d.data(), n}, {d.data(), n}, {d.data(), 10 * n}}, 10);
+  for (auto _ : state) fit();
+  Finish(state, n, "numpy cov, eigh, scores");
+}
+
+// Gamma draws of shape A into a vector of n; numpy's Generator (PCG64) with
+// out=.
+template <int TenA>
+void OursGamma(benchmark::State& state) {
+  TVec r;
+  r.Size(static_cast<int>(N(state)), false);
+  for (auto _ : state) {
+    orb::RandomGamma(TenA / 10.0, 1, r);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, N(state));
+}
+template <int TenA>
+void PeerGamma(benchmark::State& s) {
+  RunPython("rng = np.random.default_rng(20261216)\n");
+  RunPeer(s, Uniform(N(s), 0, 1), "rng.standard_gamma(" + std::to_string(TenA / 10.0) + ", out=r)",
+          "numpy Generator standard_gamma");
+}
+void Ours_Gamma2_5(benchmark::State& s) { OursGamma<25>(s); }
+void Peer_Gamma2_5(benchmark::State& s) { PeerGamma<25>(s); }
+void Ours_Gamma100(benchmark::State& s) { OursGamma<1000>(s); }
+void Peer_Gamma100(benchmark::State& s) { PeerGamma<1000>(s); }
+
 // Both sides of one operation at the sizes given. CPU time is what compares
 // on a shared machine: the wall time includes the waits for a core.
 #define ORB_PAIR(Op, ...)                               \
@@ -835,10 +1044,21 @@ ORB_PAIR(StudentCDFNu137_5, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu1000, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu1e5, Arg(1000)->Arg(100000)->Arg(1000000));
 // 10^7 doubles: an 80 MB file.
-ORB_PAIR(LoadVec, Arg(10000000));
-BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(10000000);
-ORB_PAIR(LoadQrm, Arg(10000000));
-BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(10000000);
+ORB_PAIR(LoadVec, Arg(1000000)->Arg(10000000));
+BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(1000000)->Arg(10000000);
+BENCHMARK(Peer3_LoadVec)->Name("Peer3/LoadVec")->Arg(1000000)->Arg(10000000);
+BENCHMARK(Peer4_LoadVec)->Name("Peer4/LoadVec")->Arg(1000000)->Arg(10000000);
+ORB_PAIR(LoadQrm, Arg(1000000)->Arg(10000000));
+BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(1000000)->Arg(10000000);
+BENCHMARK(Peer3_LoadQrm)->Name("Peer3/LoadQrm")->Arg(1000000)->Arg(10000000);
+BENCHMARK(Peer4_LoadQrm)->Name("Peer4/LoadQrm")->Arg(1000000)->Arg(10000000);
+ORB_PAIR(SaveVec, Arg(10000000));
+ORB_PAIR(SaveVecSync, Arg(10000000));
+ORB_PAIR(SaveQrm, Arg(10000000));
+ORB_PAIR(SaveQrmSync, Arg(10000000));
+ORB_PAIR(PCACov, Arg(300000)->Arg(1000000));
+ORB_PAIR(Gamma2_5, Arg(1000000));
+ORB_PAIR(Gamma100, Arg(1000000));
 ORB_PAIR(NLinDecayNumeric, Arg(1000)->Arg(10000)->Arg(100000));
 ORB_PAIR(NLinDecayAnalytic, Arg(1000)->Arg(10000)->Arg(100000));
 ORB_PAIR(LogitBinary, Arg(100000)->Arg(1000000));

@@ -50,21 +50,23 @@ def fmt(ns):
 
 def size(n):
     e = len(str(n)) - 1
-    return f"1e{e}" if n == 10 ** e else str(n)
+    d, r = divmod(n, 10 ** e)
+    return f"{d}e{e}" if r == 0 and e > 0 else str(n)
 
 
 order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Max", "Min", "MaxIdx", "XChart", "SChart",
          "EWMAChart", "Percentile", "InterQuartile", "MeanT", "Sort",
          "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5",
          "StudentCDFNu50", "StudentCDFNu137_5", "StudentCDFNu1000", "StudentCDFNu1e5", "LoadVec",
-         "LoadQrm"]
+         "LoadQrm", "SaveVec", "SaveVecSync", "SaveQrm", "SaveQrmSync", "PCACov", "Gamma2_5",
+         "Gamma100"]
 rows = []
 for (side, op, n), ours in sorted(
         median.items(), key=lambda kv: (order.index(kv[0][1]) if kv[0][1] in order else 99,
                                         kv[0][1], kv[0][2])):
     if side != "Ours":
         continue
-    for peer_side in ("Peer", "Peer2"):
+    for peer_side in ("Peer", "Peer2", "Peer3", "Peer4"):
         peer = median.get((peer_side, op, n))
         if peer is None:
             continue
