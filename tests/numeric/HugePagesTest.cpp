@@ -127,5 +127,28 @@ TEST(HugePages, LargeVectorStorageIsAdvisedAndZeroFilled) {
   }
 }
 
+// From 32 MB on the storage is a mapped block of its own at a 2 MB boundary,
+// zero throughout whatever the caller overwrites, and given back whole; one
+// double less stays with the allocator.
+TEST(HugePages, VeryLargeVectorStorageIsMappedAtHugePageBoundaries) {
+  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
+  const std::int64_t doubles = static_cast<std::int64_t>(((32u << 20) - 32) / sizeof(double));
+  for (const std::int64_t overwritten : {std::int64_t(0), doubles}) {
+    double* b = detail::NewDoubles(doubles, overwritten);
+    EXPECT_TRUE(Aligned(b, kHugePage)) << overwritten;
+    EXPECT_GE(detail::MappedLength(b), std::size_t(32) << 20) << overwritten;
+    bool zero = true;
+    for (std::int64_t i = 0; i < doubles + 4; i += 511) zero = zero && b[i] == 0.0;
+    EXPECT_TRUE(zero && b[doubles + 3] == 0.0) << overwritten;
+    EXPECT_TRUE(WholeBlockWrites(reinterpret_cast<unsigned char*>(b),
+                                 static_cast<std::size_t>(doubles + 4) * sizeof(double)));
+    detail::DeleteDoubles(b);
+    EXPECT_EQ(detail::MappedLength(b), 0u);
+  }
+  double* small = detail::NewDoubles(doubles - 1);
+  EXPECT_EQ(detail::MappedLength(small), 0u);
+  detail::DeleteDoubles(small);
+}
+
 }  // namespace
 }  // namespace orb
