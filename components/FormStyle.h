@@ -3,7 +3,9 @@
 // of forms designed at 120 pixels per inch, and a child filling its page.
 #pragma once
 
+#include <QEvent>
 #include <QFont>
+#include <QLayout>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -49,6 +51,34 @@ inline void SetBackgroundColor(QWidget* widget, TColor color) {
   pal.setColor(QPalette::Base, ColorFromBGR(color));
   widget->setPalette(pal);
   widget->setAutoFillBackground(true);
+}
+
+// Gives Widget, a form with a layout, the minimum size Design of its
+// declaration, raised to what its layout needs whenever that changes. A
+// plain minimum would stand in for the layout's, and the layout would then
+// squeeze the controls below the sizes at which they work.
+inline void KeepMinimumSize(QWidget* widget, QSize design) {
+  class TKeeper final : public QObject {
+   public:
+    TKeeper(QWidget* w, QSize d) : QObject(w), w_(w), design_(d) { Apply(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      // The layout has handled the request when the filter sees it.
+      if (watched == w_ &&
+          (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        Apply();
+      return false;
+    }
+
+   private:
+    void Apply() {
+      QSize needed = design_;
+      if (QLayout* l = w_->layout()) needed = needed.expandedTo(l->totalMinimumSize());
+      if (w_->minimumSize() != needed) w_->setMinimumSize(needed);
+    }
+    QWidget* w_;
+    QSize design_;
+  };
+  widget->installEventFilter(new TKeeper(widget, design));
 }
 
 // Makes child fill page, as a client-aligned control fills its form.

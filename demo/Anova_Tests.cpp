@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "demo/Application.h"
 #include "demo/FormStyle.h"
@@ -104,7 +105,6 @@ TfrmANOVATest::TfrmANOVATest(QWidget* parent) : TfrmBasic(parent) {
 
   Panel3 = new QWidget(Panel1);
   Panel3->setObjectName("Panel3");
-  Panel3->setFixedWidth(201);
   Label2 = new QLabel("Test : ", Panel3);
   ComboBox1 = new QComboBox(Panel3);
   ComboBox1->setObjectName("ComboBox1");
@@ -123,6 +123,8 @@ TfrmANOVATest::TfrmANOVATest(QWidget* parent) : TfrmBasic(parent) {
   settings->addSpacing(12);
   settings->addWidget(SpeedButton1, 0, Qt::AlignLeft);
   settings->addStretch(1);
+  // 201 pixels, or what the longest data set's name needs in this font.
+  Panel3->setFixedWidth(std::max(201, settings->totalMinimumSize().width()));
 
   RichEdit1 = new QTextEdit(Panel1);
   RichEdit1->setObjectName("RichEdit1");

@@ -21,6 +21,7 @@ TfrmBasic::TfrmBasic(QWidget* parent) : QWidget(parent) {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetPixelFont(Memo1, 15);
   SetTextColor(Memo1, clNavy);
+  KeepReadableWidth(Memo1, 30);
 
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");

@@ -50,7 +50,7 @@ QList<QTextOption::Tab> TabList(const std::vector<int>& stops) {
 TfrmBasicWizard::TfrmBasicWizard(QWidget* parent) : QWidget(parent) {
   setObjectName("frmBasicWizard");
   resize(475, 340);
-  setMinimumSize(450, 300);
+  KeepMinimumSize(this, QSize(450, 300));
   SetPixelFont(this, 14);
   fmtString_ = "0.0000";
 

@@ -2,7 +2,9 @@
 // pages' own layout of a settings panel beside a chart.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -24,6 +26,14 @@ inline QVBoxLayout* SettingsBeside(QWidget* area, QWidget* panel, int width, QWi
   layout->addWidget(panel);
   layout->addWidget(content, 1);
   return settings;
+}
+
+// A wrapped text kept at least Chars average characters wide, so that a
+// narrow window does not leave it one word per line. Call it once the
+// text's font is set.
+inline void KeepReadableWidth(QAbstractScrollArea* text, int chars) {
+  text->setMinimumWidth(chars * text->fontMetrics().averageCharWidth() +
+                        text->verticalScrollBar()->sizeHint().width() + 2 * text->frameWidth() + 8);
 }
 
 }  // namespace orb

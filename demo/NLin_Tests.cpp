@@ -186,6 +186,7 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   Memo2->setFixedHeight(193);
   Memo2->setReadOnly(true);
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  KeepReadableWidth(Memo2, 40);
   Chart1 = new TChart(Panel3);
   Chart1->setObjectName("Chart1");
   Chart1->SetColor(ColorFromBGR(clSilver));

@@ -47,6 +47,7 @@ TfrmQuickStart::TfrmQuickStart(QWidget* parent) : QWidget(parent) {
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetPixelFont(Memo1, 17);
+  KeepReadableWidth(Memo1, 30);
   FillWithChild(this, Memo1);
   Memo1->setPlainText(QuickStartLines().join('\n'));
 }

@@ -51,7 +51,7 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   setObjectName("HypothesisTestEditor");
   setWindowTitle("Hypothesis testing");
   resize(From120ppi(this, 603), From120ppi(this, 420));
-  setMinimumSize(From120ppi(this, 580), From120ppi(this, 420));
+  KeepMinimumSize(this, QSize(From120ppi(this, 580), From120ppi(this, 420)));
 
   // ---- pages
   tsSettings = AddPage("tsSettings", "Hypothesis");

@@ -76,7 +76,7 @@ TMulLinRegressEditor::TMulLinRegressEditor(QWidget* Parent)
   setObjectName("MulLinRegressEditor");
   setWindowTitle("Multiple linear regression");
   resize(From120ppi(this, 640), From120ppi(this, 520));
-  setMinimumSize(From120ppi(this, 510), From120ppi(this, 500));
+  KeepMinimumSize(this, QSize(From120ppi(this, 510), From120ppi(this, 500)));
 
   // ---- pages
   TabSheet1 = AddPage("TabSheet1", "Input values");

@@ -51,7 +51,14 @@ TChart::TChart(QWidget* parent)
     Watch(p);
   impl_ = std::make_unique<detail::ChartImpl>(this);
   for (TChartAxis* a : axes_) impl_->BindAxis(a);
-  setMinimumSize(60, 40);
+}
+
+// What the plot needs for its axes, labels and titles; a layout that gave
+// less would cut them.
+QSize TChart::minimumSizeHint() const {
+  const QSize least(60, 40);
+  const QWidget* plot = impl_ ? impl_->plot : nullptr;  // its override is protected
+  return plot ? plot->minimumSizeHint().expandedTo(least) : least;
 }
 
 TChart::~TChart() {
@@ -375,7 +382,9 @@ QColor TChart::NextSeriesColor() {
 
 void TChart::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (impl_) impl_->plot->setGeometry(rect());
+  if (!impl_) return;
+  impl_->plot->setGeometry(rect());
+  impl_->NoteMinimumSize();
 }
 
 }  // namespace orb

@@ -130,6 +130,7 @@ class TChart : public QWidget {
   QColor NextSeriesColor();
 
   QSize sizeHint() const override { return {400, 300}; }
+  QSize minimumSizeHint() const override;
 
  signals:
   // After everything else was drawn, with the canvas unclipped.

@@ -307,6 +307,16 @@ void ChartImpl::Prepare() {
   plot->LayoutNow();  // for the pixel sizes the ranges depend on
   ComputeRanges();
   preparing = false;
+  NoteMinimumSize();
+}
+
+// Titles, labels and legend decide the least size that shows them, and the
+// labels follow the size; the chart's layout learns of every change.
+void ChartImpl::NoteMinimumSize() {
+  if (const QSize least = chart->minimumSizeHint(); least != minimumShown) {
+    minimumShown = least;
+    chart->updateGeometry();
+  }
 }
 
 void ChartImpl::CollectLegend() {

@@ -184,6 +184,8 @@ struct ChartImpl {
   TitleElement* titles[4] = {};
   LegendElement* legends[4] = {};
   bool preparing = false;
+  QSize minimumShown;  // the chart's minimum size hint its layout last heard of
+  void NoteMinimumSize();
   bool replotting = false;
   bool exporting = false;
 
