@@ -1,5 +1,6 @@
 #include "components/QrmBaseComp.h"
 
+#include <new>
 #include <optional>
 #include <typeinfo>
 
@@ -62,6 +63,7 @@ TStreamRoot TQrmComponent::StreamRoot() {
   root.Instance = TableObject(this);
   root.Class = &ClassInfo();
   root.SetLoading = [this](bool Value) { loading_ = Value; };
+  root.Check = [this] { CheckLoaded(); };
   root.Loaded = [this] { Loaded(); };
   return root;
 }
@@ -74,7 +76,12 @@ void TQrmComponent::SaveToStream(TByteStream& Stream) const {
 
 void TQrmComponent::ReadSettings(TByteStream& Stream, TReadMode Mode) {
   const TNameGuard keepName(*this);
-  ReadSettingsStream(Stream, StreamRoot(), Mode);
+  try {
+    ReadSettingsStream(Stream, StreamRoot(), Mode);
+  } catch (const std::bad_alloc&) {
+    // What Loaded computes from the values read can still run out of memory.
+    ERaise(ClassName() + ": not enough memory to compute the settings read");
+  }
 }
 
 void TQrmComponent::LoadFromStream(TByteStream& Stream) { ReadSettings(Stream, rmKeepOthers); }

@@ -62,7 +62,8 @@ class TQrmComponent : public QObject {
   virtual void SaveToStream(TByteStream& Stream) const;
   // Raises "Data format type missmatch: <stored> <> <own>" for another class.
   // A malformed stream raises and leaves the component as it was; Loaded runs
-  // once after a successful read.
+  // once after a successful read. Every failure, a lack of memory included,
+  // raises orb::Exception.
   virtual void LoadFromStream(TByteStream& Stream);
   // Written to a temporary file that replaces FileName once complete.
   virtual void SaveToFile(const std::string& FileName) const;
@@ -84,6 +85,10 @@ class TQrmComponent : public QObject {
   virtual void SaveTemplateToFile(const std::string& FileName);
 
  protected:
+  // Runs once a stream's values are applied, before Loaded. A class refuses
+  // here what a stream may not ask of it (raising orb::Exception); the
+  // component is then put back as it was.
+  virtual void CheckLoaded() {}
   // The host's Loaded: ends the loading state. Overrides call it first.
   virtual void Loaded();
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,13 +24,16 @@ namespace orb {
 
 // Runs Body and returns what it returns. Any exception leaving Body (an
 // orb::Exception, another std::exception, or anything else) is raised again as
-// Name + " : " + its message. Argument checks that must reach the caller
-// unprefixed stand before the call.
+// Name + " : " + its message ("out of memory" for std::bad_alloc). Argument checks that must reach
+// the caller unprefixed stand before the call.
 //   return Rethrow("Percentile", [&] { ...; return value; });
 template <class F>
 decltype(auto) Rethrow(std::string_view Name, F&& Body) {
   try {
     return std::forward<F>(Body)();
+  } catch (const std::bad_alloc&) {
+    // Its what() is the type's name, which tells a user nothing.
+    RaisePrefixed(Name, "out of memory");
   } catch (const std::exception& e) {
     RaisePrefixed(Name, e.what());
   } catch (...) {

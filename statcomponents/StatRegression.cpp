@@ -1,6 +1,9 @@
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "components/persist/DataClasses.h"
+#include "numeric/MathCore.h"
 #include "numeric/Probabilities.h"
 #include "statcomponents/StatTools.h"
 
@@ -109,6 +112,34 @@ void TQrmNonLinReg::Compute() {
   stopReason_ = reason;
 }
 
+namespace {
+
+[[noreturn]] void RefuseLoad(const std::string& Class, const std::string& What) {
+  ERaise(Class + ": the settings read ask for " + What +
+         "; a load that recalculates (AutoUpdate) computes no more");
+}
+
+void CheckLoadedIterations(const std::string& Class, int MaxIteration) {
+  if (MaxIteration > kMaxLoadIterations)
+    RefuseLoad(Class, std::to_string(MaxIteration) + " iterations, above " +
+                          std::to_string(kMaxLoadIterations));
+}
+
+}  // namespace
+
+void TQrmNonLinReg::CheckLoaded() {
+  if (!RecalcsOnLoad() || !regressFunction_) return;
+  CheckLoadedIterations(ClassName(), maxIteration_);
+  const std::int64_t n = b_.Length(), m = x_.Length();
+  if (n > m)
+    RefuseLoad(ClassName(), "a fit of " + std::to_string(n) + " parameters to " +
+                                std::to_string(m) + " observations");
+  if ((m + n) * n > kMaxLoadFitValues)
+    RefuseLoad(ClassName(), "a fit of " + std::to_string(n) + " parameters to " +
+                                std::to_string(m) + " observations, whose work matrices pass " +
+                                std::to_string(kMaxLoadFitValues) + " values");
+}
+
 // -------------------------------------------------- multiple linear regression
 
 TQrmMulLinReg::TQrmMulLinReg(QObject* AOwner) : TQrmStatComponent(AOwner) {}
@@ -185,6 +216,10 @@ const TClassInfo& TQrmLogistReg::StaticClassInfo() {
               "A", [](C& c) -> TQrm& { return c.A(); }, QrmClassInfo())
           .Build();
   return info;
+}
+
+void TQrmLogistReg::CheckLoaded() {
+  if (RecalcsOnLoad()) CheckLoadedIterations(ClassName(), maxIteration_);
 }
 
 void TQrmLogistReg::Compute() {

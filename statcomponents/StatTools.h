@@ -99,6 +99,14 @@ class TDataArg {
 //
 // Results read back from a stream are discarded (their setters in the
 // reflection tables do nothing).
+// The most that loading a settings stream makes a regression component
+// compute when the load recalculates: a stream is untrusted input, and a few
+// hundred bytes could otherwise ask for hours of iterations or gigabytes of
+// work matrices. Stored settings within these bounds load as they always did.
+inline constexpr int kMaxLoadIterations = 100000;
+// Values of the work matrices of a fit, 512 MiB of doubles.
+inline constexpr std::int64_t kMaxLoadFitValues = std::int64_t(1) << 26;
+
 class TQrmStatComponent : public TQrmComponent {
   Q_OBJECT
 
@@ -126,6 +134,8 @@ class TQrmStatComponent : public TQrmComponent {
   // The computation of Recalc, from the current inputs.
   virtual void Compute() = 0;
   void Loaded() override;
+  // Whether Loaded is going to recalculate.
+  bool RecalcsOnLoad() const { return autoUpdate_ && !quietLoad_; }
 
   // Dirty := Dirty or Changed.
   void NoteChange(bool Changed) { dirty_ = dirty_ || Changed; }
@@ -332,6 +342,13 @@ class TQrmNonLinReg : public TQrmStatComponent {
   // and is taken over when it succeeds, so B, YCalc, Iterations and
   // StopReason always belong to the last successful fit.
   void Compute() override;
+  // A load that recalculates (AutoUpdate on, a RegressFunction set) refuses
+  // settings that ask more than a load computes: MaxIteration above
+  // kMaxLoadIterations, more parameters (B.Length) than observations
+  // (X.Length), or a fit whose Jacobian and Hessian, (observations +
+  // parameters) x parameters, pass kMaxLoadFitValues. Settings set in code
+  // and loads without AutoUpdate are not bounded.
+  void CheckLoaded() override;
 
  private:
   TVec b_;
@@ -456,6 +473,8 @@ class TQrmLogistReg : public TQrmStatComponent {
   // AutoInitEstimates, Theta and B of the wrong length raise before anything
   // is read past them.
   void Compute() override;
+  // A load that recalculates refuses a MaxIteration above kMaxLoadIterations.
+  void CheckLoaded() override;
 
  private:
   double alpha_ = 0;

@@ -1,7 +1,9 @@
 #include "components/persist/ComponentStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "components/persist/Filer.h"
@@ -14,6 +16,8 @@ namespace {
 // Tables are acyclic by construction; the bound only turns a faulty table
 // (an object that contains itself) into an error instead of a stack overflow.
 constexpr int kMaxNesting = 32;
+
+constexpr const char* kNoMemory = "not enough memory for the values read";
 
 enum class TWriteScope {
   Changed,     // the host's rule: stored properties that differ from their defaults
@@ -144,6 +148,7 @@ struct TEntry {
   double Float = 0;
   std::string Text;
   std::vector<std::uint8_t> Bytes;
+  bool SizedByData = false;  // a sizing property of an object whose data follow
 };
 
 [[noreturn]] void NoSuchProperty(const std::string& Name) {
@@ -292,6 +297,37 @@ std::vector<TEntry> Parse(TByteStream& Stream, void* Root, const TClassInfo& Cla
   return entries;
 }
 
+// The object that a property path belongs to: the path without its last name.
+std::string OwnerOf(const std::string& Path) {
+  const std::size_t dot = Path.rfind('.');
+  return dot == std::string::npos ? std::string() : Path.substr(0, dot);
+}
+
+// The data of a vector or matrix set its size and kind; what its sizing
+// properties say besides is not applied (the data decide in the end anyway,
+// and a size read before them would allocate for nothing).
+void MarkSizedByData(std::vector<TEntry>& Entries) {
+  std::vector<std::string> owners;
+  for (const TEntry& e : Entries)
+    if (e.Target.Defined != nullptr && e.Target.Defined->CarriesSize)
+      owners.push_back(OwnerOf(e.Path));
+  for (TEntry& e : Entries)
+    if (e.Target.Prop != nullptr && e.Target.Prop->ValuesWith)
+      e.SizedByData = std::find(owners.begin(), owners.end(), OwnerOf(e.Path)) != owners.end();
+}
+
+// Nothing read from a stream is trusted: a size without data would have the
+// object allocate (and then compute on) values that no byte of the stream
+// carries, so it may only keep or shrink the object.
+void CheckSize(const TPropInfo& p, const void* Part, std::int64_t Value) {
+  const std::int64_t held = p.ValuesWith(Part, p.GetOrd(Part));
+  const std::int64_t asked = p.ValuesWith(Part, Value);
+  if (asked > held)
+    ERaise(std::to_string(Value) + " asks for " + std::to_string(asked) +
+           " values, but the stream carries no data for them (it holds " + std::to_string(held) +
+           ")");
+}
+
 void Apply(TEntry& e, void* Root, const TClassInfo& Class) {
   void* obj = Root;
   const TClassInfo* cls = &Class;
@@ -307,6 +343,8 @@ void Apply(TEntry& e, void* Root, const TClassInfo& Class) {
     return;
   }
   const TPropInfo& p = *e.Target.Prop;
+  if (e.SizedByData) return;
+  if (p.ValuesWith) CheckSize(p, part, e.Ord);
   switch (p.Kind) {
     case pkInteger:
     case pkInt64:
@@ -332,6 +370,8 @@ void ApplyAll(std::vector<TEntry>& Entries, const TStreamRoot& Root) {
       Apply(e, Root.Instance, *Root.Class);
     } catch (const Exception& ex) {
       ERaise(Context(*Root.Class, e.Path) + ex.what());
+    } catch (const std::bad_alloc&) {
+      ERaise(Context(*Root.Class, e.Path) + kNoMemory);
     }
   }
 }
@@ -417,6 +457,7 @@ void ReadComponentStream(TByteStream& Stream, const TStreamRoot& Root, TReadMode
   if (Root.Instance == nullptr || Root.Class == nullptr)
     ERaise("ReadComponentStream: no object to read into");
   std::vector<TEntry> entries = Parse(Stream, Root.Instance, *Root.Class);
+  MarkSizedByData(entries);
 
   TMemoryStream snapshot;
   WriteComponent(snapshot, Root.Instance, *Root.Class, "", TWriteScope::Everything);
@@ -425,6 +466,7 @@ void ReadComponentStream(TByteStream& Stream, const TStreamRoot& Root, TReadMode
   try {
     if (Mode == rmResetToDefaults) ResetObject(Root.Instance, *Root.Class, 0);
     ApplyAll(entries, Root);
+    if (Root.Check) Root.Check();
   } catch (...) {
     Restore(snapshot, Root);
     throw;

@@ -23,7 +23,10 @@ struct TStreamRoot {
   void* Instance = nullptr;
   const TClassInfo* Class = nullptr;
   std::function<void(bool)> SetLoading;  // the host's loading state, set while values are applied
-  std::function<void()> Loaded;          // runs once after a successful read
+  // Runs, still loading, once every value is applied; raising puts the
+  // object back as it was, so that a load can refuse what it has read.
+  std::function<void()> Check;
+  std::function<void()> Loaded;  // runs once after a successful read
 };
 
 enum TReadMode : int {
@@ -40,6 +43,9 @@ void WriteComponentStream(TByteStream& Stream, const void* Instance, const TClas
 // loading state set, the values go through the setters in stream order. If a
 // setter or a binary reader raises, the published state is put back as it
 // was before the call. The stored class and instance names are not used.
+// The sizing properties of a vector or matrix whose data are in the stream
+// are not applied (the data size it); without data they may not make it
+// hold more values than before.
 // A malformed stream raises orb::Exception naming the class and property.
 void ReadComponentStream(TByteStream& Stream, const TStreamRoot& Root,
                          TReadMode Mode = rmKeepOthers);

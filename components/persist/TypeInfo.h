@@ -70,6 +70,10 @@ struct TPropInfo {
   std::function<std::string(const void*)> GetString;  // string; reference: the name or ""
   std::function<void(void*, const std::string&)> SetString;
   std::function<void*(void*)> GetObject;  // pkClass; nullptr when there is none
+  // A property that sizes its object (a vector's Length, a matrix's Rows):
+  // the number of stored values the object holds with the given value. A
+  // stream may not make the object hold more values than its data carry.
+  std::function<std::int64_t(const void*, std::int64_t)> ValuesWith;
 
   bool IsStored(const void* Instance) const { return !StoredIf || StoredIf(Instance); }
   bool HasSetter() const;
@@ -83,6 +87,9 @@ struct TDefinedBinary {
   std::function<bool(const void*)> HasData;  // empty: always written
   std::function<void(const void*, TByteStream&)> Write;
   std::function<void(void*, TByteStream&)> Read;
+  // The data set the object's size and kind themselves, so the sizing
+  // properties of an object whose data are in the stream are not applied.
+  bool CarriesSize = false;
 };
 
 class TClassInfo {
@@ -244,6 +251,18 @@ class TClassBuilder {
     return *this;
   }
 
+  // Marks the property declared last as one that sizes the object: Values
+  // (const T&, value) gives the number of stored values it then holds.
+  template <class F>
+  TClassBuilder& Sizes(F Values) {
+    TPropInfo& p = Last();
+    if (!p.SetOrd) throw std::logic_error(info_->Name() + "." + p.Name + ": no ordinal setter");
+    p.ValuesWith = [Values](const void* o, std::int64_t v) {
+      return static_cast<std::int64_t>(std::invoke(Values, Obj(o), v));
+    };
+    return *this;
+  }
+
   // Write(const T&, TByteStream&), Read(T&, TByteStream&), HasData(const T&).
   template <class W, class R>
   TClassBuilder& Binary(std::string Name, W Write, R Read) {
@@ -261,6 +280,14 @@ class TClassBuilder {
       return static_cast<bool>(std::invoke(HasData, Obj(o)));
     };
     info_->defined_.push_back(std::move(d));
+    return *this;
+  }
+
+  // The binary property declared last sets the object's size and kind.
+  TClassBuilder& CarriesSize() {
+    if (info_->defined_.empty())
+      throw std::logic_error(info_->Name() + ": no binary property to modify");
+    info_->defined_.back().CarriesSize = true;
     return *this;
   }
 

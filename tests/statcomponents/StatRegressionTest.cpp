@@ -37,9 +37,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <new>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "components/persist/Filer.h"
+#include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
 #include "statcomponents/StatTools.h"
 #include "support/ErrorMessage.h"
@@ -306,6 +313,151 @@ TEST(StatNonLinReg, AFailedFitKeepsTheLastResults) {
 void OrdinalData(TQrmLogistReg& l) {
   l.A().SetIt(12, 1, false, {0.5, 1.2, 1.9, 2.3, 2.8, 3.1, 3.7, 4.2, 4.8, 5.5, 6.1, 6.6});
   l.Y().SetIt(false, {1, 1, 2, 1, 2, 3, 2, 2, 3, 3, 2, 3});
+}
+
+// ---- what a settings stream may ask of a load
+
+// A settings stream of the class with the given properties, as a few bytes
+// of a hostile file would hold them.
+TMemoryStream HandMadeSettings(const std::string& Class,
+                               const std::function<void(TFilerWriter&)>& Properties) {
+  TMemoryStream s;
+  WriteStreamString(s, Class);
+  TFilerWriter w(s);
+  w.WriteSignature();
+  w.WriteShortString(Class);
+  w.WriteShortString("");
+  Properties(w);
+  w.WriteListEnd();
+  w.WriteListEnd();
+  s.SetPosition(0);
+  return s;
+}
+
+// A model that counts its calls and gives up long before a runaway load
+// would, so that a missing bound fails the test instead of hanging it.
+struct TCountingModel {
+  std::shared_ptr<long> Calls = std::make_shared<long>(0);
+  double operator()(std::span<const double> B, double X) const {
+    if (++*Calls > 2000000) ERaise("the load computed without bound");
+    return B[0] * std::exp(B[1] * X);
+  }
+};
+
+// A size without the data that would carry it asks the vector to allocate
+// (and a recalculating load to fit) values that no byte of the stream holds.
+TEST(StatNonLinReg, SettingsSizesWithoutTheirDataAreRefused) {
+  TQrmNonLinReg n;
+  TCountingModel model;
+  n.SetRegressFunction(model);
+  TMemoryStream s = HandMadeSettings("TQrmNonLinReg", [](TFilerWriter& w) {
+    w.WriteShortString("AutoUpdate");
+    w.WriteIdent("True");
+    w.WriteShortString("B.Length");
+    w.WriteInteger(30000);
+  });
+  EXPECT_EQ(ErrorMessage([&] { n.LoadFromStream(s); }),
+            "Error reading TQrmNonLinReg.B.Length: 30000 asks for 30000 values, but the stream "
+            "carries no data for them (it holds 0)");
+  EXPECT_EQ(0, n.B().Length());
+  EXPECT_FALSE(n.AutoUpdate());
+  EXPECT_EQ(0, *model.Calls);
+
+  // The same for a matrix, whichever of its sizes the stream gives.
+  for (const char* size : {"A.Rows", "A.Cols"}) {
+    TQrmMulLinReg m;
+    m.A().Size(2, 3, false);
+    TMemoryStream t = HandMadeSettings("TQrmMulLinReg", [&](TFilerWriter& w) {
+      w.WriteShortString(size);
+      w.WriteInteger(1 << 30);
+    });
+    const bool rows = std::string(size) == "A.Rows";
+    EXPECT_EQ(ErrorMessage([&] { m.LoadFromStream(t); }),
+              std::string("Error reading TQrmMulLinReg.") + size + ": 1073741824 asks for " +
+                  std::to_string((1LL << 30) * (rows ? 3 : 2)) +
+                  " values, but the stream carries no data for them (it holds 6)")
+        << size;
+    EXPECT_EQ(2, m.A().Rows());
+    EXPECT_EQ(3, m.A().Cols());
+  }
+}
+
+// Loading recalculates under AutoUpdate; a stream may not make that load
+// iterate or allocate without bound. The refused load leaves the component
+// as it was; the same settings load when the load does not recalculate.
+TEST(StatNonLinReg, LoadsThatRecalculateAreBounded) {
+  struct TCase {
+    int MaxIteration;
+    int Parameters, Observations;
+    std::string Message;
+  };
+  const std::string refused = "TQrmNonLinReg: the settings read ask for ";
+  const std::string tail = "; a load that recalculates (AutoUpdate) computes no more";
+  const std::vector<TCase> cases = {
+      {2147483647, 2, 6, refused + "2147483647 iterations, above 100000" + tail},
+      {4000000, 2, 6, refused + "4000000 iterations, above 100000" + tail},
+      {500, 5, 2, refused + "a fit of 5 parameters to 2 observations" + tail},
+      {500, 1000, 70000,
+       refused + "a fit of 1000 parameters to 70000 observations, whose work matrices pass " +
+           "67108864 values" + tail},
+  };
+  for (const TCase& c : cases) {
+    TQrmNonLinReg source;
+    source.X().SetLength(c.Observations);
+    source.Y().SetLength(c.Observations);
+    source.B().SetLength(c.Parameters);
+    for (int i = 0; i < c.Observations; ++i) source.X()[i] = source.Y()[i] = 1 + i % 7;
+    for (int i = 0; i < c.Parameters; ++i) source.B()[i] = 0.1;
+    source.SetMaxIteration(c.MaxIteration);
+    source.SetAutoUpdate(true);  // no model here: nothing is computed
+    TMemoryStream s;
+    source.SaveToStream(s);
+
+    TQrmNonLinReg n;
+    TCountingModel model;
+    n.SetRegressFunction(model);
+    s.SetPosition(0);
+    EXPECT_EQ(ErrorMessage([&] { n.LoadFromStream(s); }), c.Message);
+    EXPECT_EQ(0, *model.Calls) << c.Message;
+    EXPECT_EQ(500, n.MaxIteration());
+    EXPECT_FALSE(n.AutoUpdate());
+    EXPECT_EQ(0, n.B().Length());
+
+    TQrmNonLinReg quiet;  // no model: the load does not recalculate
+    s.SetPosition(0);
+    EXPECT_EQ(ErrorMessage([&] { quiet.LoadFromStream(s); }), "(no exception)");
+    EXPECT_EQ(c.MaxIteration, quiet.MaxIteration());
+  }
+
+  // Stored settings within the bounds load and recalculate as before.
+  TQrmNonLinReg source;
+  ExponentialData(source);
+  source.SetMaxIteration(100000);
+  source.SetAutoUpdate(true);
+  TMemoryStream s;
+  source.SaveToStream(s);
+  TQrmNonLinReg n;
+  TCountingModel model;
+  n.SetRegressFunction(model);
+  s.SetPosition(0);
+  n.LoadFromStream(s);
+  EXPECT_GT(*model.Calls, 0);
+  EXPECT_REL(n.B(), (std::vector<double>{1.98642291473016, 0.404318468323785}), 1e-6);
+}
+
+// LoadFromStream and LoadFromFile raise orb::Exception for every failure,
+// a lack of memory in the recalculation a load runs included, and say it in
+// words.
+TEST(StatNonLinReg, MemoryFailureOfALoadRaisesTheLibrarysException) {
+  TQrmNonLinReg source;
+  ExponentialData(source);
+  source.SetAutoUpdate(true);
+  TMemoryStream s;
+  source.SaveToStream(s);
+  TQrmNonLinReg n;
+  n.SetRegressFunction([](std::span<const double>, double) -> double { throw std::bad_alloc(); });
+  s.SetPosition(0);
+  EXPECT_EQ(ErrorMessage([&] { n.LoadFromStream(s); }), "NLinRegress : out of memory");
 }
 
 TEST(StatLogistReg, OrdinalFitAgainstNewton) {
