@@ -19,6 +19,7 @@
 #include <string>
 
 #include "components/Colors.h"
+#include "components/WaitCursor.h"
 #include "components/chart/Chart.h"
 #include "components/chart/ChartToolBar.h"
 #include "demo/Application.h"
@@ -151,6 +152,8 @@ void TfrmBasicWizard::ShowNavigatorState() {
 void TfrmBasicWizard::btnNextClick() {
   if (!navigator_) return;
   try {
+    // The computation and the report can take a while on large data.
+    const TWaitCursor wait(this);
     CommitInput();
     // A failed computation leaves the wizard on the options page.
     if (navigator_->NextRecalculates() && navigator_->NextEnabled(DataUsable())) RecalcComponent();
