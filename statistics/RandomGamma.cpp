@@ -1,6 +1,7 @@
 // The gamma family of generators: gamma, beta, chi-square, F and Student's t.
 #include <cmath>
 
+#include "numeric/kernels/KernelClones.h"
 #include "numeric/kernels/VectorMath.h"
 #include "statistics/Random.h"
 #include "statistics/RandomInternal.h"
@@ -23,13 +24,63 @@ inline double SoftPlus(double d) {
 // 1e-16, which the caller multiplies by A - 1. That matters only for
 // A - 1 < 1e4: for larger A a candidate with |t| >= 1/100 lies sqrt(A)/100
 // deviations out, far from the boundary of the test.
+inline double Log1pMinusXSeries(double t);
+
 inline double Log1pMinusX(double t) {
   if (!(std::fabs(t) < 0.01)) return std::log(1 + t) - t;
+  return Log1pMinusXSeries(t);
+}
+
+// The series of Log1pMinusX, for |t| < 1/100.
+inline double Log1pMinusXSeries(double t) {
   constexpr double c3 = 1.0 / 3, c4 = -1.0 / 4, c5 = 1.0 / 5, c6 = -1.0 / 6, c7 = 1.0 / 7,
                    c8 = -1.0 / 8, c9 = 1.0 / 9, c10 = -1.0 / 10;
   return t * t *
          (-0.5 +
           t * (c3 + t * (c4 + t * (c5 + t * (c6 + t * (c7 + t * (c8 + t * (c9 + t * c10))))))));
+}
+
+// The element loops of a pass of Best's method, built for each instruction
+// set: the operations are rounded alike in every build (no contraction), so
+// all give the same bits. Candidates: Ys := c/w and Zs := 64 w³ v² with
+// w = u(1 - u).
+ORB_KERNEL void BestCandidates(double c, const double* U, const double* V, int K, double* Ys,
+                               double* Zs) {
+  for (int j = 0; j < K; ++j) {
+    const double w = U[j] * (1 - U[j]);
+    Ys[j] = c / w;
+    Zs[j] = 64 * w * w * w * V[j] * V[j];
+  }
+}
+
+// Ys holds sqrt(c/w) and becomes y, Xs := x = b + y, Fs := 1 where the
+// squeeze accepts, -1 where x < 0 rejects, 0 for the full test. The squeeze
+// is formed for every x, so that no branch depends on the draws.
+ORB_KERNEL void BestSqueeze(double b, double root, const double* U, int K, double* Xs, double* Ys,
+                            const double* Zs, double* Fs) {
+  for (int j = 0; j < K; ++j) {
+    const double y = root * Ys[j] * (U[j] - 0.5);
+    const double x = b + y;
+    Ys[j] = y;
+    Xs[j] = x;
+    const double squeeze = Zs[j] <= 1 - 2 * y * (y / x) ? 1.0 : 0.0;
+    Fs[j] = x < 0 ? -1.0 : squeeze;
+  }
+}
+
+// Lz holds ln z, Lt ln(1 + t), Ts t = y/b of M candidates of the full test;
+// Lz := 1 where the test accepts, 0 where it rejects, 2 where the margin
+// (see FullTest) leaves it to the scalar test.
+ORB_KERNEL void BestDecide(double b, const double* Ts, const double* Lt, int M, double* Lz) {
+  for (int i = 0; i < M; ++i) {
+    const double t = Ts[i];
+    const double near = Log1pMinusXSeries(t), far = Lt[i] - t;
+    const double rhs = 2 * b * (std::fabs(t) < 0.01 ? near : far);
+    const double margin = 1e-9 * (std::fabs(Lz[i]) + 2 * b * (std::fabs(Lt[i]) + std::fabs(t)));
+    const double d = Lz[i] - rhs;
+    const double decided = d < 0 ? 1.0 : 0.0;
+    Lz[i] = std::fabs(d) > margin ? decided : 2.0;
+  }
 }
 
 }  // namespace
@@ -79,31 +130,52 @@ void TGammaGen::Best(double* R, int K, bool Log) {
     const int k = open_.Count();
     const double* u = u1_.Uniform(k);
     const double* v = u2_.Uniform(k);
-    for (int j = 0; j < k; ++j) {
-      const double w = u[j] * (1 - u[j]);
-      ys[j] = c / w;
-      zs[j] = 64 * w * w * w * v[j] * v[j];
-    }
+    BestCandidates(c, u, v, k, ys, zs);
     kernels::Sqrt(ys, ys, k);
-    for (int j = 0; j < k; ++j) {
-      const double y = root * ys[j] * (u[j] - 0.5);
-      const double x = b + y;
-      ys[j] = y;
-      xs[j] = x;
-      // 1 when the squeeze accepts, -1 when x < 0 rejects, 0 for the full test.
-      fs[j] = x < 0 ? -1.0 : (zs[j] <= 1 - 2 * y * (y / x) ? 1.0 : 0.0);
-    }
+    BestSqueeze(b, root, u, k, xs, ys, zs, fs);
+    FullTest(b, k, ys, zs, fs);
     // Rejected candidates are written too: an element's value is final only
     // once it is accepted, and it stays open until then.
-    for (int j = 0; j < k; ++j) {
-      bool accept = fs[j] == 1.0;
-      if (fs[j] == 0.0) accept = std::log(zs[j]) <= 2 * b * Log1pMinusX(ys[j] / b);
-      R[open_[j]] = xs[j];
-      open_.KeepIf(j, !accept);
-    }
-    open_.EndPass();
+    const int* open = open_.Indices();
+    for (int j = 0; j < k; ++j) R[open[j]] = xs[j];
+    open_.KeepWhere(k, [fs](int j) { return fs[j] != 1.0; });
   }
   if (Log) kernels::Ln(R, R, K);
+}
+
+// The full test ln z <= 2(b ln(x/b) - y) of Best's method for the candidates
+// j < K with Fs[j] = 0 (those the squeeze left open); Fs[j] becomes 1 where
+// it accepts. Its logarithms are those of the vector kernels (1 ulp), which
+// decide wherever the two sides differ by more than 1e-9 of their terms' size,
+// far above the few ulps between them and the C library's logarithms; within
+// that margin the test is made as it always was, so the decisions, and the
+// draws of a seed, are those of the scalar test bit for bit.
+void TGammaGen::FullTest(double b, int K, const double* Ys, const double* Zs, double* Fs) {
+  int* at = full_.data();
+  double* lz = bl_.data();
+  double* lt = bm_.data();
+  double* ts = bt_.data();
+  int m = 0;
+  for (int j = 0; j < K; ++j) {
+    at[m] = j;
+    m += Fs[j] == 0.0 ? 1 : 0;
+  }
+  for (int i = 0; i < m; ++i) {
+    const int j = at[i];
+    const double t = Ys[j] / b;
+    ts[i] = t;
+    lz[i] = Zs[j];
+    lt[i] = 1 + t;
+  }
+  kernels::Ln(lz, lz, m);
+  kernels::Ln(lt, lt, m);
+  BestDecide(b, ts, lt, m, lz);
+  for (int i = 0; i < m; ++i) {
+    const int j = at[i];
+    double f = lz[i];
+    if (f == 2.0) f = std::log(Zs[j]) <= 2 * b * Log1pMinusX(ts[i]) ? 1.0 : 0.0;
+    Fs[j] = f;
+  }
 }
 
 // Johnk (1964) for 0 < A < 1: with X = u1^(1/A) and Y = u2^(1/(1 - A)), given

@@ -94,6 +94,18 @@ class TOpen {
     idx_[static_cast<std::size_t>(kept_)] = idx_[static_cast<std::size_t>(J)];
     kept_ += Open ? 1 : 0;
   }
+  // A whole pass of K at once: keeps the J-th open element where Open(J),
+  // the count in a register rather than in the object.
+  template <class F>
+  void KeepWhere(int K, F Open) {
+    int kept = 0;
+    for (int j = 0; j < K; ++j) {
+      idx_[static_cast<std::size_t>(kept)] = idx_[static_cast<std::size_t>(j)];
+      kept += Open(j) ? 1 : 0;
+    }
+    count_ = kept;
+    kept_ = 0;
+  }
   void EndPass() {
     count_ = kept_;
     kept_ = 0;
@@ -118,11 +130,13 @@ class TGammaGen {
   void Exponential(double* R, int K, bool Log);
   void Best(double* R, int K, bool Log);
   void Johnk(double* R, int K, bool Log);
+  void FullTest(double b, int K, const double* Ys, const double* Zs, double* Fs);
 
   double a_;
   TDrawSource u1_, u2_, w_;
   TOpen open_;
-  std::array<double, Block> bx_, by_, bz_, bf_;  // a pass of Best's method
+  std::array<double, Block> bx_, by_, bz_, bf_, bl_, bm_, bt_;  // a pass of Best's method
+  std::array<int, Block> full_;
 };
 
 // X[0 .. K-1] holds uniform draws U and receives the failures before the

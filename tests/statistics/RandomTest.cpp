@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -536,6 +538,32 @@ TEST_P(RandomLaw, MomentsAndDistribution) {
 
 INSTANTIATE_TEST_SUITE_P(Generators, RandomLaw, ::testing::ValuesIn(Laws()),
                          [](const ::testing::TestParamInfo<Law>& info) { return info.param.name; });
+
+// The gamma draws of a seed are kept bit for bit from one version to the next
+// (saved experiments replay them): FNV-1a fingerprints of the bits of 3000
+// draws (three blocks) per shape, recorded when they were introduced.
+std::uint64_t Fingerprint(const std::vector<double>& v) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const double x : v) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    for (int i = 0; i < 8; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  }
+  return h;
+}
+
+TEST(RandomGammaStream, DrawsOfASeedStayTheSameBits) {
+  const struct {
+    double a;
+    std::uint64_t fingerprint;
+  } cases[] = {{1.5, 9028419173797762241ull},  {2.5, 544127088492690168ull},
+               {7.25, 8739320757838923500ull}, {100, 1242462073990244341ull},
+               {1e6, 17395317486421052286ull}, {3e15, 12155875860991533631ull}};
+  for (const auto& c : cases) {
+    const auto v = Draw(
+        3000, [&](TVec& r) { RandomGamma(c.a, 1, r); }, 12);
+    EXPECT_EQ(Fingerprint(v), c.fingerprint) << c.a;
+  }
+}
 
 }  // namespace
 }  // namespace orb
