@@ -172,6 +172,10 @@ void TfrmMain::CreateControls() {
   TreeView1->setHeaderHidden(true);
   TreeView1->setColumnCount(1);
   TreeView1->setIndentation(19);
+  // A page that needs more room takes it from the tree only down to where
+  // the second level's captions still read.
+  TreeView1->setMinimumWidth(2 * TreeView1->indentation() +
+                             kTreeReadableChars * TreeView1->fontMetrics().averageCharWidth());
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
   TreeView1->setMouseTracking(true);

@@ -23,6 +23,10 @@
 
 namespace orb {
 
+// The characters of a caption that the catalogue tree keeps in sight
+// however much room a page takes.
+inline constexpr int kTreeReadableChars = 14;
+
 // Attached to every catalogue node that names a registered page.
 struct TExampleInfo {
   std::string FormClass;   // registered name of the page class

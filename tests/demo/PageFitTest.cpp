@@ -1,5 +1,6 @@
 // Every page of the catalogue at the smallest size the main window takes
-// for it: no control is laid out below the size at which it works.
+// for it: no control is laid out below the size at which it works, and the
+// catalogue tree beside it stays readable.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -108,6 +109,15 @@ TEST(PageFitTest, EveryPageFitsTheWindowAtItsMinimumSize) {
       w.resize(1, 1);  // the window's minimum for this page
       for (int k = 0; k < 4; ++k) QApplication::processEvents();
       ASSERT_NE(w.CurrentExample(), nullptr);
+      if (const QByteArray dir = qgetenv("ORB_CHART_SNAPSHOTS"); !dir.isEmpty())
+        w.grab().save(QString("%1/min-%2-%3.png")
+                          .arg(QString::fromUtf8(dir))
+                          .arg(i)
+                          .arg(QString::fromStdString(info->FormClass)));
+      // The tree keeps its captions readable beside the page.
+      EXPECT_GE(w.TreeView1->width(),
+                kTreeReadableChars * w.TreeView1->fontMetrics().averageCharWidth())
+          << info->FormClass;
       const QStringList squeezed = Squeezed(*w.CurrentExample());
       EXPECT_TRUE(squeezed.isEmpty())
           << info->FormClass << " at " << w.width() << "x" << w.height() << ":\n"
