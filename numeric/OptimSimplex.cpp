@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "numeric/Optimization.h"
 
@@ -46,14 +47,18 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
   auto [f, c, xr, xe, xc] = TakeVecs<5>();
   auto eval = [&](std::span<const double> x) { return ObjectiveRank(Fun(x, Consts, PConsts)); };
 
+  // The start simplex around X0; row n is X0 itself.
+  auto build = [&](std::span<const double> X0) {
+    for (int j = 0; j <= n; ++j) std::copy(X0.begin(), X0.end(), P->Row(j).begin());
+    for (int i = 0; i < n; ++i) {
+      double& p = (*P)(i, i);
+      p = p == 0 ? 0.0025 : p * 1.05;
+    }
+    for (int j = 0; j <= n; ++j) (*f)[j] = eval(P->Row(j));
+  };
   P->Size(n + 1, n, false);
-  for (int j = 0; j <= n; ++j) std::copy(Pars.begin(), Pars.end(), P->Row(j).begin());
-  for (int i = 0; i < n; ++i) {
-    double& p = (*P)(i, i);
-    p = p == 0 ? 0.0025 : p * 1.05;
-  }
   f->Size(n + 1, false);
-  for (int j = 0; j <= n; ++j) (*f)[j] = eval(P->Row(j));
+  build(Pars);
   c->Size(n, false);
   xr->Size(n, false);
   xe->Size(n, false);
@@ -66,6 +71,8 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
 
   int lo = 0;
   bool stop = false;
+  bool restarted = false;
+  std::vector<double> candidate(static_cast<std::size_t>(n));
   while (!stop) {
     lo = 0;
     int hi = 0;
@@ -137,7 +144,26 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     // off (from (0.1, -1e-5, 1000, -100) the vertices differ in one
     // coordinate each, and the second one replaced matches the best in three
     // of four). All vertices ranked alike (hi = lo) keep the spread of 0.
-    if (spread < Tol && (hi == lo || Shrunk(*P, lo, Tol))) {
+    bool shrunk = spread < Tol && (hi == lo || Shrunk(*P, lo, Tol));
+    // A simplex can also shrink onto a point that is no minimum, flattened
+    // along a valley (McKinnon 1998; MGH09, Hahn1 and ENSO from their first
+    // starts): it starts afresh around its best vertex, as
+    // from the start point, and has converged only when the new simplex
+    // shrinks back onto the same point (within Tol in every coordinate). A
+    // simplex of one parameter cannot flatten, and one whose vertices all
+    // rank alike has nothing to restart from.
+    if (shrunk && defined && hi != lo && n >= 2) {
+      bool same = restarted;
+      for (int i = 0; i < n && same; ++i) same = std::fabs(b[i] - candidate[i]) < Tol;
+      if (!same) {
+        std::copy(b.begin(), b.end(), candidate.begin());
+        build(candidate);
+        lo = n;  // the best vertex so far
+        restarted = true;
+        shrunk = false;
+      }
+    }
+    if (shrunk) {
       // A simplex without a finite value has found nothing to converge to.
       StopReason = defined ? srConverged : srFailedToConverge;
       stop = true;

@@ -85,7 +85,10 @@ extern double GradStepSize;
 // expansion by 3 through the centroid, contraction, and shrinking toward the
 // best vertex; stops when the largest coordinate difference between the best
 // and the worst vertex falls below Tol and every other vertex lies within
-// Tol of the best as well (srConverged), or after MaxIter + 1
+// Tol of the best as well; with two or more parameters the simplex is then
+// built afresh around its best vertex, as around the start point, and
+// srConverged needs it to shrink back within Tol of the same point. Stops
+// also after MaxIter + 1
 // iterations (srMaxIterations, which wins over srConverged). Returns the best
 // vertex as ranked at the start of its last iteration. A NaN objective counts
 // as +INF. A simplex whose vertices all have a NaN or infinite value at the

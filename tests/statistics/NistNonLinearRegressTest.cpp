@@ -73,8 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
 // they stall, and say so. Simplex from Roszman1's Start 1 once stopped after
 // two iterations, when the new vertex matched the best one in every
 // coordinate but one while the simplex was as large as at the start; it
-// goes on to the certified values. A run whose quasi-Newton steps settle
-// at the solution keeps srConverged.
+// goes on to the certified values. From MGH09's Start 1 the simplex shrank
+// onto a point with no correct digit; built afresh around it, it goes on to
+// near the certified values. A run whose quasi-Newton steps settle at the
+// solution keeps srConverged.
 TEST(NistNonLinear, AStallIsNotConvergence) {
   struct Run {
     const char* name;
@@ -91,6 +93,7 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
       {"Roszman1", 1, optDFP, srSmallXStep, 0},
       {"Rat42", 1, optBFGS, srSmallXStep, 0},
       {"Roszman1", 1, optSimplex, srConverged, 6},
+      {"MGH09", 1, optSimplex, srConverged, 5},
       {"Chwirut2", 1, optBFGS, srConverged, 6},
   };
   for (const Run& run : runs) {
@@ -100,7 +103,9 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
                                 << ": " << nist::StopReasonName(r.stop) << " after " << r.iterations
                                 << ", " << r.minLRE << " digits";
     EXPECT_GE(r.minLRE, run.digits) << run.name << " method " << run.method;
-    if (r.stop == srConverged) EXPECT_GE(r.minLRE, 1) << run.name << " method " << run.method;
+    if (r.stop == srConverged) {
+      EXPECT_GE(r.minLRE, 1) << run.name << " method " << run.method;
+    }
   }
 }
 
