@@ -5,7 +5,8 @@
 // The table gives, per run, why the minimizer stopped, its iterations, the
 // smallest LRE of the parameters against the certified values (digits, at
 // most the 11 certified) and the time; a closing count tells, per method,
-// how many runs reach 6 and 4 digits. Then the fit time of Misra1a (lower
+// how many runs reach 6 and 4 digits, and how many report srConverged with
+// less than one correct digit (a failure reported as success). Then the fit time of Misra1a (lower
 // difficulty) and MGH10 (higher) from Start 2 with Marquardt.
 //
 // --benchmark_filter=Marquardt skips the table.
@@ -28,7 +29,7 @@ void Table() {
       "GradStepSize 1e-5\n");
   std::printf("%-9s %-7s %5s %-10s %-16s %6s %6s %9s\n", "problem", "level", "start", "method",
               "stop reason", "iter", "LRE", "time ms");
-  int reached6[6] = {}, reached4[6] = {}, runs = 0;
+  int reached6[6] = {}, reached4[6] = {}, falseConverged[6] = {}, runs = 0;
   double total = 0;
   for (const nist::NlsEntry& e : nist::kNlsProblems) {
     const nist::NlsProblem p = nist::ReadNls(e);
@@ -43,6 +44,7 @@ void Table() {
         ++runs;
         reached6[m] += r.minLRE >= 6;
         reached4[m] += r.minLRE >= 4;
+        falseConverged[m] += r.stop == orb::srConverged && r.minLRE < 1;
         std::printf("%-9s %-7s %5d %-10s %-16s %6d %6.1f %9.1f\n", p.name.c_str(),
                     p.difficulty.c_str(), start, kMethodNames[m], nist::StopReasonName(r.stop),
                     r.iterations, r.minLRE, ms);
@@ -50,9 +52,11 @@ void Table() {
     }
     std::fflush(stdout);
   }
-  std::printf("\nruns reaching 6 (4) digits of 54 per method:\n");
+  std::printf(
+      "\nruns reaching 6 (4) digits of 54 per method; runs reporting Converged below 1 digit:\n");
   for (int m = 0; m < 6; ++m)
-    std::printf("  %-10s %2d (%2d)\n", kMethodNames[m], reached6[m], reached4[m]);
+    std::printf("  %-10s %2d (%2d); %2d\n", kMethodNames[m], reached6[m], reached4[m],
+                falseConverged[m]);
   std::printf("%d runs, %.1f s\n\n", runs, total / 1000);
   std::fflush(stdout);
 }
