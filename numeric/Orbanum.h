@@ -523,8 +523,10 @@ void Dismiss(S&... A) {
 // ===== text lines (TextExchange.cpp) =====
 // Number of Delimiter-separated fields of List[Row]: an empty line has one, a
 // delimiter at the very end starts none, empty fields between two delimiters
-// count. Raises "Row > AList.Count-1", and "List index out of bounds (<Row>)"
-// for a negative Row.
+// count. A byte-order mark before the first line and the CR or LF that ends
+// a line are not part of it, as TextToLines takes them. Raises
+// "Row > AList.Count-1: there is no line <Row> in a list of <n> lines", and
+// "List index out of bounds (<Row>)" for a negative Row.
 int CountFields(const std::vector<std::string>& List, int Row, std::string_view Delimiter);
 // The lines of a text (a file's contents, the clipboard) as the host's string
 // lists take them: a line ends at CR LF, LF or a lone CR; the end of the text

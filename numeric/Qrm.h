@@ -382,8 +382,10 @@ class TQrm {
   // Self complex, and empty fields and the fields that a short line lacks
   // are 0. Raises "(Row + ListLen-1) > fRows", "(Col + ColumnCount) > fCols",
   // "(ListIndex+ListLen-1) > Alist.Count" when the block does not fit and
-  // "k > AQrm.Cols-1" for a line with more fields than the first; Self is
-  // unchanged then.
+  // "k > AQrm.Cols-1: line <i> has more than the <n> fields of the first
+  // line read" for a line with more fields than the first; Self is
+  // unchanged then. Lines are taken as CountFields takes them (a first-line
+  // byte-order mark and a line's final CR are no part of its fields).
   TQrm& StringsToValues(const std::vector<std::string>& Src, int ListIndex, int ListLen, int Row,
                         int Col, std::string_view Delimiter);
   // Sizes Self to Src.size() rows and the fields of Src[0], real, then reads

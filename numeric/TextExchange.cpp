@@ -44,6 +44,18 @@ int ForEachField(std::string_view S, std::string_view Delimiter, F&& Visit) {
   }
 }
 
+// Line Index of List as TextToLines would have split it from a text: a
+// byte-order mark before the first line and the CR or LF that ends a line
+// (lines taken from a file with CR LF endings keep their CR) are no part of
+// its fields.
+std::string_view LineOf(const std::vector<std::string>& List, std::size_t Index) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::string_view line = List[Index];
+  if (Index == 0 && line.starts_with(kBom)) line.remove_prefix(kBom.size());
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
+
 bool IsBlank(std::string_view S) {
   return std::all_of(S.begin(), S.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
@@ -97,8 +109,11 @@ void ParseLines(const std::vector<std::string>& Src, int First, std::string_view
   const int cols = Dst.Cols();
   for (int i = 0; i < Dst.Rows(); ++i) {
     int k = 0;
-    ForEachField(Src[static_cast<std::size_t>(First + i)], Delimiter, [&](std::string_view field) {
-      if (k > cols - 1) ERaise("k > AQrm.Cols-1");
+    const std::size_t line = static_cast<std::size_t>(First + i);
+    ForEachField(LineOf(Src, line), Delimiter, [&](std::string_view field) {
+      if (k > cols - 1)
+        ERaise("k > AQrm.Cols-1: line " + std::to_string(line) + " has more than the " +
+               std::to_string(cols) + " fields of the first line read");
       TCplx z = C_ZERO;
       if (!IsBlank(field)) StrToCplx(field, z);
       if (z.im != 0 && !Dst.Complex()) {
@@ -255,8 +270,11 @@ void QrmToGrid(const TQrm& Qrm, TCellGrid& Grid, int SrcRow, int SrcCol, int Row
 
 int CountFields(const std::vector<std::string>& List, int Row, std::string_view Delimiter) {
   if (Row < 0) RaiseListIndex(Row);
-  if (static_cast<std::size_t>(Row) >= List.size()) ERaise("Row > AList.Count-1");
-  return ForEachField(List[static_cast<std::size_t>(Row)], Delimiter, [](std::string_view) {});
+  if (static_cast<std::size_t>(Row) >= List.size())
+    ERaise("Row > AList.Count-1: there is no line " + std::to_string(Row) + " in a list of " +
+           std::to_string(List.size()) + " lines");
+  return ForEachField(LineOf(List, static_cast<std::size_t>(Row)), Delimiter,
+                      [](std::string_view) {});
 }
 
 std::vector<std::string> TextToLines(std::string_view Text) {

@@ -56,8 +56,10 @@ TEST(TextExchange, CountFieldsCountsWhatTheReadersRead) {
 
 TEST(TextExchange, CountFieldsRefusesRowsOutsideTheList) {
   const Lines list = {"1", "2"};
-  EXPECT_EQ(ErrorMessage([&] { CountFields(list, 2, ";"); }), "Row > AList.Count-1");
-  EXPECT_EQ(ErrorMessage([&] { CountFields({}, 0, ";"); }), "Row > AList.Count-1");
+  EXPECT_EQ(ErrorMessage([&] { CountFields(list, 2, ";"); }),
+            "Row > AList.Count-1: there is no line 2 in a list of 2 lines");
+  EXPECT_EQ(ErrorMessage([&] { CountFields({}, 0, ";"); }),
+            "Row > AList.Count-1: there is no line 0 in a list of 0 lines");
   EXPECT_EQ(ErrorMessage([&] { CountFields(list, -1, ";"); }), "List index out of bounds (-1)");
 }
 
@@ -219,11 +221,6 @@ TEST(TextExchange, MatrixFromTextWithWindowsLineEnds) {
   ASSERT_EQ(q.Rows(), 2);
   ASSERT_EQ(q.Cols(), 2);
   EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 3, 4}));
-  // A line end left in a line shows in the message.
-  EXPECT_EQ(ErrorMessage([&] {
-              q.StringsToValues({"1,2\r", "3,4\r"}, ",");
-            }),
-            "'2\\r' is not a valid floating point value");
 }
 
 // A short text can ask for a large matrix: one line of 2000 empty fields and
@@ -316,7 +313,7 @@ TEST(TextExchange, MatrixFromLinesChecksExactlyAndChangesNothingOnFailure) {
       {1, 2, 0, 0, "(ListIndex+ListLen-1) > Alist.Count"},
       {0, 2, 1, 0, "(Row + ListLen-1) > fRows"},
       {0, 1, 0, 1, "(Col + ColumnCount) > fCols"},
-      {2, 0, 0, 0, "Row > AList.Count-1"},
+      {2, 0, 0, 0, "Row > AList.Count-1: there is no line 2 in a list of 2 lines"},
       {0, -1, 0, 0, "(Row + ListLen-1) > fRows"},
       {-1, 1, 0, 0, "List index out of bounds (-1)"},
   };
@@ -333,11 +330,42 @@ TEST(TextExchange, MatrixFromLinesChecksExactlyAndChangesNothingOnFailure) {
   EXPECT_EQ(ErrorMessage([&] {
               q.StringsToValues({"1;2", "3;4;5"}, 0, 2, 0, 0, ";");
             }),
-            "k > AQrm.Cols-1");
+            "k > AQrm.Cols-1: line 1 has more than the 2 fields of the first line read");
   EXPECT_EQ(ErrorMessage([&] { q.StringsToValues({"1+i;x"}, 0, 1, 0, 0, ";"); }),
             "'X' is not a valid floating point value");
   EXPECT_FALSE(q.Complex());
   EXPECT_EQ(Doubles(q), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+}
+
+// Lines read from a file with CR LF endings, or from one that starts with a
+// byte-order mark, read as TextToLines splits such a text.
+TEST(TextExchange, MatrixFromLinesTakesLineEndsAndAByteOrderMarkAsTextToLinesDoes) {
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "1;2\r\n3;4+1i\r\n";
+  TQrm expected;
+  expected.StringsToValues(TextToLines(text), ";");
+  const Lines kept = {
+      "\xEF\xBB\xBF"
+      "1;2\r",
+      "3;4+1i\r"};
+  EXPECT_EQ(CountFields(kept, 0, ";"), 2);
+  TQrm q;
+  q.StringsToValues(kept, ";");
+  ASSERT_EQ(q.Rows(), 2);
+  ASSERT_EQ(q.Cols(), 2);
+  ASSERT_TRUE(q.Complex());
+  EXPECT_EQ(Doubles(q), Doubles(expected));
+  EXPECT_EQ(Doubles(q), (std::vector<double>{1, 0, 2, 0, 3, 0, 4, 1}));
+  // A mark is one only before the first line.
+  EXPECT_EQ(ErrorMessage([&] {
+              q.StringsToValues({"1",
+                                 "\xEF\xBB\xBF"
+                                 "2"},
+                                ";");
+            }),
+            "'\xEF\xBB\xBF"
+            "2' is not a valid floating point value");
 }
 
 TEST(TextExchange, MatrixToLinesReplacesThenAppends) {
