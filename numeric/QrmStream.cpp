@@ -100,6 +100,7 @@ void TQrm::SaveToStream(TByteStream& Stream, std::uint8_t Precision, std::uint8_
 int TQrm::LoadFromStream(TByteStream& Stream) {
   stream::THeader h(stream::kQrmHeaderBytes);
   stream::ReadHeader(Stream, h, kShortStream);
+  stream::RefuseVectorStream(h);
   const stream::TStreamLayout layout = stream::ReadCommonFields(h, stream::kQrmFields);
   const TQrmFields f = ReadFields(h);
   std::string caption;

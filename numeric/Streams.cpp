@@ -112,6 +112,37 @@ TStreamLayout ReadCommonFields(const THeader& Header, const TFieldOffsets& At) {
   return layout;
 }
 
+namespace {
+
+// The fields that only a stream of the current layout holds at these places:
+// a version above 104, the 8.0 field and the magic.
+bool IsCurrentHeader(const THeader& Header, const TFieldOffsets& At) {
+  return std::nearbyint(Header.Get(At.Version)) > kLastVersionWithoutCaption &&
+         Header.Get(At.Eight) == 8.0f && std::nearbyint(Header.Get(At.Magic)) == kMagic;
+}
+
+}  // namespace
+
+void RefuseVectorStream(const THeader& QrmHeader) {
+  // A matrix header holds small ordinals where a vector header has its
+  // version and magic, so no matrix stream passes for a vector one.
+  if (IsCurrentHeader(QrmHeader, kVecFields))
+    ERaise("Wrong file format! The stream holds a vector, not a matrix");
+}
+
+void RefuseMatrixStream(TByteStream& Stream, const THeader& VecHeader) {
+  // A matrix stream read as a vector shows a version of 104 or below (its
+  // EigGenType), which takes no magic: the rest of a matrix header decides.
+  THeader whole(kQrmHeaderBytes);
+  std::memcpy(whole.Bytes(), VecHeader.Bytes(), kVecHeaderBytes);
+  const std::int64_t at = Stream.Position();
+  const std::size_t rest = kQrmHeaderBytes - kVecHeaderBytes;
+  const bool complete = Stream.Read(whole.Bytes() + kVecHeaderBytes, rest) == rest;
+  Stream.SetPosition(at);
+  if (complete && IsCurrentHeader(whole, kQrmFields))
+    ERaise("Wrong file format! The stream holds a matrix, not a vector");
+}
+
 // ------------------------------------------------------------------ elements
 
 void CheckPrecision(int Precision) {

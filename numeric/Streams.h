@@ -96,6 +96,14 @@ void ReadHeader(TByteStream& Stream, THeader& Header, const char* ShortMessage);
 // "Wrong file format!" for a version above 104 whose magic is not 64019.
 TStreamLayout ReadCommonFields(const THeader& Header, const TFieldOffsets& At);
 
+// The other kind refused: a matrix reader given a vector stream raises
+// "Wrong file format! The stream holds a vector, not a matrix"; a vector
+// reader whose header shows no caption (version 104 or below) looks at the
+// bytes after it and raises "Wrong file format! The stream holds a matrix,
+// not a vector" when they complete a matrix header (the position is kept).
+void RefuseVectorStream(const THeader& QrmHeader);
+void RefuseMatrixStream(TByteStream& Stream, const THeader& VecHeader);
+
 // Raises "Invalid precision code (<code>)" for a code outside 0..9, before
 // anything is written.
 void CheckPrecision(int Precision);

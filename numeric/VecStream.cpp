@@ -46,6 +46,7 @@ int TVec::LoadFromStream(TByteStream& Stream) {
   stream::THeader header(stream::kVecHeaderBytes);
   stream::ReadHeader(Stream, header, kShortStream);
   const stream::TStreamLayout layout = stream::ReadCommonFields(header, stream::kVecFields);
+  if (!layout.HasCaption) stream::RefuseMatrixStream(Stream, header);
   const bool cplx = header.Bool(kComplex, "Complex");
   const int len =
       static_cast<int>(header.Int(kLength, 0, cplx ? kMaxComplexLength : kMaxRealLength, "Length"));

@@ -1103,6 +1103,38 @@ TEST_F(StreamFiles, FileErrorsPassOut) {
   EXPECT_EQ(ErrorMessage([&] { v.SaveToFile(nowhere, false); }).rfind("Cannot create file", 0), 0u);
 }
 
+// A ".qrm" file given to the vector reader (whose header then shows an old
+// version without magic) or a ".vec" file given to the matrix reader is
+// refused, not read as values of the wrong layout.
+TEST_F(StreamFiles, EachReaderRefusesTheOtherKind) {
+  const std::string qrmFile = Path("m.qrm"), vecFile = Path("v.vec");
+  for (const int cols : {1, 3}) {
+    TQrm q;
+    q.SetIt(3, cols, false, std::vector<double>(std::size_t(3 * cols), 2.5));
+    q.SaveToFile(qrmFile);
+    TVec v;
+    FillSample(v);
+    const TVecState before = StateOf(v);
+    EXPECT_EQ(ErrorMessage([&] { v.LoadFromFile(qrmFile); }),
+              "Wrong file format! The stream holds a matrix, not a vector")
+        << cols;
+    EXPECT_EQ(StateOf(v), before);
+  }
+  TVec v;
+  v.SetIt(false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  v.SaveToFile(vecFile, false);
+  TQrm q;
+  FillSample(q);
+  const TQrmState before = StateOf(q);
+  EXPECT_EQ(ErrorMessage([&] { q.LoadFromFile(vecFile); }),
+            "Wrong file format! The stream holds a vector, not a matrix");
+  EXPECT_EQ(StateOf(q), before);
+  // Each still reads its own kind.
+  TVec back;
+  back.LoadFromFile(vecFile);
+  EXPECT_EQ(StateOf(back), StateOf(v));
+}
+
 // A FIFO without a writer would hold the load for ever.
 TEST_F(StreamFiles, LoadingAFifoIsRefusedAndChangesNothing) {
   const std::string fifo = Path("pipe.vec");
