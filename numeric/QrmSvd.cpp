@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/Orbanum.h"
+#include "numeric/detail/TallSvd.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "numeric/kernels/QrmKernels.h"
 #include "numeric/lapack/Lapack.h"
@@ -56,9 +57,7 @@ struct TScan {
   bool NonFinite;
 };
 
-TScan ScanElements(const TQrm& Q) {
-  const double* v = Q.Doubles().data();
-  const Index n = Index(Q.Doubles().size());
+TScan ScanDoubles(const double* v, Index n) {
   double mx = 0.0;
   bool bad = false;
   for (Index k = 0; k < n; ++k) {
@@ -67,6 +66,10 @@ TScan ScanElements(const TQrm& Q) {
     mx = a > mx ? a : mx;
   }
   return {mx, bad};
+}
+
+TScan ScanElements(const TQrm& Q) {
+  return ScanDoubles(Q.Doubles().data(), Index(Q.Doubles().size()));
 }
 
 bool HoldsNonFinite(const TQrm& Q) { return ScanElements(Q).NonFinite; }
@@ -134,6 +137,34 @@ int QrSvd(const TQrm& Self, TQrm& U, TVec& S, TQrm& V) {
   lapack::Gemm<T>('T', 'T', n, m, n, ur.data(), n, a.data(), m, Elements<T>(U), n);
   if constexpr (cplx) kernels::Conj(vt, vt, V.ElementCount());
   return 0;
+}
+
+// QrSvd's S and V of the tall column-major m x n matrix A (destroyed),
+// without U: the same calls on the same data, with the same workspace, but
+// neither ORGQR's Q nor the product that forms U from it.
+int QrSvdWithoutU(double* A, int m, int n, TVec& S, TQrm& V) {
+  TScratch<double> tau(n), r(Index(n) * n), ur(Index(n) * n);
+  S.Size(n, false);
+  V.Size(n, n, false);
+  double* s = S.Values().data();
+  double* vt = V.Values().data();
+  TScratch<int> iwork(8 * Index(n));
+  double rwork = 0, query = 0;
+  int lwork = 1;
+  int info = lapack::Geqrf<double>(m, n, A, m, tau.data(), &query, -1);
+  if (info != 0) return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  if ((info = lapack::Orgqr<double>(m, n, n, A, m, tau.data(), &query, -1)) != 0) return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  if ((info = lapack::Gesdd<double>('S', n, n, r.data(), n, s, ur.data(), n, vt, n, &query, -1,
+                                    &rwork, iwork.data())) != 0)
+    return info;
+  lwork = std::max(lwork, lapack::QueriedSize(query));
+  TScratch<double> work(lwork);
+  if ((info = lapack::Geqrf<double>(m, n, A, m, tau.data(), work.data(), lwork)) != 0) return info;
+  UpperTriangle(A, m, n, r.data());
+  return lapack::Gesdd<double>('S', n, n, r.data(), n, s, ur.data(), n, vt, n, work.data(), lwork,
+                               &rwork, iwork.data());
 }
 
 // LAPACK gets the tall orientation (TallCopy):
@@ -648,6 +679,20 @@ void TQrm::SVD(TQrm* U, TVec& S, TQrm* V, bool MinSize) {
   lapack::TXerblaScope own;
   lapackInfo_ =
       complex_ ? FullSvd<TCplx>(*this, U, S, V, MinSize) : FullSvd<double>(*this, U, S, V, MinSize);
+}
+
+bool detail::TallSvdWithoutU(double* A, int Rows, int Cols, TVec& S, TQrm& V) {
+  if (Rows <= 0 || Cols <= 0 || !QrFirst<double>(Rows, Cols)) return false;
+  const TScan scan = ScanDoubles(A, Index(Rows) * Cols);
+  if (scan.NonFinite || !(scan.Max >= SafeSmall() && scan.Max <= 1.0 / SafeSmall())) return false;
+  LapackControlWordScope cw;
+  lapack::TXerblaScope own;
+  if (QrSvdWithoutU(A, Rows, Cols, S, V) != 0) {
+    // As FullSvd leaves a failed decomposition.
+    S.SetVal(NaN);
+    std::fill(V.Doubles().begin(), V.Doubles().end(), NaN);
+  }
+  return true;
 }
 
 void TQrm::SVD(TVec& S) {

@@ -32,15 +32,22 @@ inline TCplx Over(const TCplx& z, double n) { return TCplx{z.re / n, z.im / n}; 
 inline double SumSq(const double* y, kernels::Index n) { return kernels::DotProd(y, y, n); }
 inline double SumSq(const TCplx* y, kernels::Index n) { return kernels::DotProd(y, y, n, true).re; }
 
-// The sum of squares of y[0..n) about their mean (n > 0), with Mean := that
-// mean; y is left as the deviations. NaN data give NaN.
+// y[0..n) := their deviations from their mean (n > 0), Mean := that mean,
+// formed about y[0] first.
 template <class T>
-double CentredSS(T* y, kernels::Index n, T& Mean) {
+void CentreOnMean(T* y, kernels::Index n, T& Mean) {
   const T y0 = y[0];
   kernels::Add(Neg(y0), y, n);
   const T c = Over(kernels::Sum(y, n), static_cast<double>(n));
   Mean = Plus(y0, c);
   kernels::Add(Neg(c), y, n);
+}
+
+// The sum of squares of y[0..n) about their mean (n > 0), with Mean := that
+// mean; y is left as the deviations (CentreOnMean). NaN data give NaN.
+template <class T>
+double CentredSS(T* y, kernels::Index n, T& Mean) {
+  CentreOnMean(y, n, Mean);
   const double ss = SumSq(y, n) - Abs2(kernels::Sum(y, n)) / static_cast<double>(n);
   return ss > 0 ? ss : (ss == ss ? 0.0 : ss);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "numeric/Probabilities.h"
+#include "numeric/detail/TallSvd.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "statistics/DeviationsInternal.h"
 #include "statistics/StatError.h"
@@ -14,35 +15,53 @@ namespace orb {
 
 namespace {
 
-// Out := Data with every column centred on its mean and, with Standardise,
-// divided by its standard deviation (thresholded reciprocal); Sd := the
-// standard deviations (divisor n - 1). The columns are worked on as the
-// contiguous rows of a transposed copy. dev::CentredSS gives a constant
-// column its mean exactly, so its centred values are exact zeros, which the
-// huge reciprocal of its zero deviation leaves zero. Out may be Data.
-void CentreColumns(const TQrm& Data, TQrm& Out, TVec& Sd, bool Standardise) {
+// T := Data's columns as the contiguous rows of T (Cols x Rows), each
+// centred on its mean and, with Standardise, divided by its standard
+// deviation (thresholded reciprocal); Sd, when given, := the standard
+// deviations (divisor n - 1). dev::CentredSS gives a constant column its
+// mean exactly, so its centred values are exact zeros, which the huge
+// reciprocal of its zero deviation leaves zero.
+void CentredColumnRows(const TQrm& Data, TQrm& T, TVec* Sd, bool Standardise) {
   const int n = Data.Rows(), p = Data.Cols();
-  CachedQrm t;
-  t->Transp(Data);
-  Sd.Size(p, false);
-  Sd.SetZero();
+  T.Transp(Data);
+  if (Sd) {
+    Sd->Size(p, false);
+    Sd->SetZero();
+  }
   for (int j = 0; j < p && n > 0; ++j) {
+    if (!Sd && !Standardise) {
+      if (Data.Complex()) {
+        TCplx mean;
+        dev::CentreOnMean(T.CRow(j).data(), n, mean);
+      } else {
+        double mean;
+        dev::CentreOnMean(T.Row(j).data(), n, mean);
+      }
+      continue;
+    }
     double ss;
     if (Data.Complex()) {
       TCplx mean;
-      ss = dev::CentredSS(t->CRow(j).data(), n, mean);
+      ss = dev::CentredSS(T.CRow(j).data(), n, mean);
     } else {
       double mean;
-      ss = dev::CentredSS(t->Row(j).data(), n, mean);
+      ss = dev::CentredSS(T.Row(j).data(), n, mean);
     }
-    Sd[j] = std::sqrt(ss / (n - 1.0));
+    double sd = std::sqrt(ss / (n - 1.0));
+    if (Sd) (*Sd)[j] = sd;
     if (Standardise) {
-      double r = Sd[j];
-      kernels::InvThresh(&r, 1, StatInvThreshold);
-      const auto row = t->Row(j);
-      kernels::Mul(r, row.data(), static_cast<kernels::Index>(row.size()));
+      kernels::InvThresh(&sd, 1, StatInvThreshold);
+      const auto row = T.Row(j);
+      kernels::Mul(sd, row.data(), static_cast<kernels::Index>(row.size()));
     }
   }
+}
+
+// Out := Data with every column centred (and standardised) as by
+// CentredColumnRows, Sd := the standard deviations. Out may be Data.
+void CentreColumns(const TQrm& Data, TQrm& Out, TVec& Sd, bool Standardise) {
+  CachedQrm t;
+  CentredColumnRows(Data, *t, &Sd, Standardise);
   Out.Transp(*t);
 }
 
@@ -149,9 +168,13 @@ void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* Var
       // The singular values of the centred data T are those of
       // T/sqrt(r - 1) times sqrt(r - 1): the variances are S²/(r - 1),
       // without scaling T there and back.
-      CachedVec sd;
-      CentreColumns(Data, *t, *sd, false);
-      t->SVD(u.get(), EigenValues, &PC, true);
+      // The centred columns as rows are T stored column-major, the form the
+      // decomposition works on: it takes them in place and forms no U.
+      CentredColumnRows(Data, *c, nullptr, false);
+      t->Transp(*c);
+      if (Data.Complex() ||
+          !detail::TallSvdWithoutU(c->Values().data(), Data.Rows(), Data.Cols(), EigenValues, PC))
+        t->SVD(u.get(), EigenValues, &PC, true);
       EigenValues.Sqr();
       EigenValues.Scale(1.0 / (Data.Rows() - 1.0));
     } else {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "LinalgTestUtil.h"
 #include "QrmTestUtil.h"
 #include "numeric/Orbanum.h"
+#include "numeric/detail/TallSvd.h"
 #include "numeric/lapack/Lapack.h"
 #include "support/ErrorMessage.h"
 #include "support/HangGuard.h"
@@ -642,6 +644,41 @@ TEST(QrmSvd, Determinant) {
   TQrm n;
   n.SetIt(2, 2, false, {1, NaN, 3, 4});
   EXPECT_TRUE(std::isnan(n.Det()));
+}
+
+// Without U, a tall matrix held column-major gives the very S and V of
+// SVD(U, S, V, true), bit for bit; where SVD would take another path it
+// declines and leaves everything as it was.
+TEST(QrmSvd, TallWithoutUGivesTheValuesAndVectorsOfTheFullCall) {
+  const struct { int rows, cols; } shapes[] = {{1000, 10}, {3000, 40}, {11, 6}};
+  for (const auto& sh : shapes) {
+    TQrm a, u, v, at, w;
+    a.Size(sh.rows, sh.cols, false);
+    std::uint64_t state = 88172645463325252ull;
+    for (double& x : a.Values()) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      x = static_cast<double>(state >> 11) * 0x1p-53 - 0.5;
+    }
+    TVec s, sw;
+    a.SVD(&u, s, &v, true);
+    at.Transp(a);  // a stored column-major
+    ASSERT_TRUE(detail::TallSvdWithoutU(at.Values().data(), sh.rows, sh.cols, sw, w)) << sh.rows;
+    const auto list = [](std::span<const double> d) {
+      return std::vector<double>(d.begin(), d.end());
+    };
+    EXPECT_EQ(list(sw.Doubles()), list(s.Doubles())) << sh.rows;
+    EXPECT_EQ(w.Rows(), v.Rows());
+    EXPECT_EQ(list(w.Doubles()), list(v.Doubles())) << sh.rows;
+  }
+  TVec s;
+  TQrm v;
+  std::vector<double> square(100, 1.0), bad(200, 1.0), big(200, 1e300);
+  bad[7] = NaN;
+  EXPECT_FALSE(detail::TallSvdWithoutU(square.data(), 10, 10, s, v));  // not tall enough
+  EXPECT_FALSE(detail::TallSvdWithoutU(bad.data(), 40, 5, s, v));
+  EXPECT_FALSE(detail::TallSvdWithoutU(big.data(), 40, 5, s, v));  // GESDD scales first
+  EXPECT_EQ(s.Length(), 0);
+  EXPECT_EQ(v.Rows(), 0);
 }
 
 }  // namespace
