@@ -130,9 +130,19 @@ void TfrmMain::CreateControls() {
   root->setSpacing(0);
   setCentralWidget(central);
 
-  // Header: the logo with the link below it, the title to the logo's
-  // right at (226, 10). The link spans both columns, so that a long address
-  // does not push the title away from the logo.
+  CreateHeader(central, root);
+  CreateWorkArea(central, root);
+  CreateFooter(central, root);
+  CreateStatusBar();
+  ArrangeTabOrder();
+  ConnectControls();
+  WatchLinkHover();
+}
+
+// The logo with the link below it, the title to the logo's right at
+// (226, 10). The link spans both columns, so that a long address does not
+// push the title away from the logo.
+void TfrmMain::CreateHeader(QWidget* central, QVBoxLayout* root) {
   Panel2 = new QWidget(central);
   Panel2->setObjectName("Panel2");
   Panel2->setFixedHeight(100);
@@ -161,12 +171,23 @@ void TfrmMain::CreateControls() {
   header->setRowStretch(1, 1);
   Label1->setContentsMargins(0, 10, 0, 0);
   root->addWidget(Panel2);
+}
 
-  // Catalogue tree, splitter and page control.
+// The catalogue tree and the page control, side by side in the splitter.
+void TfrmMain::CreateWorkArea(QWidget* central, QVBoxLayout* root) {
   Splitter1 = new QSplitter(Qt::Horizontal, central);
   Splitter1->setObjectName("Splitter1");
   Splitter1->setHandleWidth(2);
   Splitter1->setChildrenCollapsible(false);
+  CreateCatalogueTree();
+  CreatePageControl();
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({218, 790 - 218});
+  root->addWidget(Splitter1, 1);
+}
+
+void TfrmMain::CreateCatalogueTree() {
   TreeView1 = new QTreeWidget(Splitter1);
   TreeView1->setObjectName("TreeView1");
   TreeView1->setHeaderHidden(true);
@@ -191,6 +212,10 @@ void TfrmMain::CreateControls() {
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     TreeView1->setPalette(pal);
   }
+}
+
+// The "Example" tab that hosts the page, and the "Source code" tab.
+void TfrmMain::CreatePageControl() {
   PageControl1 = new QTabWidget(Splitter1);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setTabPosition(QTabWidget::South);
@@ -219,12 +244,10 @@ void TfrmMain::CreateControls() {
   PageControl1->addTab(TabForm, "Example");
   PageControl1->addTab(TabSource, "Source code");
   PageControl1->setCurrentWidget(TabForm);
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({218, 790 - 218});
-  root->addWidget(Splitter1, 1);
+}
 
-  // Footer.
+// Previous, Next and Close on the bar below the pages.
+void TfrmMain::CreateFooter(QWidget* central, QVBoxLayout* root) {
   Panel1 = new QWidget(central);
   Panel1->setObjectName("Panel1");
   Panel1->setFixedHeight(38);
@@ -240,9 +263,11 @@ void TfrmMain::CreateControls() {
   footer->addWidget(btnClose);
   footer->addStretch(1);
   root->addWidget(Panel1);
+}
 
-  // Status bar: the selected node's caption; on the right, once, the page
-  // classes of the catalogue that this build does not have yet.
+// The selected node's caption; on the right, once, the page
+// classes of the catalogue that this build does not have yet.
+void TfrmMain::CreateStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName("StatusBar1");
   statusText_ = new QLabel(StatusBar1);
@@ -251,13 +276,17 @@ void TfrmMain::CreateControls() {
   unregisteredLabel_->setObjectName("UnregisteredPages");
   unregisteredLabel_->hide();
   StatusBar1->addPermanentWidget(unregisteredLabel_, 2);
+}
 
-  // The tree first, then the page, then the footer's buttons.
+// The tree first, then the page, then the footer's buttons.
+void TfrmMain::ArrangeTabOrder() {
   setTabOrder(TreeView1, PageControl1);
   setTabOrder(PageControl1, btnPrevious);
   setTabOrder(btnPrevious, btnNext);
   setTabOrder(btnNext, btnClose);
+}
 
+void TfrmMain::ConnectControls() {
   connect(TreeView1, &QTreeWidget::currentItemChanged, this,
           Guarded([this] { TreeView1Change(); }));
   connect(btnNext, &QToolButton::clicked, this, Guarded([this] { btnNextClick(); }));
@@ -266,8 +295,10 @@ void TfrmMain::CreateControls() {
   connect(PageControl1, &QTabWidget::currentChanged, this,
           Guarded([this] { PageControl1Change(); }));
   connect(btnConfig, &QPushButton::clicked, this, Guarded([this] { btnConfigClick(); }));
+}
 
-  // The link underlines while the mouse is over it and not over its surroundings.
+// The link underlines while the mouse is over it and not over its surroundings.
+void TfrmMain::WatchLinkHover() {
   for (QWidget* w : {static_cast<QWidget*>(Label3), Panel2, static_cast<QWidget*>(Image1),
                      TreeView1->viewport()}) {
     w->setMouseTracking(true);

@@ -21,6 +21,8 @@
 #include "demo/ElidedLabel.h"
 #include "demo/PageRegistry.h"
 
+class QVBoxLayout;
+
 namespace orb {
 
 // The characters of a caption that the catalogue tree keeps in sight
@@ -97,7 +99,17 @@ class TfrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // CreateControls builds the window in these steps, in this order.
   void CreateControls();
+  void CreateHeader(QWidget* central, QVBoxLayout* root);
+  void CreateWorkArea(QWidget* central, QVBoxLayout* root);
+  void CreateCatalogueTree();
+  void CreatePageControl();
+  void CreateFooter(QWidget* central, QVBoxLayout* root);
+  void CreateStatusBar();
+  void ArrangeTabOrder();
+  void ConnectControls();
+  void WatchLinkHover();
   void BuildTree(const std::vector<std::string>& catalogue);
   void PlacePageInTabOrder();
   void TreeView1Change();
