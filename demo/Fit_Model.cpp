@@ -1,5 +1,9 @@
 #include "demo/Fit_Model.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include "components/Colors.h"
@@ -12,6 +16,31 @@
 #include "numeric/Orbanum.h"
 
 namespace orb {
+
+QStringList& ModelsDataFolders() {
+  static QStringList folders = [] {
+    const QString program = QCoreApplication::applicationDirPath();
+    return QStringList{program, QDir(program).filePath("../demo-data")};
+  }();
+  return folders;
+}
+
+namespace {
+
+// The current folder, as the other pages, when it holds the files; else the
+// first of ModelsDataFolders that holds both, so that the page finds its data
+// wherever the program is started from.
+QDir FitDataFolder() {
+  const auto holdsBoth = [](const QDir& d) {
+    return QFileInfo(d.filePath(kFitXFile)).isFile() && QFileInfo(d.filePath(kFitYFile)).isFile();
+  };
+  if (holdsBoth(QDir::current())) return QDir::current();
+  for (const QString& folder : ModelsDataFolders())
+    if (holdsBoth(QDir(folder))) return QDir(folder);
+  return QDir::current();
+}
+
+}  // namespace
 
 namespace {
 
@@ -134,8 +163,9 @@ TfrmModels::TfrmModels(QWidget* parent)
 
   SetExplanation(Explanation());
   try {
-    FitX_->LoadFromFile(kFitXFile);
-    FitY_->LoadFromFile(kFitYFile);
+    const QDir folder = FitDataFolder();
+    FitX_->LoadFromFile(QFile::encodeName(folder.filePath(kFitXFile)).toStdString());
+    FitY_->LoadFromFile(QFile::encodeName(folder.filePath(kFitYFile)).toStdString());
     DrawValues(*FitX_, *FitY_, *Series1, false);
   } catch (...) {
     // Without its files the page shows an empty chart.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <memory>
 
 #include "components/chart/StandardSeries.h"
@@ -14,6 +15,12 @@
 namespace orb {
 
 class TVec;
+
+// Where the models page looks for its data files when the current folder
+// lacks them: the program's folder, then the "demo-data" folder beside it
+// (where the build writes them). The first folder that holds both files is
+// taken. Tests put their own folders here.
+QStringList& ModelsDataFolders();
 
 class TfrmModels : public TfrmBasicChart {
   Q_OBJECT

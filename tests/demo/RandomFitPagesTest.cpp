@@ -38,10 +38,13 @@ std::vector<double> Ys(const TChartSeries& s) {
   return {s.YValues().Values().begin(), s.YValues().Values().end()};
 }
 
-void WriteVec(const TCurrentFolder& folder, const char* name, std::initializer_list<double> v) {
+void WriteVec(const QString& folder, const char* name, std::initializer_list<double> v) {
   TVec x;
   x.SetIt(false, v);
-  x.SaveToFile(folder.File(name));
+  x.SaveToFile((folder + "/" + name).toStdString());
+}
+void WriteVec(const TCurrentFolder& folder, const char* name, std::initializer_list<double> v) {
+  WriteVec(folder.Path(), name, v);
 }
 
 class RandomFitPages : public ::testing::Test {
@@ -58,6 +61,12 @@ class RandomFitPages : public ::testing::Test {
     page.ComboBox1->setCurrentIndex(index);
     emit page.ComboBox1->activated(index);
   }
+  // Only the folders a test names are searched beside the current one.
+  struct TNoDataFolders {
+    QStringList saved = ModelsDataFolders();
+    TNoDataFolders() { ModelsDataFolders().clear(); }
+    ~TNoDataFolders() { ModelsDataFolders() = saved; }
+  } noDataFolders_;
   TCurrentFolder folder_;
   TReported reported_;
   testing::TTempSettings settings_;
@@ -435,6 +444,31 @@ TEST_F(RandomFitPages, WithoutItsFilesTheModelsPageReportsTheFit) {
   EXPECT_TRUE(reported_.Messages.isEmpty());
   EXPECT_EQ(page.FitText(), "Y=NAN*X +NAN");
   EXPECT_EQ(page.Series2->Count(), 0);
+}
+
+// Started from another folder than the one of its data, the page takes the
+// files beside the program and opens without an error.
+TEST_F(RandomFitPages, TheModelsPageFindsItsFilesBesideTheProgram) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  QDir(program.path()).mkdir("demo-data");
+  const QString data = QDir(program.path()).filePath("demo-data");
+  std::string error;
+  ASSERT_TRUE(WriteFitDataFiles(data.toStdString(), error)) << error;
+  ModelsDataFolders() = {program.path(), data};
+  TfrmModels page;
+  ShowPage(page);
+  EXPECT_TRUE(reported_.Messages.isEmpty()) << reported_.Messages.join('\n').toStdString();
+  EXPECT_EQ(page.Series1->Count(), 47);
+  EXPECT_EQ(page.Series2->Count(), 47);
+  // The program's folder itself wins when it holds both files.
+  WriteVec(program.path(), kFitXFile, {1, 2, 3});
+  WriteVec(program.path(), kFitYFile, {3, 5, 7});
+  TfrmModels besides;
+  EXPECT_EQ(besides.Series1->Count(), 3);
+  // The default looks beside the running program.
+  ModelsDataFolders() = noDataFolders_.saved;
+  EXPECT_EQ(ModelsDataFolders().value(0), QCoreApplication::applicationDirPath());
 }
 
 TEST_F(RandomFitPages, XAndYButtonsOpenTheValueEditor) {
