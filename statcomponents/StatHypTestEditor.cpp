@@ -53,13 +53,30 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   resize(From120ppi(this, 603), From120ppi(this, 420));
   KeepMinimumSize(this, QSize(From120ppi(this, 580), From120ppi(this, 420)));
 
-  // ---- pages
+  CreateHypothesisPage();
+  CreateDataPage();
+  CreateResultPanel();
+  ConnectControls();
+}
+
+void THypothesisTestEditor::CreateHypothesisPage() {
   tsSettings = AddPage("tsSettings", "Hypothesis");
   lblMethod = NewLabel(tsSettings, "lblMethod", "Hypothesis method : ");
   ComboBox1 = new QComboBox(tsSettings);
   ComboBox1->setObjectName("ComboBox1");
   for (std::string_view caption : THypothesisMethodCaptions)
     ComboBox1->addItem(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+  CreateHypothesisTypeGroup();
+  CreateParametersGroup();
+  auto* settings = new QVBoxLayout(tsSettings);
+  settings->addWidget(lblMethod);
+  settings->addWidget(ComboBox1);
+  settings->addWidget(RadioGroupHypType);
+  settings->addWidget(GroupBoxPars);
+  settings->addStretch(1);
+}
+
+void THypothesisTestEditor::CreateHypothesisTypeGroup() {
   RadioGroupHypType = new QGroupBox(" Hypothesis type ", tsSettings);
   RadioGroupHypType->setObjectName("RadioGroupHypType");
   HypTypeButtons = new QButtonGroup(RadioGroupHypType);
@@ -72,6 +89,9 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
     HypTypeButtons->addButton(radio, i);
     radios->addWidget(radio);
   }
+}
+
+void THypothesisTestEditor::CreateParametersGroup() {
   GroupBoxPars = new QGroupBox(" Test hypothesis parameters ", tsSettings);
   GroupBoxPars->setObjectName("GroupBoxPars");
   lblPar0 = NewLabel(GroupBoxPars, "lblPar0", "Mean : ");
@@ -89,13 +109,10 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   pars->addWidget(lblPar1, 1, 0);
   pars->addWidget(EditPar1, 1, 1);
   pars->setColumnStretch(2, 1);
-  auto* settings = new QVBoxLayout(tsSettings);
-  settings->addWidget(lblMethod);
-  settings->addWidget(ComboBox1);
-  settings->addWidget(RadioGroupHypType);
-  settings->addWidget(GroupBoxPars);
-  settings->addStretch(1);
+}
 
+// The two data grids side by side, each under its caption.
+void THypothesisTestEditor::CreateDataPage() {
   tsData = AddPage("tsData", "Data");
   auto* top = new QWidget(tsData);
   top->setObjectName("PanelData");
@@ -118,8 +135,10 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   data->addWidget(top);
   data->addWidget(Splitter1, 1);
   tsData->installEventFilter(this);
+}
 
-  // ---- right panel
+// Alpha and the result, right of the pages.
+void THypothesisTestEditor::CreateResultPanel() {
   auto* panel = new QWidget(ClientArea);
   panel->setObjectName("PanelRight");
   lblAlpha = NewLabel(panel, "lblAlpha", "Alpha : ");
@@ -151,7 +170,9 @@ THypothesisTestEditor::THypothesisTestEditor(QWidget* Parent)
   right->addWidget(GroupBoxResult);
   right->addStretch(1);
   PlaceRightOfPages(*this, panel, 197);
+}
 
+void THypothesisTestEditor::ConnectControls() {
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guarded([this] { ComboBox1Change(); }));
   connect(HypTypeButtons, &QButtonGroup::idClicked, this,
           Guarded([this] { RadioGroupHypTypeClick(); }));

@@ -79,6 +79,13 @@ class THypothesisTestEditor : public TStatEditorForm {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // The constructor builds the form in these steps, in this order.
+  void CreateHypothesisPage();
+  void CreateHypothesisTypeGroup();
+  void CreateParametersGroup();
+  void CreateDataPage();
+  void CreateResultPanel();
+  void ConnectControls();
   void tsDataResize();
   // A value typed into one of the float edits, into the component.
   void EditChange(TQrmFloatEdit* Edit, const THypSetting& Setting);
