@@ -254,6 +254,70 @@ std::string ReadCaption(TByteStream& Stream) {
 
 // ------------------------------------------------------------------ files
 
+namespace {
+
+constexpr std::int64_t kUnknownLayout = -1;
+constexpr std::int64_t kTornStream = -2;
+
+// Where the vector or matrix stream that starts at Pos ends: kTornStream when
+// its header is one of the current layout (or a part of one after other
+// streams) but the file ends before the stream does, kUnknownLayout when the
+// bytes are no stream of the current layout.
+std::int64_t StreamEnd(TByteStream& File, std::int64_t Pos, std::int64_t Size) {
+  THeader h(kQrmHeaderBytes);
+  File.SetPosition(Pos);
+  const std::size_t n = File.Read(h.Bytes(), kQrmHeaderBytes);
+  const auto whole = [&](std::int64_t Field, std::int64_t Lo, std::int64_t Hi) {
+    const double r = std::nearbyint(h.Get(static_cast<std::size_t>(Field)));
+    return r >= static_cast<double>(Lo) && r <= static_cast<double>(Hi) ? std::int64_t(r) : -1;
+  };
+  std::int64_t headerBytes = 0, values = 0, precision = -1;
+  if (n >= kVecHeaderBytes && IsCurrentHeader(h, kVecFields)) {
+    // Complex at 0, Length at 4.
+    const std::int64_t cplx = whole(0, 0, 1), len = whole(4, 0, kMaxHeaderCount);
+    if (cplx < 0 || len < 0) return kUnknownLayout;
+    headerBytes = kVecHeaderBytes;
+    values = len * (1 + cplx);
+    precision = whole(kVecFields.Precision, 0, 9);
+  } else if (n >= kQrmHeaderBytes && IsCurrentHeader(h, kQrmFields)) {
+    // Complex at 0, Rows at 4, Cols at 8.
+    const std::int64_t cplx = whole(0, 0, 1), rows = whole(4, 0, kMaxHeaderCount),
+                       cols = whole(8, 0, kMaxHeaderCount);
+    if (cplx < 0 || rows < 0 || cols < 0) return kUnknownLayout;
+    headerBytes = kQrmHeaderBytes;
+    values = rows * cols * (1 + cplx);
+    precision = whole(kQrmFields.Precision, 0, 9);
+  } else {
+    // Less than a header after complete streams is what a killed save left.
+    return Pos > 0 && n < kQrmHeaderBytes ? kTornStream : kUnknownLayout;
+  }
+  if (precision < 0) return kUnknownLayout;
+  std::uint8_t length[4];
+  File.SetPosition(Pos + headerBytes);
+  if (File.Read(length, 4) != 4) return kTornStream;
+  const std::int32_t caption = TByteStream::FromLE<std::int32_t>(length);
+  if (caption < 0) return kUnknownLayout;
+  const std::int64_t end = Pos + headerBytes + 4 + caption + values * ValueSize(int(precision));
+  return end > Size ? kTornStream : end;
+}
+
+// The length of the file's leading run of complete streams when the rest is
+// the torn stream of a save that was killed; otherwise (all complete, or
+// bytes of some other layout) the whole size, so that nothing foreign goes.
+std::int64_t LengthWithoutTornStream(const std::string& FileName) {
+  TFileStream file(FileName, fmOpenRead);
+  const std::int64_t size = file.Size();
+  for (std::int64_t pos = 0; pos < size;) {
+    const std::int64_t end = StreamEnd(file, pos, size);
+    if (end == kTornStream) return pos;
+    if (end == kUnknownLayout) return size;
+    pos = end;
+  }
+  return size;
+}
+
+}  // namespace
+
 void SaveFile(const std::string& FileName, bool Append,
               const std::function<void(TByteStream&)>& Save) {
   if (!Append) {
@@ -264,6 +328,15 @@ void SaveFile(const std::string& FileName, bool Append,
   std::error_code ec;
   // Any kind of file that exists is never removed below, only cut back.
   const bool existed = fs::exists(FileName, ec);
+  // A save killed while appending leaves a torn stream at the end, behind
+  // which a new one could never be read: it is cut off first.
+  if (existed && fs::is_regular_file(FileName, ec)) {
+    const std::int64_t keep = LengthWithoutTornStream(FileName);
+    if (keep < static_cast<std::int64_t>(fs::file_size(FileName, ec)) && !ec) {
+      fs::resize_file(FileName, static_cast<std::uintmax_t>(keep), ec);
+      if (ec) ERaise("Cannot write file \"" + FileName + "\". " + ec.message());
+    }
+  }
   auto file = std::make_unique<TFileStream>(FileName, existed ? fmOpenReadWrite : fmCreate);
   const std::int64_t oldSize = file->Size();
   try {

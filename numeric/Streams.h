@@ -132,7 +132,10 @@ std::string ReadCaption(TByteStream& Stream);
 // Runs Save with a stream on FileName: a new file written beside it and
 // renamed over it once complete (a failure leaves the old file as it was), or
 // with Append the existing file (created when missing) extended at its end
-// and cut back to its old size when the save fails.
+// and cut back to its old size when the save fails. Before appending, a torn
+// stream that a killed save left at the end of a file of complete streams is
+// cut off, so that what is appended can be read; bytes of any other layout
+// are kept.
 void SaveFile(const std::string& FileName, bool Append,
               const std::function<void(TByteStream&)>& Save);
 

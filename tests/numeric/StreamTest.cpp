@@ -927,6 +927,63 @@ TEST_F(StreamFiles, SaveReplacesAndAppendAddsBehind) {
   EXPECT_EQ(FileBytes(fresh), Saved(a, 0, 0));
 }
 
+// A save killed while appending leaves the front of a stream at the end of
+// the file; the next append cuts it off, so that the file reads again. Bytes
+// of no stream layout are never cut.
+TEST_F(StreamFiles, AppendAfterAKilledAppendLeavesAReadableFile) {
+  TVec a, b, c;
+  a.SetIt(false, {1, 2});
+  b.SetIt(true, {3, 4, 5, 6, 7, 8});
+  c.SetIt(false, {9});
+  TQrm m;
+  m.SetIt(2, 2, false, {1, 2, 3, 4});
+  const Bytes vecB = Saved(b, 0, 0);
+  TMemoryStream qrmStream;
+  m.SaveToStream(qrmStream, 0, 0);
+  const Bytes qrmM = qrmStream.Bytes();
+  const struct {
+    const char* What;
+    bool WithA;
+    Bytes Tail;
+  } cases[] = {
+      {"torn data", true, Bytes(vecB.begin(), vecB.end() - 9)},
+      {"torn caption length", true, Bytes(vecB.begin(), vecB.begin() + 46)},
+      {"torn header", true, Bytes(vecB.begin(), vecB.begin() + 20)},
+      {"torn matrix", true, Bytes(qrmM.begin(), qrmM.end() - 1)},
+      {"torn first stream", false, Bytes(vecB.begin(), vecB.end() - 1)},
+  };
+  const std::string name = Path("v.vec");
+  for (const auto& k : cases) {
+    fs::remove(name);
+    if (k.WithA) a.SaveToFile(name, false);
+    {
+      std::ofstream f(name, std::ios::binary | std::ios::app);
+      f.write(reinterpret_cast<const char*>(k.Tail.data()), std::streamsize(k.Tail.size()));
+    }
+    c.SaveToFile(name, true);
+    TFileStream f(name, fmOpenRead);
+    TVec back;
+    if (k.WithA) {
+      back.LoadFromStream(f);
+      EXPECT_EQ(StateOf(back), StateOf(a)) << k.What;
+    }
+    back.LoadFromStream(f);
+    EXPECT_EQ(StateOf(back), StateOf(c)) << k.What;
+    EXPECT_EQ(f.Position(), f.Size()) << k.What;
+  }
+  // A file of another layout keeps every byte in front of the new stream.
+  const Bytes foreign(200, 0x41);
+  {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(foreign.data()), std::streamsize(foreign.size()));
+  }
+  c.SaveToFile(name, true);
+  Bytes want = foreign;
+  const Bytes vecC = Saved(c, 0, 0);
+  want.insert(want.end(), vecC.begin(), vecC.end());
+  EXPECT_EQ(FileBytes(name), want);
+}
+
 TEST_F(StreamFiles, WriterRefusesLengthsTheHeaderCannotHoldAndKeepsTheOldFile) {
   const std::string name = Path("v.vec");
   TVec a, huge;
