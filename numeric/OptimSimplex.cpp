@@ -48,7 +48,7 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
   auto eval = [&](std::span<const double> x) { return ObjectiveRank(Fun(x, Consts, PConsts)); };
 
   // The start simplex around X0; row n is X0 itself.
-  auto build = [&](std::span<const double> X0) {
+  auto build = [&, &f = f](std::span<const double> X0) {
     for (int j = 0; j <= n; ++j) std::copy(X0.begin(), X0.end(), P->Row(j).begin());
     for (int i = 0; i < n; ++i) {
       double& p = (*P)(i, i);
