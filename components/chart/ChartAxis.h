@@ -51,6 +51,13 @@ inline double BarFootValue(double base, bool logarithmic, double axisMinimum) {
 // keeps a visible height.
 inline constexpr int kLogBarFootRoom = 16;
 
+// Pixels the automatic ranges leave between a point marker's edge and the
+// plot border, so that no extreme point sits on the border.
+inline constexpr int kPointerRoom = 6;
+// The offsets a chart gives its automatic ranges where its curves and bars
+// should keep clear of the border (peaks, extreme points).
+inline constexpr int kValueRoom = 16;
+
 class TChartAxisTitle : public TChartPersistent {
   Q_OBJECT
  public:
@@ -86,6 +93,12 @@ class TChartAxisLabels : public TChartPersistent {
   // The number format of the tick labels ("#,##0.###" by default).
   std::string ValueFormat() const { return valueFormat_; }
   void SetValueFormat(const std::string& f) { Update(valueFormat_, f); }
+  // The labels read value × ValueScale, and the ticks fall on round values
+  // of that product (Increment too is counted in it): an axis of counts
+  // then reads as percentages of a total. 1 by default; a scale that is no
+  // positive finite number counts as 1.
+  double ValueScale() const { return valueScale_; }
+  void SetValueScale(double k) { Update(valueScale_, k > 0 && std::isfinite(k) ? k : 1.0); }
   // Minimum room for the tick labels in pixels across the axis (0: as needed),
   // so that the plots of several charts line up.
   int Size() const { return size_; }
@@ -95,6 +108,7 @@ class TChartAxisLabels : public TChartPersistent {
   bool visible_ = true;
   TChartFont* font_;
   std::string valueFormat_ = "#,##0.###";
+  double valueScale_ = 1;
   int size_ = 0;
 };
 
@@ -135,6 +149,13 @@ class TChartAxis : public TChartPersistent {
   void SetMaximum(double v);
   // Both ends fixed at once; switches both automatic flags off.
   void SetMinMax(double lo, double hi);
+
+  // Pixels that an automatic end leaves at least between the data and the
+  // end of the axis (the series may ask for more, marks or markers).
+  int MinimumOffset() const { return minOffset_; }
+  void SetMinimumOffset(int px) { Update(minOffset_, px < 0 ? 0 : px); }
+  int MaximumOffset() const { return maxOffset_; }
+  void SetMaximumOffset(int px) { Update(maxOffset_, px < 0 ? 0 : px); }
 
   // Minimum distance of two ticks in axis units; 0 chooses it from the room.
   // A larger multiple is used where labels would otherwise overlap.
@@ -191,6 +212,8 @@ class TChartAxis : public TChartPersistent {
   double effMin_ = 0;  // in effect, zoom included
   double effMax_ = 0;
   double increment_ = 0;
+  int minOffset_ = 0;
+  int maxOffset_ = 0;
   bool log_ = false;
   bool inverted_ = false;
   int minorTicks_ = 3;

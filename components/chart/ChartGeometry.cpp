@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace orb {
@@ -61,6 +62,60 @@ void TColumnReducer::Flush() {
     if (last_ != out_.back()) out_.push_back(last_);
   }
   open_ = false;
+}
+
+TAxisRange RangeWithRoom(double lo, double hi, bool log, double length, int roomLo, int roomHi) {
+  const double inner = length - roomLo - roomHi;
+  if ((roomLo <= 0 && roomHi <= 0) || !(inner >= 10) || (log && !(lo > 0))) return {lo, hi};
+  const double a = log ? std::log(lo) : lo, b = log ? std::log(hi) : hi;
+  // Half the range each way keeps the span finite for data near the
+  // largest double.
+  const double half = b * 0.5 - a * 0.5;
+  const double perPixel = half / inner;
+  const double l = a - 2 * perPixel * roomLo, h = b + 2 * perPixel * roomHi;
+  // One value: the sanitiser gives it a range of its own.
+  if (!(half > 0)) return {lo, hi};
+  if (log) return {std::exp(l), std::exp(h)};
+  return {std::isfinite(l) ? l : -std::numeric_limits<double>::max(),
+          std::isfinite(h) ? h : std::numeric_limits<double>::max()};
+}
+
+void PlaceMarks(std::vector<QRectF>& boxes, const QRectF& bounds) {
+  auto inside = [&bounds](QRectF& r) {
+    if (r.right() > bounds.right()) r.moveRight(bounds.right());
+    if (r.left() < bounds.left()) r.moveLeft(bounds.left());
+    if (r.bottom() > bounds.bottom()) r.moveBottom(bounds.bottom());
+    if (r.top() < bounds.top()) r.moveTop(bounds.top());
+  };
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    QRectF& r = boxes[i];
+    inside(r);
+    const QRectF start = r;
+    auto firstHit = [&](const QRectF& c) -> const QRectF* {
+      for (std::size_t j = 0; j < i; ++j)
+        if (c.intersects(boxes[j])) return &boxes[j];
+      return nullptr;
+    };
+    // Upwards over every box in the way; each step passes one box, so i
+    // steps suffice.
+    QRectF up = start;
+    for (std::size_t k = 0; k <= i; ++k) {
+      const QRectF* hit = firstHit(up);
+      if (!hit) break;
+      up.moveBottom(hit->top() - 1);
+    }
+    if (!firstHit(up) && up.top() >= bounds.top()) {
+      r = up;
+      continue;
+    }
+    QRectF down = start;
+    for (std::size_t k = 0; k <= i; ++k) {
+      const QRectF* hit = firstHit(down);
+      if (!hit) break;
+      down.moveTop(hit->bottom() + 1);
+    }
+    if (!firstHit(down) && down.bottom() <= bounds.bottom()) r = down;
+  }
 }
 
 TAxisRange SanitizeAxisRange(double lo, double hi, bool log) {

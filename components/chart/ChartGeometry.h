@@ -40,6 +40,21 @@ struct TAxisRange {
   double upper;
 };
 
+// The automatic range of an axis Length pixels long over the data [Lo, Hi]
+// (Lo <= Hi, both finite): RoomLo and RoomHi pixels are left between the
+// data and the ends of the axis (measured in ln-units on a logarithmic
+// axis, where Lo > 0). Without room, or when the room would leave the data
+// fewer than 10 pixels, the data range itself.
+TAxisRange RangeWithRoom(double lo, double hi, bool logarithmic, double length, int roomLo,
+                         int roomHi);
+
+// Moves the mark boxes, taken in drawing order, so that none overlaps one
+// placed before it and each lies inside Bounds where it fits: a box that
+// meets an earlier one goes above the boxes in its way, or below them when
+// above would leave Bounds. A box larger than Bounds keeps its top-left
+// corner inside.
+void PlaceMarks(std::vector<QRectF>& boxes, const QRectF& bounds);
+
 // A range the plotting library accepts (finite, ordered, not degenerate,
 // within its limits of 1e250 and its relative resolution), positive on a
 // logarithmic axis.

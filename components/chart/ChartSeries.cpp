@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "components/chart/Chart.h"
+#include "components/chart/ChartGeometry.h"
 #include "numeric/MathCore.h"
 #include "numeric/NumberText.h"
 
@@ -327,32 +328,50 @@ void TChartSeries::DrawMarks(TChartCanvas& canvas) {
   if (!marks_->Visible()) return;
   QPainter& p = canvas.Painter();
   const QRect plot = canvas.PlotRect();
-  if (marks_->Clip()) canvas.ClipToPlot();
   const QFont font = marks_->Font().Font();
   const QFontMetrics fm(font);
-  p.setFont(font);
   int first, last;
   VisibleRange(first, last);
+  struct Mark {
+    QPointF anchor;
+    QString text;
+  };
+  std::vector<Mark> marks;
+  std::vector<QRectF> boxes;
+  const int len = marks_->ArrowLength();
   for (int i = first; i < last; ++i) {
     QPointF a;
     bool above;
-    if (!MarkAnchor(i, a, above) || !plot.contains(a.toPoint())) continue;
-    const QString text = GetMarkText(i);
+    // A point on the border (the end of a fixed range) keeps its mark.
+    if (!MarkAnchor(i, a, above) || !QRectF(plot).adjusted(-1, -1, 1, 1).contains(a)) continue;
+    QString text = GetMarkText(i);
     if (text.isEmpty()) continue;
-    const int len = marks_->ArrowLength();
     const QPointF tip(a.x(), above ? a.y() - len : a.y() + len);
-    if (marks_->Arrow().Draws()) {
-      p.setPen(marks_->Arrow().ToQPen());
-      p.drawLine(a, tip);
-    }
     const QSize ts(fm.horizontalAdvance(text) + 6, fm.height() + 2);
-    const QRectF box(tip.x() - ts.width() / 2.0, above ? tip.y() - ts.height() : tip.y(),
-                     ts.width(), ts.height());
+    boxes.emplace_back(tip.x() - ts.width() / 2.0, above ? tip.y() - ts.height() : tip.y(),
+                       ts.width(), ts.height());
+    marks.push_back({a, std::move(text)});
+  }
+  // Unclipped marks may use the whole chart, clipped ones the plot.
+  const QRectF device =
+      p.device() ? QRectF(0, 0, p.device()->width(), p.device()->height()) : QRectF(plot);
+  PlaceMarks(boxes, marks_->Clip() ? QRectF(plot) : device);
+  if (marks_->Clip()) canvas.ClipToPlot();
+  p.setFont(font);
+  for (std::size_t k = 0; k < marks.size(); ++k) {
+    const Mark& m = marks[k];
+    const QRectF& box = boxes[k];
+    if (marks_->Arrow().Draws()) {
+      // To the box's nearest edge, wherever placing moved it.
+      const double y = box.center().y() < m.anchor.y() ? box.bottom() : box.top();
+      p.setPen(marks_->Arrow().ToQPen());
+      p.drawLine(m.anchor, QPointF(std::clamp(m.anchor.x(), box.left(), box.right()), y));
+    }
     p.setPen(marks_->Frame().ToQPen());
     p.setBrush(marks_->Transparent() ? QBrush(Qt::NoBrush) : QBrush(marks_->BackColor()));
     if (!marks_->Transparent() || marks_->Frame().Draws()) p.drawRect(box);
     p.setPen(marks_->Font().Color());
-    p.drawText(box, Qt::AlignCenter, text);
+    p.drawText(box, Qt::AlignCenter, m.text);
   }
   if (marks_->Clip()) canvas.Unclip();
 }

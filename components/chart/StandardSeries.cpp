@@ -129,8 +129,8 @@ void TCustomSeries::DrawAllValues(TChartCanvas& canvas) {
 void TCustomSeries::ExtentMargins(bool horizontal, int& low, int& high) const {
   TChartSeries::ExtentMargins(horizontal, low, high);
   if (!pointer_->Visible() || !pointer_->InflateMargins() || pointer_->Style() == psNothing) return;
-  const int m =
-      (horizontal ? pointer_->HorizSize() : pointer_->VertSize()) + 1 + pointer_->Pen().Width();
+  const int m = (horizontal ? pointer_->HorizSize() : pointer_->VertSize()) + 1 +
+                pointer_->Pen().Width() + kPointerRoom;
   low = std::max(low, m);
   high = std::max(high, m);
 }

@@ -89,5 +89,60 @@ TEST(SanitizeAxisRange, GivesAnOrderedDrawableRange) {
   }
 }
 
+TEST(RangeWithRoom, TheDataKeepTheInnerPixels) {
+  // 0..100 on 220 pixels with 10 pixels each side: 200 pixels for 100
+  // units, so 5 units per end.
+  TAxisRange r = RangeWithRoom(0, 100, false, 220, 10, 10);
+  EXPECT_DOUBLE_EQ(r.lower, -5);
+  EXPECT_DOUBLE_EQ(r.upper, 105);
+  r = RangeWithRoom(0, 100, false, 220, 0, 20);
+  EXPECT_DOUBLE_EQ(r.lower, 0);
+  EXPECT_DOUBLE_EQ(r.upper, 110);  // 200 pixels for the data, 20 for 10 units
+  // Decades on a logarithmic axis: 1..100 on 120 pixels, 10 each side.
+  r = RangeWithRoom(1, 100, true, 120, 10, 10);
+  EXPECT_NEAR(std::log10(r.lower), -0.2, 1e-12);
+  EXPECT_NEAR(std::log10(r.upper), 2.2, 1e-12);
+  // No room asked, no room for the data, or one value: the data range.
+  r = RangeWithRoom(3, 4, false, 220, 0, 0);
+  EXPECT_EQ(r.lower, 3);
+  EXPECT_EQ(r.upper, 4);
+  r = RangeWithRoom(3, 4, false, 25, 10, 10);
+  EXPECT_EQ(r.upper, 4);
+  r = RangeWithRoom(7, 7, false, 220, 10, 10);
+  EXPECT_EQ(r.lower, 7);
+  EXPECT_EQ(r.upper, 7);
+  // Data spanning nearly every double: finite ends.
+  const double big = std::numeric_limits<double>::max();
+  r = RangeWithRoom(-big / 2, big, false, 220, 10, 10);
+  EXPECT_TRUE(std::isfinite(r.lower) && std::isfinite(r.upper));
+  EXPECT_LT(r.lower, -big / 2);
+}
+
+TEST(PlaceMarks, NoOverlapAndInsideTheBounds) {
+  const QRectF bounds(0, 0, 300, 200);
+  // A rising line with its marks 30 pixels apart: each mark is 50 wide, so
+  // each would cover its predecessor; the last one would stick out right
+  // and above.
+  std::vector<QRectF> boxes;
+  for (int i = 0; i < 6; ++i) boxes.emplace_back(40 + 30 * i, 150 - 8 * i, 50, 16);
+  boxes.emplace_back(280, -10, 50, 16);
+  PlaceMarks(boxes, bounds);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(bounds.contains(boxes[i])) << i;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " " << j;
+  }
+  // A mark that meets nothing stays where it is.
+  std::vector<QRectF> alone{QRectF(10, 10, 40, 16), QRectF(100, 10, 40, 16)};
+  PlaceMarks(alone, bounds);
+  EXPECT_EQ(alone[0], QRectF(10, 10, 40, 16));
+  EXPECT_EQ(alone[1], QRectF(100, 10, 40, 16));
+  // At the top, a mark in the way of an earlier one goes below it.
+  std::vector<QRectF> top{QRectF(100, 0, 40, 16), QRectF(110, 4, 40, 16)};
+  PlaceMarks(top, bounds);
+  EXPECT_FALSE(top[1].intersects(top[0]));
+  EXPECT_GE(top[1].top(), top[0].bottom());
+}
+
 }  // namespace
 }  // namespace orb

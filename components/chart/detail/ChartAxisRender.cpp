@@ -119,24 +119,29 @@ void ChartTicker::generate(const QCPRange& range, const QLocale&, QChar, int,
       std::max(20.0, binding_->qcp ? (a->Horizontal() ? binding_->qcp->axisRect()->width()
                                                       : binding_->qcp->axisRect()->height())
                                    : 400.0);
+  // Linear ticks are chosen among the values the labels show.
+  const double k = a->Logarithmic() ? 1.0 : a->Labels().ValueScale();
   if (a->Logarithmic() && range.lower > 0) {
     LogTicks(range, len, ticks, subTicks);
   } else {
-    LinearTicks(range, len, ticks);
+    LinearTicks(QCPRange(range.lower * k, range.upper * k), len, ticks);
     const int minor = a->MinorTickCount();
     if (subTicks && minor > 0 && ticks.size() >= 2) {
       const double step = ticks[1] - ticks[0];
       const double sub = step / (minor + 1);
       for (double base = ticks.front() - step; base <= ticks.back(); base += step)
         for (int m = 1; m <= minor; ++m) {
-          const double s = base + m * sub;
+          const double s = (base + m * sub) / k;
           if (s > range.lower && s < range.upper) subTicks->push_back(s);
         }
     }
   }
   QVector<QString> labels;
   labels.reserve(ticks.size());
-  for (double t : ticks) labels.push_back(Label(t));
+  for (double& t : ticks) {
+    labels.push_back(Label(t));
+    t /= k;
+  }
   if (tickLabels) *tickLabels = labels;
   binding_->ticks = ticks;
   binding_->labels = labels;

@@ -375,7 +375,7 @@ void ChartImpl::ComputeRanges() {
     const bool horiz = a.Horizontal();
     const bool log = a.Logarithmic();
     double lo = NaN, hi = NaN, minPos = NaN;
-    int marginLo = 0, marginHi = 0;
+    int marginLo = a.MinimumOffset(), marginHi = a.MaximumOffset();
     for (TChartSeries* s : chart->series_) {
       if (!s->Active() || !s->UsesAxis(&a)) continue;
       const double mn = horiz ? s->MinXValue() : s->MinYValue();
@@ -396,19 +396,10 @@ void ChartImpl::ComputeRanges() {
     if (!std::isfinite(autoLo) || !std::isfinite(autoHi) || autoLo > autoHi) {
       autoLo = log ? 1 : 0;
       autoHi = log ? 10 : 1;
-    } else if (marginLo > 0 || marginHi > 0) {
-      // The data span keeps len - lo - hi pixels; the margins get the rest.
-      const double len = AxisLength(b);
-      const double inner = len - marginLo - marginHi;
-      if (inner > 10) {
-        const double span = log ? std::log(autoHi) - std::log(autoLo) : autoHi - autoLo;
-        const double dLo = span * marginLo / inner, dHi = span * marginHi / inner;
-        if (log) {
-          autoLo = std::exp(std::log(autoLo) - dLo), autoHi = std::exp(std::log(autoHi) + dHi);
-        } else {
-          autoLo -= dLo, autoHi += dHi;
-        }
-      }
+    } else {
+      // The data keep len - lo - hi pixels; the margins get the rest.
+      const TAxisRange room = RangeWithRoom(autoLo, autoHi, log, AxisLength(b), marginLo, marginHi);
+      autoLo = room.lower, autoHi = room.upper;
     }
     if (a.autoMin_) a.min_ = autoLo;
     if (a.autoMax_) a.max_ = autoHi;
