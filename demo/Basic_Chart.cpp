@@ -26,9 +26,8 @@ TfrmBasicChart::TfrmBasicChart(QWidget* parent) : TfrmBasic(parent) {
   Chart1->Gradient().SetEndColor(ColorFromBGR(0xFF8080));
   Chart1->Title().SetCaption("TChart");
   Chart1->Title().Font().SetBold(true);
-  Chart1->Title().Font().SetColor(ColorFromBGR(clWhite));
-  Chart1->Title().SetShadowColor(ColorFromBGR(clBlack));
-  Chart1->Title().SetShadowSize(1);
+  // Navy reads on both ends of the pale gradient, where white did not.
+  Chart1->Title().Font().SetColor(ColorFromBGR(clNavy));
 
   panel2Layout_ = SettingsBeside(Panel1, Panel2, 233, Chart1);
   panel2Layout_->addWidget(Button1, 0, Qt::AlignLeft);

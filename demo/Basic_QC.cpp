@@ -6,6 +6,7 @@
 #include "components/chart/ChartEditor.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/FormStyle.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
@@ -43,6 +44,9 @@ TfrmBasicQC::TfrmBasicQC(QWidget* parent)
   Series1->CLPen().SetColor(ColorFromBGR(clBlue));
   Series1->CLPen().SetWidth(2);
   Chart1->AddSeries(Series1);
+  // Points beyond the limits stay clear of the border.
+  KeepClearOfBorder(Chart1->LeftAxis());
+  KeepClearOfBorder(Chart1->BottomAxis());
 
   Panel2 = new QWidget(Panel1);
   Panel2->setObjectName("Panel2");

@@ -342,8 +342,13 @@ void FillChartPage(QWidget* Page, TChartToolBar*& ToolBar, TChart*& Chart, const
 
 void ResetWizardChart(TChart& Chart) {
   Chart.FreeAllSeries();
-  Chart.LeftAxis().SetAutomatic(true);
-  Chart.BottomAxis().SetAutomatic(true);
+  // Each chart sets the ticks and room it needs.
+  for (TChartAxis* axis : {&Chart.LeftAxis(), &Chart.BottomAxis()}) {
+    axis->SetAutomatic(true);
+    axis->SetIncrement(0);
+    axis->SetMinimumOffset(0);
+    axis->SetMaximumOffset(0);
+  }
 }
 
 void EmbedWizard(TfrmBasicWizard& Wizard, QWidget& Area) {

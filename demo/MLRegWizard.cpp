@@ -20,6 +20,7 @@
 #include "components/chart/StandardSeries.h"
 #include "components/chart/StatSeries.h"
 #include "demo/Application.h"
+#include "demo/ChartStyle.h"
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
 #include "statcomponents/StatTools.h"
@@ -248,6 +249,14 @@ void TfrmMulLinRegWiz::BuildReport() {
   });
 }
 
+namespace {
+// The scatter charts keep their outermost points off the border.
+void RoomAroundPoints(TChart& chart) {
+  KeepClearOfBorder(chart.LeftAxis());
+  KeepClearOfBorder(chart.BottomAxis());
+}
+}  // namespace
+
 void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
   TChart& chart = *Chart1;
   ResetWizardChart(chart);
@@ -295,6 +304,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       break;
     }
     case 5: {
+      RoomAroundPoints(chart);
       chart.Title().SetCaption("Residuals Serial Correlation");
       left.Title().SetCaption("Residuals");
       bottom.Title().SetCaption("Residuals Lagged Once");
@@ -310,6 +320,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       break;
     }
     default: {
+      RoomAroundPoints(chart);
       chart.Title().SetCaption("Residuals versus predicted values");
       left.Title().SetCaption("Residuals");
       bottom.Title().SetCaption("Predicted");

@@ -9,6 +9,7 @@
 #include "components/WaitCursor.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/FormStyle.h"
 #include "numeric/NumberText.h"
 #include "statcomponents/StatTools.h"
@@ -207,6 +208,9 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   Series2->LinePen().SetStyle(Qt::DotLine);
   Series2->Pointer().SetVisible(false);
   Series2->SetParentChart(Chart1);
+  // The peak of the data and of the fitted curve stay below the border.
+  KeepClearOfBorder(Chart1->LeftAxis());
+  KeepClearOfBorder(Chart1->BottomAxis());
   auto* right = new QVBoxLayout(Panel3);
   right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(0);

@@ -179,6 +179,7 @@ void TfrmPCAWiz::DrawChart(int ChartIndex) {
     chart.Legend().SetVisible(false);
     left.Title().SetCaption("Values");
     bottom.Title().SetCaption("Group (Column)");
+    bottom.SetIncrement(1);  // the boxes stand at the column numbers
     TVec column;
     for (int i = 0; i < data.Cols() && data.Rows() > 0; ++i) {
       auto* s = new TBoxSeries(&chart);
@@ -200,6 +201,7 @@ void TfrmPCAWiz::DrawChart(int ChartIndex) {
   left.SetAutomatic(false);
   left.SetMinMax(0, 100);
   bottom.Title().SetCaption("Eigenvalue");
+  bottom.SetIncrement(1);  // the bars stand at the component numbers
   auto* bars = new TBarSeries(&chart);
   bars->SetTitle("Eigenvalue");
   bars->SetParentChart(&chart);

@@ -8,6 +8,7 @@
 #include "components/chart/ChartTools.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/FormStyle.h"
 #include "demo/QCDemoData.h"
 #include "numeric/NumberText.h"
@@ -45,6 +46,9 @@ TfrmQCCP::TfrmQCCP(QWidget* parent) : TfrmBasic(parent), Data_(std::make_unique<
   Chart1->RightAxis().Title().SetCaption("Normal PDF");
   Chart1->RightAxis().Title().SetAngle(90);
   Chart1->RightAxis().Grid().SetVisible(false);
+  // The tallest bar and the top of the bell curve stay below the border.
+  KeepClearOfBorder(Chart1->LeftAxis(), false);
+  KeepClearOfBorder(Chart1->RightAxis(), false);
   Chart1->SetAllowPanning(pmHorizontal);
   Chart1->SetAllowZoom(false);
   Series1 = new THistogramSeries(Chart1);

@@ -7,6 +7,7 @@
 #include "components/OrbanumTee.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/QCDemoData.h"
 #include "numeric/Orbanum.h"
 
@@ -20,6 +21,12 @@ TfrmParetoChart::TfrmParetoChart(QWidget* parent)
   Chart1->Legend().SetAlignment(laBottom);
   Chart1->RightAxis().SetIncrement(10);
   Chart1->RightAxis().Grid().SetVisible(false);
+  // The bars stand at the category numbers 0, 1, 2, ...
+  Chart1->BottomAxis().SetIncrement(1);
+  KeepClearOfBorder(Chart1->LeftAxis(), false);
+  // The cumulative line has an axis of its own: the counts up to the total,
+  // read as 0 to 100 % of it.
+  Chart1->RightAxis().Labels().SetValueFormat("0' %'");
 
   Series1 = new TBarSeries(Chart1);
   Series1->setObjectName("Series1");
@@ -37,6 +44,9 @@ TfrmParetoChart::TfrmParetoChart(QWidget* parent)
   Series2->Pointer().SetVisible(true);
   Series2->Pointer().SetStyle(psTriangle);
   Series2->Pointer().SetSize(3);
+  Series2->SetVertAxis(&Chart1->RightAxis());
+  // The marks of the top percentages may rise above the plot.
+  Series2->Marks().SetClip(false);
   Series2->SetOnGetMarkText([this](TChartSeries* sender, int valueIndex, QString& text) {
     text = ParetoPercentMark(std::as_const(*sender).YValues().Value(valueIndex), PercentScale_);
   });
@@ -77,6 +87,8 @@ void TfrmParetoChart::DrawPareto() {
   if (cumulative) {
     TVec C;
     PercentScale_ = ParetoCumulative(S, C);
+    Chart1->RightAxis().SetMinMax(0, C.Length() > 0 ? C[C.Length() - 1] : 0);
+    Chart1->RightAxis().Labels().SetValueScale(PercentScale_);
     DrawValues(C, *Series2, false, 0, 1);
   }
 }

@@ -1,5 +1,7 @@
 #include "demo/QQPlot.h"
 
+#include "components/Colors.h"
+#include "demo/ChartStyle.h"
 #include "numeric/Orbanum.h"
 
 namespace orb {
@@ -21,6 +23,12 @@ TfrmQQPlot::TfrmQQPlot(QWidget* parent)
       XData_(std::make_unique<TVec>()),
       YData_(std::make_unique<TVec>()) {
   setObjectName("frmQQPlot");
+  // A red dotted hair line vanished on the blue gradient.
+  Series1->SlopePen().SetColor(ColorFromBGR(clWhite));
+  Series1->SlopePen().SetStyle(Qt::DashLine);
+  Series1->SlopePen().SetWidth(2);
+  KeepClearOfBorder(Chart1->LeftAxis());
+  KeepClearOfBorder(Chart1->BottomAxis());
   SetExplanation({"The Quantile-Quantile plot", "",
                   "The TStatSpecialSeries can be used to plot the Quantile-Quantile Chart. Most "
                   "properties can be customized (click the \"Edit\" button)"});

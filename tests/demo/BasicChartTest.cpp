@@ -6,6 +6,7 @@
 
 #include "components/chart/ChartEditor.h"
 #include "demo/Basic_Chart.h"
+#include "demo/ChartStyle.h"
 
 namespace orb {
 namespace {
@@ -23,12 +24,12 @@ TEST(BasicChartTest, LayoutAndChartSettings) {
   TChart& c = *page.Chart1;
   EXPECT_EQ(c.Title().Text(), QStringList{"TChart"});
   EXPECT_TRUE(c.Title().Font().Bold());
-  EXPECT_EQ(c.Title().Font().Color(), QColor(Qt::white));
-  EXPECT_EQ(c.Title().ShadowSize(), 1);
-  EXPECT_EQ(c.Title().ShadowColor(), QColor(Qt::black));
   EXPECT_EQ(c.Color(), QColor(Qt::white));
   EXPECT_TRUE(c.Gradient().Visible());
   EXPECT_EQ(c.Gradient().EndColor(), QColor(0x80, 0x80, 0xFF));  // stored 0xFF8080
+  // The title reads on the whole pale gradient (text contrast 4.5 or more).
+  EXPECT_GE(ContrastRatio(c.Title().Font().Color(), c.Gradient().StartColor()), 4.5);
+  EXPECT_GE(ContrastRatio(c.Title().Font().Color(), c.Gradient().EndColor()), 4.5);
   // A look at the page, when ORB_CHART_SNAPSHOTS names a folder.
   if (const QByteArray dir = qgetenv("ORB_CHART_SNAPSHOTS"); !dir.isEmpty())
     page.grab().save(QString::fromUtf8(dir) + "/basic_chart.png");

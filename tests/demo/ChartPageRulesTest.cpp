@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo/ChartPageRules.h"
+#include "demo/ChartStyle.h"
 #include "demo/QCDemoData.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Qrm.h"
@@ -147,6 +148,18 @@ TEST(CurveInXOrder, PairsFollowTheirX) {
   EXPECT_EQ(testing::Doubles(sy), (std::vector<double>{5, 8.75, 10, 10, 17.5, 37.5, 57.5}));
   y.Size(3, false);
   EXPECT_EQ(ErrorMessage([&] { CurveInXOrder(x, y, sx, sy); }), "X.Length or Y.Length");
+}
+
+// WCAG 2.x reference values: black on white 21:1, #767676 on white 4.54:1
+// (the lightest grey that passes 4.5:1), equal colours 1:1.
+TEST(ContrastRatio, ReferenceValues) {
+  EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21, 1e-9);
+  EXPECT_NEAR(ContrastRatio(Qt::white, Qt::black), 21, 1e-9);
+  EXPECT_NEAR(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+  EXPECT_NEAR(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  EXPECT_DOUBLE_EQ(ContrastRatio(QColor(10, 200, 30), QColor(10, 200, 30)), 1);
+  // White on the pale end of the page charts' gradient fails as text.
+  EXPECT_LT(ContrastRatio(Qt::white, QColor(0x80, 0x80, 0xFF)), 4.5);
 }
 
 // ------------------------------------------------------------ the data files

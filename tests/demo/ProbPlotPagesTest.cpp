@@ -12,6 +12,7 @@
 #include "PageTestSupport.h"
 #include "components/QrmClasses.h"
 #include "components/chart/ChartEditor.h"
+#include "demo/ChartStyle.h"
 #include "demo/NormalProbPlot.h"
 #include "demo/PageRegistry.h"
 #include "demo/QQPlot.h"
@@ -57,6 +58,21 @@ TEST(ProbPagesRegistry, EveryProbabilityPlotPageOfTheCatalogueIsRegistered) {
     EXPECT_TRUE(pages.Contains(name)) << name;
 }
 
+// The outermost points of the Q-Q plot keep clear of the plot border.
+TEST_F(ProbPages, QQPointsStayOffTheBorder) {
+  TfrmQQPlot qq;
+  ShowPage(qq);
+  qq.Chart1->Draw();
+  TChartSeries& s = *qq.Series1;
+  TChartAxis& h = qq.Chart1->BottomAxis();
+  TChartAxis& v = qq.Chart1->LeftAxis();
+  const double need = qq.Series1->Pointer().HorizSize() + kPointerRoom;
+  EXPECT_GE(h.CalcPosValue(s.MinXValue()) - h.IStartPos(), need);
+  EXPECT_GE(h.IEndPos() - h.CalcPosValue(s.MaxXValue()), need);
+  EXPECT_GE(v.CalcPosValue(s.MaxYValue()) - v.IStartPos(), need);
+  EXPECT_GE(v.IEndPos() - v.CalcPosValue(s.MinYValue()), need);
+}
+
 TEST_F(ProbPages, LayoutOfTheThreePages) {
   TfrmNormalProb normal;
   TfrmQQPlot qq;
@@ -88,8 +104,16 @@ TEST_F(ProbPages, LayoutOfTheThreePages) {
     EXPECT_EQ(p.Panel2->height(), 60);
     EXPECT_FALSE(p.Chart1->Legend().Visible());
     EXPECT_EQ(p.Series1->Count(), 100);  // the sample made at creation
-    EXPECT_EQ(p.Series1->SlopePen().Style(), Qt::DotLine);
-    EXPECT_EQ(p.Series1->SlopePen().Color(), QColor(Qt::red));
+    if (&p == &qq) {
+      // Its reference line stands out on the whole blue gradient.
+      const QColor pen = p.Series1->SlopePen().Color();
+      EXPECT_GE(ContrastRatio(pen, p.Chart1->Gradient().StartColor()), 3);
+      EXPECT_GE(ContrastRatio(pen, p.Chart1->Gradient().EndColor()), 3);
+      EXPECT_GE(p.Series1->SlopePen().Width(), 2);
+    } else {
+      EXPECT_EQ(p.Series1->SlopePen().Style(), Qt::DotLine);
+      EXPECT_EQ(p.Series1->SlopePen().Color(), QColor(Qt::red));
+    }
   }
   // The Weibull line is straight on a logarithmic data axis.
   EXPECT_TRUE(weibull.Chart1->BottomAxis().Logarithmic());

@@ -377,6 +377,23 @@ TEST_F(QCPages, EditDataOnTheAttributePageLeavesTheChartStaleUntilASettingChange
 
 // ============================================================ capability
 
+// Pixels between the highest value of a series and the top of the plot.
+double RoomAbove(TChartSeries& s) {
+  TChartAxis& axis = *s.GetVertAxis();
+  return axis.CalcPosValue(s.MaxYValue()) - axis.IStartPos();
+}
+
+TEST_F(QCPages, CapabilityPeaksStayBelowTheBorder) {
+  std::string error;
+  ASSERT_TRUE(WriteQCDataFiles(folder_.Path().toStdString(), error)) << error;
+  TfrmQCCP page;
+  ShowPage(page);
+  page.Chart1->Draw();
+  EXPECT_GE(RoomAbove(*page.Series1), kValueRoom - 1);  // the tallest bar
+  EXPECT_GE(RoomAbove(*page.Series2), kValueRoom - 1);  // the top of the bell curve
+  EXPECT_EQ(page.Chart1->LeftAxis().Minimum(), 0);      // the bars stand on the bottom
+}
+
 TEST_F(QCPages, CapabilityOfTheDemoMeasurements) {
   std::string error;
   ASSERT_TRUE(WriteQCDataFiles(folder_.Path().toStdString(), error)) << error;
@@ -495,6 +512,38 @@ TEST_F(QCPages, ParetoRegularShowsBarMarksAndCumulativeShowsPercentages) {
   page.RadioGroup1->Item(0)->click();
   EXPECT_FALSE(page.Series2->Active());
   EXPECT_TRUE(page.Series1->Marks().Visible());
+}
+
+// Whole numbers only: the axis counts categories.
+bool WholeNumbers(const QVector<double>& ticks) {
+  for (double t : ticks)
+    if (t != std::floor(t)) return false;
+  return !ticks.isEmpty();
+}
+
+TEST_F(QCPages, ParetoPercentagesHaveTheirOwnAxis) {
+  std::string error;
+  ASSERT_TRUE(WriteQCDataFiles(folder_.Path().toStdString(), error)) << error;
+  TfrmParetoChart page;
+  ShowPage(page);
+  page.Chart1->Draw();
+  EXPECT_TRUE(WholeNumbers(page.Chart1->BottomAxis().TickValues()));
+  page.RadioGroup1->Item(1)->click();
+  page.Chart1->Draw();
+  EXPECT_TRUE(WholeNumbers(page.Chart1->BottomAxis().TickValues()));
+  // The line runs against the right axis, whose ends are 0 and the total
+  // (139) and whose labels read 0 % to 100 % in steps of 10.
+  TChartAxis& right = page.Chart1->RightAxis();
+  EXPECT_EQ(page.Series2->GetVertAxis(), &right);
+  EXPECT_TRUE(right.Shown());
+  EXPECT_EQ(right.Minimum(), 0);
+  EXPECT_EQ(right.Maximum(), 139);
+  EXPECT_EQ(right.TickLabels(), (QVector<QString>{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %",
+                                                  "60 %", "70 %", "80 %", "90 %", "100 %"}));
+  ASSERT_EQ(right.TickValues().size(), 11);
+  EXPECT_NEAR(right.TickValues()[5], 69.5, 1e-9);
+  // The last point, 100 %, lies on the top of the plot.
+  EXPECT_NEAR(right.CalcPosValue(page.Series2->YValues()[7]), right.IStartPos(), 1);
 }
 
 TEST_F(QCPages, EditDataOnTheParetoPageLeavesTheChartStale) {

@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "PageTestSupport.h"
 #include "StackLoss.h"
@@ -385,6 +386,14 @@ TEST(MulLinRegWizardTest, WalkThroughReportAndCharts) {
       ASSERT_NE(p, nullptr);
       EXPECT_TRUE(p->Pointer().InflateMargins());
       EXPECT_EQ(s->Count(), n == 5 ? 20 : 21);
+      // The outermost points keep clear of the plot border.
+      TChartAxis& h = chart.BottomAxis();
+      TChartAxis& v = chart.LeftAxis();
+      const double need = p->Pointer().HorizSize() + kPointerRoom;
+      EXPECT_GE(h.CalcPosValue(s->MinXValue()) - h.IStartPos(), need);
+      EXPECT_GE(h.IEndPos() - h.CalcPosValue(s->MaxXValue()), need);
+      EXPECT_GE(v.CalcPosValue(s->MaxYValue()) - v.IStartPos(), need);
+      EXPECT_GE(v.IEndPos() - v.CalcPosValue(s->MinYValue()), need);
     }
   }
   for (int n = 5; n >= 3; --n) {
@@ -546,6 +555,9 @@ TEST(PCAWizardTest, WalkThroughReportAndCharts) {
   // Column 3 (stack.loss): median 15, R's quantile type 5 quartiles 11 and 19.
   EXPECT_EQ(qobject_cast<TBoxSeries*>(chart.Series(3))->Statistics().Median, 15);
   chart.Draw();
+  // Column numbers: whole ticks only.
+  for (double t : chart.BottomAxis().TickValues()) EXPECT_EQ(t, std::floor(t)) << t;
+  EXPECT_FALSE(chart.BottomAxis().TickValues().isEmpty());
   Snapshot(w, "wizard_pca_3_chart3");
 
   w.btnNext->click();
@@ -567,6 +579,7 @@ TEST(PCAWizardTest, WalkThroughReportAndCharts) {
   EXPECT_NEAR(line->YValues()[3], 100, 1e-9);
   EXPECT_NEAR(chart.Series(0)->YValues()[0], 85.8046741279, 1e-8);
   chart.Draw();
+  for (double t : chart.BottomAxis().TickValues()) EXPECT_EQ(t, std::floor(t)) << t;
   Snapshot(w, "wizard_pca_3_chart4");
 
   w.btnBack->click();
