@@ -37,10 +37,43 @@ T* Elements(TVec& v) {
   }
 }
 
+// The sums of squares are Between·2^Exp2, Within·2^Exp2 and Total·2^Exp2:
+// data beyond 2^480 in magnitude are summed at a power-of-two scale (exact),
+// so that the ratios F and P stay finite where the sums themselves overflow.
 struct TOneWaySS {
   double Between = 0, Within = 0, Total = 0;
+  int Exp2 = 0;
   int Groups = 0;  // groups that hold observations
 };
+
+// Scales y[0..n) by a power of two that brings its largest finite magnitude
+// to at most 2^480, where squares and their sums cannot overflow for any
+// count of values an index can hold; returns the exponent of the sums of
+// squares (twice the one undone). Nothing is scaled for smaller data or
+// data that hold no finite value.
+template <class T>
+int ScaleDown(T* y, kernels::Index n) {
+  double big = 0;
+  for (kernels::Index i = 0; i < n; ++i) {
+    if constexpr (std::is_same_v<T, double>) {
+      if (std::isfinite(y[i])) big = std::max(big, std::fabs(y[i]));
+    } else {
+      if (std::isfinite(y[i].re)) big = std::max(big, std::fabs(y[i].re));
+      if (std::isfinite(y[i].im)) big = std::max(big, std::fabs(y[i].im));
+    }
+  }
+  if (!(big > 0x1p480)) return 0;
+  const int e = std::ilogb(big) - 479;
+  for (kernels::Index i = 0; i < n; ++i) {
+    if constexpr (std::is_same_v<T, double>) {
+      y[i] = std::ldexp(y[i], -e);
+    } else {
+      y[i].re = std::ldexp(y[i].re, -e);
+      y[i].im = std::ldexp(y[i].im, -e);
+    }
+  }
+  return 2 * e;
+}
 
 // The sums of squares of a one-way layout whose groups lie one after another
 // in y[0..n): group g holds Counts[g] observations (0 allowed). y is
@@ -49,6 +82,7 @@ template <class T>
 TOneWaySS OneWaySums(T* y, kernels::Index n, std::span<const double> Counts) {
   TOneWaySS r;
   if (n == 0) return r;
+  r.Exp2 = ScaleDown(y, n);
   T mean;
   r.Total = CentredSS(y, n, mean);  // y now about the grand mean
   CachedVec means;
@@ -132,14 +166,15 @@ void EffectTest(double SSEffect, double DFEffect, double SSError, double DFError
 TAnova1Table OneWayTable(const TOneWaySS& S, double DFBetween, double DFWithin, double& P,
                          double Alpha) {
   TAnova1Table t;
-  t.SSBetween = S.Between;
-  t.SSWithin = S.Within;
-  t.SSTotal = S.Total;
+  // Only a sum or mean square that itself exceeds the largest double is INF.
+  t.SSBetween = std::ldexp(S.Between, S.Exp2);
+  t.SSWithin = std::ldexp(S.Within, S.Exp2);
+  t.SSTotal = std::ldexp(S.Total, S.Exp2);
   t.DFBetween = DFBetween;
   t.DFWithin = DFWithin;
   t.DFTotal = DFBetween + DFWithin;
-  t.MSBetween = S.Between / DFBetween;
-  t.MSWithin = S.Within / DFWithin;
+  t.MSBetween = std::ldexp(S.Between / DFBetween, S.Exp2);
+  t.MSWithin = std::ldexp(S.Within / DFWithin, S.Exp2);
   EffectTest(S.Between, DFBetween, S.Within, DFWithin, t.F, P);
   t.FCrit = FCrit(Alpha, DFBetween, DFWithin);
   return t;

@@ -58,6 +58,44 @@ TEST(ANOVA1, MatrixFormMatchesR) {
   ExpectPlantGrowth(t, p);
 }
 
+// One cell near the largest double: the sums of squares overflow
+// (2.2e615, 6.7e615, 8.9e615 by mpmath at 50 digits), but F = 1 and
+// P = 27/64 = 0.421875 are ordinary numbers and are given.
+TEST(ANOVA1, AHugeCellOverflowsOnlyTheSums) {
+  CachedQrm m;
+  LoadColumns(*m, {{1, 2, 3}, {4, 5, 6}, {7, 8, 1e308}});
+  double p = -1;
+  TAnova1Table t = ANOVA1(*m, p, 0.05);
+  EXPECT_EQ(t.SSBetween, INF);
+  EXPECT_EQ(t.SSWithin, INF);
+  EXPECT_EQ(t.SSTotal, INF);
+  EXPECT_EQ(t.MSBetween, INF);
+  EXPECT_EQ(t.MSWithin, INF);
+  EXPECT_REL(t.F, 1.0, 1e-13);
+  EXPECT_REL(p, 0.421875, 1e-13);
+  EXPECT_REL(t.FCrit, 5.143252849784718, 1e-11);  // qf(0.95, 2, 6)
+  // The same data in the grouped form.
+  TVec data, groups;
+  data.SetIt(false, {1, 2, 3, 4, 5, 6, 7, 8, 1e308});
+  groups.SetIt(false, {0, 0, 0, 1, 1, 1, 2, 2, 2});
+  p = -1;
+  t = ANOVA1(data, groups, p, 0.05);
+  EXPECT_EQ(t.SSWithin, INF);
+  EXPECT_REL(t.F, 1.0, 1e-13);
+  EXPECT_REL(p, 0.421875, 1e-13);
+  // A whole table at 2^600 times the plant growth data: the sums overflow,
+  // F and P are those of the plain data.
+  std::vector<std::vector<double>> big = kPlantGrowth;
+  for (auto& col : big)
+    for (double& v : col) v = std::ldexp(v, 600);
+  LoadColumns(*m, big);
+  p = -1;
+  t = ANOVA1(*m, p, 0.05);
+  EXPECT_EQ(t.SSTotal, INF);
+  EXPECT_REL(t.F, 4.846087862380136, 1e-13);
+  EXPECT_REL(p, 0.01590995832562291, 1e-11);
+}
+
 TEST(ANOVA1, GroupedFormInAnyOrderAndWithUnusedNumbersMatchesR) {
   // Groups numbered 7, 0 and 3 (1, 2, 4, 5 and 6 unused), observations
   // interleaved, numbers with fractions truncated.
