@@ -120,7 +120,21 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   resize(646, 572);
   Memo1->setFixedHeight(121);
 
-  // ---- settings on the left
+  CreateSettingsPanel();
+  CreateDescriptionAndChart();
+  ArrangePanels();
+
+  nonLinReg_ = std::make_unique<TQrmNonLinReg>();
+  frmLogForm = new TfrmLogForm(this);
+
+  ShowExplanation();
+  ConnectControls();
+  ApplyDefaultSettings();
+}
+
+// The method, the iteration limit, the problem and the tolerances on the
+// left, with the button that fits and the switch of the report window.
+void TfrmNonLinTest::CreateSettingsPanel() {
   Panel2 = new QWidget(Panel1);
   Panel2->setObjectName("Panel2");
   Label1 = new QLabel("Optimization method : ", Panel2);
@@ -178,8 +192,10 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   settings->addSpacing(6);
   settings->addWidget(CheckBox1);
   settings->addStretch(1);
+}
 
-  // ---- description and chart
+// The chosen problem's description above the chart of its data and fit.
+void TfrmNonLinTest::CreateDescriptionAndChart() {
   Panel3 = new QWidget(Panel1);
   Panel3->setObjectName("Panel3");
   Memo2 = new QPlainTextEdit(Panel3);
@@ -216,21 +232,23 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   right->setSpacing(0);
   right->addWidget(Memo2);
   right->addWidget(Chart1, 1);
+}
 
+void TfrmNonLinTest::ArrangePanels() {
   auto* layout = new QHBoxLayout(Panel1);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(Panel2);
   layout->addWidget(Panel3, 1);
+}
 
-  // ---- FormCreate
-  nonLinReg_ = std::make_unique<TQrmNonLinReg>();
-  frmLogForm = new TfrmLogForm(this);
-
+void TfrmNonLinTest::ShowExplanation() {
   for (const std::string& line : NonLinExplanationLines())
     Memo1->appendPlainText(QString::fromStdString(line));
   Memo1->moveCursor(QTextCursor::Start);
+}
 
+void TfrmNonLinTest::ConnectControls() {
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
   connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
   // A setting being typed already makes the report stale; it applies when
@@ -248,7 +266,9 @@ TfrmNonLinTest::TfrmNonLinTest(QWidget* parent) : TfrmBasic(parent) {
   connect(Edit4, &QLineEdit::editingFinished, this, Guarded([this] { Edit4Change(); }));
   connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
 
+void TfrmNonLinTest::ApplyDefaultSettings() {
   // The texts apply as written: the gradient step becomes 1e-5 for the
   // program as soon as the page exists, and the component takes the
   // tolerances as the texts show them.

@@ -166,6 +166,13 @@ class TfrmNonLinTest : public TfrmBasic {
   void FormShow() override;
 
  private:
+  // The constructor builds the page in these steps, in this order.
+  void CreateSettingsPanel();
+  void CreateDescriptionAndChart();
+  void ArrangePanels();
+  void ShowExplanation();
+  void ConnectControls();
+  void ApplyDefaultSettings();
   // The fit of SpeedButton1Click; raises what the fit raises.
   void Recalculate();
   const TNonLinProblem& Problem() const;
