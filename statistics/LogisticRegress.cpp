@@ -140,7 +140,7 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
     }
     devOld = dev;
     dev = 2 * static_cast<double>(sum);
-    Rethrow("MulLinRegress", [&] {
+    Rethrow("MulLinRegress", [&, &z = z, &w = w] {
       detail::WeightedLeastSquares(*z, *X, *w, false, B, BStdDev ? v.get() : nullptr, fit);
     });
     Predictor(*X, B, *eta);
