@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "numeric/detail/Scratch.h"
@@ -219,8 +220,21 @@ void Histogram(const TVec& Data, int NumBins, TVec& Results, TVec& Bins, bool Bi
     if (&Data == &Results || &Data == &Bins) src = &copy->Copy(Data);
     double lo = src->Min(), hi = src->Max();
     if (!(lo != hi)) {  // equal values, or none (NaN)
-      lo = lo - NumBins / 2 - 0.5;
-      hi = hi + (NumBins - NumBins / 2) + 0.5;
+      // Bins of width 1 around the value, or, where 1 is below the
+      // resolution of the value (beyond 2^50), of four units in its last
+      // place, so that the bins stay distinct and cover it.
+      const double u =
+          std::isfinite(lo) && std::fabs(lo) >= 0x1p50 ? std::ldexp(1.0, std::ilogb(lo) - 50) : 1.0;
+      lo = lo - (NumBins / 2 + 0.5) * u;
+      hi = hi + (NumBins - NumBins / 2 + 0.5) * u;
+      // Next to the largest double the bins end on it.
+      if (std::isinf(hi) && std::isfinite(lo)) {
+        hi = std::numeric_limits<double>::max();
+        lo = hi - NumBins * u;
+      } else if (std::isinf(lo) && std::isfinite(hi)) {
+        lo = -std::numeric_limits<double>::max();
+        hi = lo + NumBins * u;
+      }
     }
     // Data spanning more than the largest double are binned at half scale,
     // which is exact for every normal number.

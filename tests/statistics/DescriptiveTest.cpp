@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "statistics/Statistics.h"
@@ -209,6 +210,29 @@ TEST(Histogram, EqualValuesWidenTheBins) {
   Histogram(*data, 4, *res, *bins, false);
   EXPECT_EQ(Doubles(*bins), (std::vector<double>{4.5, 5.75, 7, 8.25, 9.5}));
   EXPECT_EQ(Doubles(*res), (std::vector<double>{0, 0, 5, 0}));
+}
+
+// Where 1 is below the resolution of the value, the bins are four units in
+// its last place wide: distinct, ascending and around the data.
+TEST(Histogram, EqualHugeValuesGetBinsAroundThem) {
+  auto [data, res, bins] = TakeVecs<3>();
+  for (const double v : {1e308, -3e307, 0x1p60, std::numeric_limits<double>::max()}) {
+    data->SetIt(false, {v, v, v});
+    Histogram(*data, 70, *res, *bins, true);
+    const std::vector<double> b = Doubles(*bins);
+    for (std::size_t k = 1; k < b.size(); ++k) ASSERT_LT(b[k - 1], b[k]) << v << " " << k;
+    EXPECT_TRUE(std::isfinite(b.front()) && std::isfinite(b.back())) << v;
+    EXPECT_LE(b.front(), v);
+    EXPECT_GE(b.back() + (b[1] - b[0]), v);  // within the last bin's reach
+    double total = 0;
+    for (double r : Doubles(*res)) total += r;
+    EXPECT_EQ(total, 3) << v;
+  }
+  // 1e308 itself sits at the centre of bin 35, as 7 does with unit bins.
+  data->SetIt(false, {1e308, 1e308});
+  Histogram(*data, 70, *res, *bins, true);
+  EXPECT_DOUBLE_EQ((*bins)[35], 1e308);
+  EXPECT_EQ((*res)[35], 2);
 }
 
 TEST(Histogram, NoDataGivesZeroCountsAndNaNBins) {
