@@ -181,6 +181,32 @@ void Peer_Sqrt(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), 0, 1e3), "np.sqrt(x, out=r)", "numpy");
 }
 
+// The vector-class methods a user calls (in place, on a copy of the data),
+// beside numpy doing the same into its kept out= array.
+template <TVec& (TVec::*Method)()>
+void OursMethod(benchmark::State& state, double lo, double hi) {
+  const std::size_t n = N(state);
+  TVec x, r;
+  x.SetIt(false, Uniform(n, lo, hi));
+  r.Size(static_cast<int>(n), false);
+  for (auto _ : state) {
+    r.Copy(x);
+    (r.*Method)();
+    benchmark::ClobberMemory();
+  }
+  Finish(state, n);
+}
+void Ours_ExpVec(benchmark::State& s) { OursMethod<&TVec::Exp>(s, -20, 20); }
+void Peer_ExpVec(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), -20, 20), "(np.copyto(r, x), np.exp(r, out=r))",
+          "numpy copyto, exp in place");
+}
+void Ours_SqrtVec(benchmark::State& s) { OursMethod<&TVec::Sqrt>(s, 0, 1e3); }
+void Peer_SqrtVec(benchmark::State& s) {
+  RunPeer(s, Uniform(N(s), 0, 1e3), "(np.copyto(r, x), np.sqrt(r, out=r))",
+          "numpy copyto, sqrt in place");
+}
+
 // x / x: one buffer on both sides, so that both read the same bytes.
 void Ours_Div(benchmark::State& state) {
   const std::size_t n = N(state);
@@ -338,8 +364,13 @@ void Peer_EWMAChart(benchmark::State& s) {
 void Ours_Percentile(benchmark::State& s) {
   OursStat(s, -1e6, 1e6, [](const TVec& v) { return orb::Percentile(v, 0.3); });
 }
+// Our order statistics select in scratch kept warm from call to call; numpy's
+// percentile would copy its input into fresh memory on every call. It gets
+// the same here: a copy into the kept buffer r, selected in place there
+// (overwrite_input).
 void Peer_Percentile(benchmark::State& s) {
-  RunPeer(s, Uniform(N(s), -1e6, 1e6), "np.percentile(x, 30)", "numpy");
+  RunPeer(s, Uniform(N(s), -1e6, 1e6),
+          "(np.copyto(r, x), np.percentile(r, 30, overwrite_input=True))[1]", "numpy, kept buffer");
 }
 // The same selection with std::nth_element on a copy (the copy timed too).
 void Nth_Percentile(benchmark::State& state) {
@@ -359,7 +390,9 @@ void Ours_InterQuartile(benchmark::State& s) {
   OursStat(s, -1e6, 1e6, [](const TVec& v) { return orb::InterQuartile(v); });
 }
 void Peer_InterQuartile(benchmark::State& s) {
-  RunPeer(s, Uniform(N(s), -1e6, 1e6), "np.subtract(*np.percentile(x, [75, 25]))", "numpy");
+  RunPeer(s, Uniform(N(s), -1e6, 1e6),
+          "(np.copyto(r, x), np.subtract(*np.percentile(r, [75, 25], overwrite_input=True)))[1]",
+          "numpy, kept buffer");
 }
 
 void Ours_MeanT(benchmark::State& s) {
@@ -367,7 +400,9 @@ void Ours_MeanT(benchmark::State& s) {
 }
 void Peer_MeanT(benchmark::State& s) {
   RunPeer(s, Uniform(N(s), -1e6, 1e6),
-          "(lambda lo, hi: x[(x >= lo) & (x <= hi)].mean())(*np.percentile(x, [10, 90]))", "numpy");
+          "(np.copyto(r, x), (lambda lo, hi: x[(x >= lo) & (x <= hi)].mean())"
+          "(*np.percentile(r, [10, 90], overwrite_input=True)))[1]",
+          "numpy, kept buffer");
 }
 
 // ------------------------------------------------------------------ sort
@@ -1019,6 +1054,8 @@ void Peer_Gamma100(benchmark::State& s) { PeerGamma<1000>(s); }
 ORB_PAIR(Exp, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Ln, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Sqrt, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(ExpVec, Arg(1000)->Arg(100000)->Arg(10000000));
+ORB_PAIR(SqrtVec, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(Div, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(SinCos, Arg(1000)->Arg(100000)->Arg(10000000));
 ORB_PAIR(CplxExp, Arg(1000)->Arg(100000)->Arg(10000000));

@@ -54,7 +54,7 @@ def size(n):
     return f"{d}e{e}" if r == 0 and e > 0 else str(n)
 
 
-order = ["Exp", "Ln", "Sqrt", "Sum", "Mean", "Max", "Min", "MaxIdx", "XChart", "SChart",
+order = ["Exp", "ExpVec", "Ln", "Sqrt", "SqrtVec", "Sum", "Mean", "Max", "Min", "MaxIdx", "XChart", "SChart",
          "EWMAChart", "Percentile", "InterQuartile", "MeanT", "Sort",
          "NormalCDF", "NormalCDFInv", "StudentCDF", "StudentCDFNu2_5",
          "StudentCDFNu50", "StudentCDFNu137_5", "StudentCDFNu1000", "StudentCDFNu1e5", "LoadVec",
