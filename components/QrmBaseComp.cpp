@@ -47,7 +47,7 @@ const TClassInfo& TQrmComponent::StaticClassInfo() {
                                      .String("Name", &TQrmComponent::Name, &TQrmComponent::SetName)
                                      .Stored(false)
                                      .Integer("Tag", &TQrmComponent::Tag, &TQrmComponent::SetTag)
-                                     .Default(0)
+                                     .Default(kDefaultTag)
                                      .Build();
   return info;
 }

@@ -31,8 +31,9 @@ class TQrmComponent : public QObject {
   ~TQrmComponent() override;
 
   // The table of this class: the inherited published Name (not stored) and
-  // Tag (default 0), and no property of its own.
+  // Tag (default kDefaultTag), and no property of its own.
   static const TClassInfo& StaticClassInfo();
+  static constexpr std::int32_t kDefaultTag = 0;
   // The table of the object's own class. Every subclass overrides it; a
   // subclass that does not is refused by the stream operations.
   virtual const TClassInfo& ClassInfo() const { return StaticClassInfo(); }
@@ -98,7 +99,7 @@ class TQrmComponent : public QObject {
   template <class F>
   void WithBlockAssign(TQrmComponent* Other, F&& Operation);
 
-  std::int32_t tag_ = 0;
+  std::int32_t tag_ = kDefaultTag;
   bool loading_ = false;
   bool editorActive_ = false;
   bool blockAssign_ = false;

@@ -27,10 +27,9 @@
 #include "demo/Basic_Form.h"
 #include "demo/LogMemo.h"
 #include "numeric/Optimization.h"
+#include "statcomponents/StatTools.h"
 
 namespace orb {
-
-class TQrmNonLinReg;
 
 // ---- the problems, without a widget
 
@@ -93,7 +92,7 @@ std::vector<std::string> NonLinReportLines(const TNonLinProblem& Problem, TOptMe
 // The settings of the page. A step of 0 would divide by zero in the
 // numerical gradient, and a negative, infinite or zero tolerance makes no
 // sense; a text that is no number is ignored. The iteration limit is that of
-// the up-down; a text that is no number gives 500.
+// the up-down; a text that is no number gives the component's default.
 inline constexpr TSettingRule kGradStepRule{
     "Numerical grad step size", 0, INF, true, false, false, naKeep};
 inline constexpr TSettingRule kGradToleranceRule{
@@ -102,13 +101,14 @@ inline constexpr TSettingRule kConvergenceRule{
     "Convergence Tolerance", 0, INF, true, false, false, naKeep};
 inline constexpr TSettingRule kToleranceRule = kConvergenceRule;
 inline constexpr TSettingRule kIterationRule{
-    "Max. number of iterations", 1, 20000, false, false, true, naDefault, 500};
+    "Max. number of iterations",        1, 20000, false, false, true, naDefault,
+    TQrmNonLinReg::kDefaultMaxIteration};
 
 // A tolerance or gradient step typed on the page: true with Value set when
 // the text is a finite number above 0.
 bool PositiveSetting(std::string_view Text, double& Value);
-// The iteration limit typed on the page: the text as an integer, 500 when it
-// is none.
+// The iteration limit typed on the page: the text as an integer, the
+// component's default when it is none.
 int IterationSetting(std::string_view Text);
 
 // ---- the page

@@ -27,14 +27,14 @@ const TClassInfo& TQrmAnova::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<C, TQrmComponent>("TQrmAnova", TQrmComponent::StaticClassInfo())
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Object(
               "Data", [](C& c) -> TQrm& { return c.Data(); }, QrmClassInfo())
           .Boolean("IsAnova1", &C::IsAnova1, &C::SetIsAnova1)
-          .Default(true)
+          .Default(C::kDefaultIsAnova1)
           .Integer("Replications", &C::Replications, &C::SetReplications)
-          .Default(1)
+          .Default(C::kDefaultReplications)
           .Float("P", &C::P, [](C&, double) {})
           .Float("Alpha", &C::Alpha, &C::SetAlpha)
           .String("FmtString", &C::FmtString, &C::SetFmtString)

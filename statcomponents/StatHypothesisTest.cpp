@@ -4,8 +4,7 @@
 
 namespace orb {
 
-TQrmHypothesisTest::TQrmHypothesisTest(QObject* AOwner)
-    : TQrmStatComponent(AOwner), confLower_(NaN), confUpper_(NaN) {}
+TQrmHypothesisTest::TQrmHypothesisTest(QObject* AOwner) : TQrmStatComponent(AOwner) {}
 
 const TClassInfo& TQrmHypothesisTest::StaticClassInfo() {
   using C = TQrmHypothesisTest;
@@ -13,13 +12,13 @@ const TClassInfo& TQrmHypothesisTest::StaticClassInfo() {
       TClassBuilder<C, TQrmComponent>("TQrmHypothesisTest", TQrmComponent::StaticClassInfo())
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Enumeration("HypothesisType", &C::HypothesisType, &C::SetHypothesisType,
                        THypothesisTypeNames)
-          .Default(htTwoTailed)
+          .Default(C::kDefaultHypothesisType)
           .Enumeration("HypothesisMethod", &C::HypothesisMethod, &C::SetHypothesisMethod,
                        THypothesisMethodNames)
-          .Default(hmZTest)
+          .Default(C::kDefaultHypothesisMethod)
           .Float("Alpha", &C::Alpha, &C::SetAlpha)
           .Float("Mean", &C::Mean, &C::SetMean)
           .Float("Sigma", &C::Sigma, &C::SetSigma)

@@ -10,14 +10,14 @@ const TClassInfo& TQrmPCA::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<C, TQrmComponent>("TQrmPCA", TQrmComponent::StaticClassInfo())
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Object(
               "Data", [](C& c) -> TQrm& { return c.Data(); }, QrmClassInfo())
           .Enumeration("PCAMode", &C::PCAMode, &C::SetPCAMode, TPCAModeNames)
-          .Default(PCACorrMat)
+          .Default(C::kDefaultPCAMode)
           .Enumeration("DataFormat", &C::DataFormat, &C::SetDataFormat, TPCADataFormatNames)
-          .Default(DataFormatRaw)
+          .Default(C::kDefaultDataFormat)
           .Build();
   return info;
 }

@@ -65,15 +65,14 @@ void TRegResultClass::CopyAll(const TRegResultClass& Source) {
 
 // ------------------------------------------------------ non-linear regression
 
-TQrmNonLinReg::TQrmNonLinReg(QObject* AOwner)
-    : TQrmStatComponent(AOwner), gradTolerance_(std::numeric_limits<double>::epsilon()) {}
+TQrmNonLinReg::TQrmNonLinReg(QObject* AOwner) : TQrmStatComponent(AOwner) {}
 
 const TClassInfo& TQrmNonLinReg::StaticClassInfo() {
   using C = TQrmNonLinReg;
   static const TClassInfo info =
       TClassBuilder<C, TQrmComponent>("TQrmNonLinReg", TQrmComponent::StaticClassInfo())
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Object(
               "B", [](C& c) -> TVec& { return c.B(); }, VecClassInfo())
           .Object(
@@ -84,15 +83,15 @@ const TClassInfo& TQrmNonLinReg::StaticClassInfo() {
               "Weights", [](C& c) -> TVec& { return c.Weights(); }, VecClassInfo())
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Enumeration("OptMethod", &C::OptMethod, &C::SetOptMethod, TOptMethodNames)
-          .Default(optMarquardt)
+          .Default(C::kDefaultOptMethod)
           .Integer("MaxIteration", &C::MaxIteration, &C::SetMaxIteration)
-          .Default(500)
+          .Default(C::kDefaultMaxIteration)
           .Float("Tolerance", &C::Tolerance, &C::SetTolerance)
           .Float("GradTolerance", &C::GradTolerance, &C::SetGradTolerance)
           .Boolean("UseWeights", &C::UseWeights, &C::SetUseWeights)
-          .Default(false)
+          .Default(C::kDefaultUseWeights)
           .Boolean("SoftSearch", &C::SoftSearch, &C::SetSoftSearch)
-          .Default(true)
+          .Default(C::kDefaultSoftSearch)
           .Build();
   return info;
 }
@@ -149,7 +148,7 @@ const TClassInfo& TQrmMulLinReg::StaticClassInfo() {
   static const TClassInfo info =
       TClassBuilder<C, TQrmComponent>("TQrmMulLinReg", TQrmComponent::StaticClassInfo())
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Float("Alpha", &C::Alpha, &C::SetAlpha)
           .Object(
@@ -159,9 +158,9 @@ const TClassInfo& TQrmMulLinReg::StaticClassInfo() {
           .Object(
               "Weights", [](C& c) -> TVec& { return c.Weights(); }, VecClassInfo())
           .Boolean("Constant", &C::Constant, &C::SetConstant)
-          .Default(true)
+          .Default(C::kDefaultConstant)
           .Boolean("UseWeights", &C::UseWeights, &C::SetUseWeights)
-          .Default(false)
+          .Default(C::kDefaultUseWeights)
           .EditorClass("TMulLinRegressEditor")
           .Build();
   return info;
@@ -199,12 +198,12 @@ const TClassInfo& TQrmLogistReg::StaticClassInfo() {
       TClassBuilder<C, TQrmComponent>("TQrmLogistReg", TQrmComponent::StaticClassInfo())
           .Float("Alpha", &C::Alpha, &C::SetAlpha)
           .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)
-          .Default(false)
+          .Default(C::kDefaultAutoUpdate)
           .Boolean("Dirty", &C::Dirty, &C::SetDirty)
           .Boolean("AutoInitEstimates", &C::AutoInitEstimates, &C::SetAutoInitEstimates)
-          .Default(true)
+          .Default(C::kDefaultAutoInitEstimates)
           .Integer("MaxIteration", &C::MaxIteration, &C::SetMaxIteration)
-          .Default(100)
+          .Default(C::kDefaultMaxIteration)
           .Float("Tolerance", &C::Tolerance, &C::SetTolerance)
           .Object(
               "Y", [](C& c) -> TVec& { return c.Y(); }, VecClassInfo())

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "components/QrmBaseComp.h"
 #include "numeric/CellGrid.h"
+#include "numeric/MathCore.h"
 #include "numeric/Optimization.h"
 #include "numeric/Orbanum.h"
 #include "numeric/Qrm.h"
@@ -111,6 +113,10 @@ class TQrmStatComponent : public TQrmComponent {
   Q_OBJECT
 
  public:
+  // The declared defaults of the published properties start the members as
+  // well, so that a new object writes none of them to a stream.
+  static constexpr bool kDefaultAutoUpdate = false;
+
   bool AutoUpdate() const { return autoUpdate_; }
   virtual void SetAutoUpdate(bool Value);
   bool Dirty() const { return dirty_; }
@@ -158,7 +164,7 @@ class TQrmStatComponent : public TQrmComponent {
   template <class D>
   void StoreDataImpl(D& Own, const D* Value, const char* Property);
 
-  bool autoUpdate_ = false;
+  bool autoUpdate_ = kDefaultAutoUpdate;
   bool dirty_ = false;
   bool computed_ = false;
   bool quietLoad_ = false;
@@ -172,6 +178,9 @@ class TQrmHypothesisTest : public TQrmStatComponent {
 
  public:
   explicit TQrmHypothesisTest(QObject* AOwner = nullptr);
+
+  static constexpr THypothesisType kDefaultHypothesisType = htTwoTailed;
+  static constexpr THypothesisMethod kDefaultHypothesisMethod = hmZTest;
 
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -208,16 +217,16 @@ class TQrmHypothesisTest : public TQrmStatComponent {
   void Compute() override;
 
  private:
-  THypothesisType hypothesisType_ = htTwoTailed;
-  THypothesisMethod hypothesisMethod_ = hmZTest;
+  THypothesisType hypothesisType_ = kDefaultHypothesisType;
+  THypothesisMethod hypothesisMethod_ = kDefaultHypothesisMethod;
   double alpha_ = 0.05;
   double mean_ = 0;
   double sigma_ = 0;
   TVec dataVec1_;
   TVec dataVec2_;
   double significance_ = 0;
-  double confLower_;
-  double confUpper_;
+  double confLower_ = NaN;
+  double confUpper_ = NaN;
   THypothesisResult result_ = hrNan;
 };
 
@@ -296,6 +305,11 @@ class TQrmNonLinReg : public TQrmStatComponent {
  public:
   explicit TQrmNonLinReg(QObject* AOwner = nullptr);
 
+  static constexpr TOptMethod kDefaultOptMethod = optMarquardt;
+  static constexpr int kDefaultMaxIteration = 500;
+  static constexpr bool kDefaultUseWeights = false;
+  static constexpr bool kDefaultSoftSearch = true;
+
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -355,12 +369,12 @@ class TQrmNonLinReg : public TQrmStatComponent {
   TVec x_;
   TVec y_;
   TVec weights_;
-  TOptMethod optMethod_ = optMarquardt;
-  int maxIteration_ = 500;
+  TOptMethod optMethod_ = kDefaultOptMethod;
+  int maxIteration_ = kDefaultMaxIteration;
   double tolerance_ = 1e-8;
-  double gradTolerance_;
-  bool useWeights_ = false;
-  bool softSearch_ = true;
+  double gradTolerance_ = std::numeric_limits<double>::epsilon();
+  bool useWeights_ = kDefaultUseWeights;
+  bool softSearch_ = kDefaultSoftSearch;
   TRegressFunction regressFunction_;
   TDeriveProcedure deriveProcedure_;
   TVec yCalc_;
@@ -374,6 +388,9 @@ class TQrmMulLinReg : public TQrmStatComponent {
 
  public:
   explicit TQrmMulLinReg(QObject* AOwner = nullptr);
+
+  static constexpr bool kDefaultConstant = true;
+  static constexpr bool kDefaultUseWeights = false;
 
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -416,8 +433,8 @@ class TQrmMulLinReg : public TQrmStatComponent {
   TQrm a_;
   TVec y_;
   TVec weights_;
-  bool constant_ = true;
-  bool useWeights_ = false;
+  bool constant_ = kDefaultConstant;
+  bool useWeights_ = kDefaultUseWeights;
   TRegResultClass regressResult_;
   TRegStatsClass regressStatistics_;
   TQrm v_;  // the variance-covariance matrix of the last fit
@@ -429,6 +446,9 @@ class TQrmLogistReg : public TQrmStatComponent {
 
  public:
   explicit TQrmLogistReg(QObject* AOwner = nullptr);
+
+  static constexpr bool kDefaultAutoInitEstimates = true;
+  static constexpr int kDefaultMaxIteration = 100;
 
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -478,8 +498,8 @@ class TQrmLogistReg : public TQrmStatComponent {
 
  private:
   double alpha_ = 0;
-  bool autoInitEstimates_ = true;
-  int maxIteration_ = 100;
+  bool autoInitEstimates_ = kDefaultAutoInitEstimates;
+  int maxIteration_ = kDefaultMaxIteration;
   double tolerance_ = 1.4901161194e-8;
   TVec y_;
   TVec b_;
@@ -500,6 +520,9 @@ class TQrmAnova : public TQrmStatComponent {
 
  public:
   explicit TQrmAnova(QObject* AOwner = nullptr);
+
+  static constexpr bool kDefaultIsAnova1 = true;
+  static constexpr int kDefaultReplications = 1;
 
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -557,8 +580,8 @@ class TQrmAnova : public TQrmStatComponent {
   void SetResultDestName(const std::string& Name);
 
   TQrm data_;
-  bool isAnova1_ = true;
-  int replications_ = 1;
+  bool isAnova1_ = kDefaultIsAnova1;
+  int replications_ = kDefaultReplications;
   double p_ = 0;
   double alpha_ = 0.05;
   std::string fmtString_ = "0.0000";
@@ -576,6 +599,9 @@ class TQrmPCA : public TQrmStatComponent {
 
  public:
   explicit TQrmPCA(QObject* AOwner = nullptr);
+
+  static constexpr TPCAMode kDefaultPCAMode = PCACorrMat;
+  static constexpr TPCADataFormat kDefaultDataFormat = DataFormatRaw;
 
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -607,8 +633,8 @@ class TQrmPCA : public TQrmStatComponent {
 
  private:
   TQrm data_;
-  TPCAMode pcaMode_ = PCACorrMat;
-  TPCADataFormat dataFormat_ = DataFormatRaw;
+  TPCAMode pcaMode_ = kDefaultPCAMode;
+  TPCADataFormat dataFormat_ = kDefaultDataFormat;
   TQrm prinCom_;
   TQrm zScores_;
   TVec eigValues_;

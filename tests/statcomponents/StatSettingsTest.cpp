@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "components/QrmClasses.h"
 #include "components/persist/Filer.h"
 #include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
@@ -222,6 +224,42 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// Every ordinal property that declares a default, of Instance (an object of
+// exactly Class) and of the objects it holds, whose value is another: a
+// stream writes each of them, and a settings file that omits one loads the
+// declared default in place of the value the object starts with.
+void CollectOffDefault(const void* Instance, const TClassInfo& Class, const std::string& Prefix,
+                       std::vector<std::string>& Found) {
+  const auto chain = Class.Chain();
+  for (std::size_t level = 0; level < chain.size(); ++level) {
+    const void* part = Class.Upcast(Instance, chain.size() - 1 - level);
+    for (const TPropInfo& p : chain[level]->OwnProperties()) {
+      const std::string name = Prefix + p.Name;
+      if (p.Kind == pkClass) {
+        if (const void* nested = p.GetObject(const_cast<void*>(part)))
+          CollectOffDefault(nested, *p.ObjectClass, name + ".", Found);
+      } else if (p.Default && p.GetOrd(part) != *p.Default) {
+        Found.push_back(name + " = " + std::to_string(p.GetOrd(part)) + ", declared default " +
+                        std::to_string(*p.Default));
+      }
+    }
+  }
+}
+
+TEST(StatComponents, ANewObjectOfEveryClassStartsAtItsDeclaredDefaults) {
+  RegisterQrmToolsClasses();
+  RegisterKesmarClasses();
+  const std::vector<std::string> names = ComponentClasses().Names();
+  ASSERT_GE(names.size(), 7u);
+  for (const std::string& name : names) {
+    const std::unique_ptr<TQrmComponent> c = ComponentClasses().Create(name, nullptr);
+    ASSERT_NE(nullptr, c) << name;
+    std::vector<std::string> found;
+    CollectOffDefault(dynamic_cast<const void*>(c.get()), c->ClassInfo(), "", found);
+    EXPECT_EQ(std::vector<std::string>{}, found) << name;
+  }
+}
 
 // The published state without Dirty: a load that does not recalculate
 // always leaves Dirty set (its results belong to other inputs).
