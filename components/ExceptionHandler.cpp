@@ -1,6 +1,7 @@
 #include "components/ExceptionHandler.h"
 
 #include <cstdio>
+#include <new>
 
 #include "components/ModalDialogs.h"
 
@@ -21,6 +22,9 @@ QString ExceptionMessageText(std::exception_ptr error) {
   QString message;
   try {
     if (error) std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    // Its what() is the type's name, which tells a user nothing.
+    message = "Out of memory";
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   } catch (...) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <new>
 #include <stdexcept>
 
 #include "demo/Application.h"
@@ -21,6 +22,7 @@ TEST(ApplicationTest, MessageTextEndsWithAFullStop) {
       {std::make_exception_ptr(Exception("File not found!")), "File not found!"},
       {std::make_exception_ptr(Exception("Is it?")), "Is it?."},
       {std::make_exception_ptr(42), "Unknown error."},
+      {std::make_exception_ptr(std::bad_alloc()), "Out of memory."},
   };
   for (const Case& c : cases) EXPECT_EQ(ExceptionMessageText(c.error), c.text);
 }
