@@ -1,7 +1,15 @@
 // Runs a piece of code with a cap on the memory it may add, to pin how much
 // storage a routine holds at its peak without timing or counting anything:
-// the code runs in a forked child whose address space may grow by at most
-// ExtraBytes (RLIMIT_AS), so an allocation beyond the cap fails there.
+// the code runs in a forked child whose address space (RLIMIT_AS) and
+// writable private memory (RLIMIT_DATA) may grow by at most ExtraBytes, so
+// an allocation beyond the cap fails there.
+//
+// What ran before would otherwise serve allocations without any growth: the
+// allocator keeps freed blocks for reuse, and a thread that allocated leaves
+// its malloc arena behind, address space reserved without access that malloc
+// makes writable once a fresh mapping fails. So the child first takes all of
+// that, every free block of 4 KB and more, while nothing may grow; then the
+// code runs with the caps raised.
 #pragma once
 
 #include <sys/resource.h>
@@ -9,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -42,7 +51,20 @@ inline long long AddressSpaceBytes() {
   return pages * sysconf(_SC_PAGESIZE);
 }
 
-// "" when Body returns normally in a child whose address space may grow by
+// The process's writable private memory in bytes, what RLIMIT_DATA limits
+// (VmData of /proc/self/status).
+inline long long DataBytes() {
+  long long kb = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmData: %lld kB", &kb) == 1) break;
+    std::fclose(f);
+  }
+  return kb * 1024;
+}
+
+// "" when Body returns normally in a child whose memory may grow by
 // ExtraBytes; otherwise what went wrong (the exception's message, or how the
 // child ended). The child never returns into the test.
 template <class F>
@@ -57,12 +79,29 @@ std::string RunWithinAddressSpace(long long ExtraBytes, F&& Body) {
     const auto report = [&](const std::string& what) {
       if (write(pipeFd[1], what.data(), what.size()) < 0) _exit(3);
     };
-    const long long limit = AddressSpaceBytes() + ExtraBytes;
-    const rlimit cap{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) {
-      report("setrlimit failed");
-      _exit(2);
+    const auto capAt = [&](int resource, long long soft, rlim_t hard) {
+      const rlimit cap{static_cast<rlim_t>(soft), hard};
+      if (setrlimit(resource, &cap) != 0) {
+        report("setrlimit failed");
+        _exit(2);
+      }
+    };
+    const auto hardOf = [](int resource) {
+      rlimit l{RLIM_INFINITY, RLIM_INFINITY};
+      getrlimit(resource, &l);
+      return l.rlim_max;
+    };
+    capAt(RLIMIT_DATA, DataBytes(), hardOf(RLIMIT_DATA));
+    capAt(RLIMIT_AS, AddressSpaceBytes(), hardOf(RLIMIT_AS));
+    // Held until the child ends. (The empty asm keeps each block in use:
+    // the compiler drops allocations whose result is unused.)
+    for (std::size_t bytes = std::size_t(1) << 30; bytes >= 4096; bytes /= 2) {
+      while (void* p = std::malloc(bytes)) asm volatile("" : : "r"(p) : "memory");
     }
+    // (Making a reserve writable can pass the data cap; it counts from here.)
+    const long long data = DataBytes() + ExtraBytes, space = AddressSpaceBytes() + ExtraBytes;
+    capAt(RLIMIT_DATA, data, static_cast<rlim_t>(data));
+    capAt(RLIMIT_AS, space, static_cast<rlim_t>(space));
     try {
       Body();
     } catch (const std::exception& e) {
