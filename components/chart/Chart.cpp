@@ -198,7 +198,8 @@ void TChart::ZoomRect(const QRect& r) {
     const bool horiz = b->axis->Horizontal();
     const double p0 = horiz ? r.left() : r.bottom();
     const double p1 = horiz ? r.right() : r.top();
-    const double v0 = b->qcp->pixelToCoord(p0), v1 = b->qcp->pixelToCoord(p1);
+    const double v0 = b->qcp->pixelToCoord(p0) / b->scale;
+    const double v1 = b->qcp->pixelToCoord(p1) / b->scale;
     if (std::isfinite(v0) && std::isfinite(v1) && v0 != v1)
       b->view = QCPRange(std::min(v0, v1), std::max(v0, v1));
   }
@@ -213,7 +214,7 @@ void TChart::Scroll(int dx, int dy) {
   for (auto& b : impl_->bindings)
     if (b->qcp) {
       from.emplace_back(b.get(), b->axis->Mapper());
-      ranges.push_back(b->qcp->range());
+      ranges.push_back(b->DataRange());
     }
   impl_->ShiftView(from, ranges, dx, dy);
   Invalidate();

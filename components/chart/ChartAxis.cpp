@@ -105,12 +105,12 @@ bool LaidOut(const detail::AxisBinding* b) {
 double TChartAxis::CalcPosValue(double value) const {
   if (!LaidOut(binding_) || !std::isfinite(value)) return NaN;
   if (log_ && !(value > 0)) return NaN;
-  return binding_->qcp->coordToPixel(value);
+  return binding_->qcp->coordToPixel(value * binding_->scale);
 }
 
 double TChartAxis::CalcPosPoint(double pixel) const {
   if (!LaidOut(binding_)) return NaN;
-  return binding_->qcp->pixelToCoord(pixel);
+  return binding_->qcp->pixelToCoord(pixel) / binding_->scale;
 }
 
 TAxisMapper TChartAxis::Mapper() const {
@@ -125,8 +125,11 @@ TAxisMapper TChartAxis::Mapper() const {
   const double u0 = m.log ? std::log(r.lower) : r.lower;
   const double u1 = m.log ? std::log(r.upper) : r.upper;
   if (!(u1 != u0) || !std::isfinite(p0) || !std::isfinite(p1)) return m;
-  m.b = (p1 - p0) / (u1 - u0);
-  m.a = p0 - m.b * u0;
+  // In plot coordinates first, whose span is finite; the scale then turns
+  // the slope into pixels per axis value.
+  const double slope = (p1 - p0) / (u1 - u0);
+  m.b = m.log ? slope : slope * binding_->scale;
+  m.a = p0 - slope * u0;
   m.valid = std::isfinite(m.a) && std::isfinite(m.b);
   return m;
 }

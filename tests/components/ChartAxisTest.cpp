@@ -78,6 +78,39 @@ TEST(ChartAxis, AutomaticRangeIsTheFiniteExtent) {
   EXPECT_EQ(chart.RightAxis().Maximum(), 7);
 }
 
+// Values near the largest double have the same automatic range, ticks and
+// pixels as ordinary ones, though the plotting library refuses ranges
+// beyond 1e250.
+TEST(ChartAxis, ValuesNearTheLargestDoubleAreDrawn) {
+  TChart chart;
+  chart.resize(400, 300);
+  auto* s = new TLineSeries(&chart);
+  s->SetSeriesColor(Qt::red);
+  s->LinePen().SetWidth(3);
+  s->SetXY(std::vector<double>{1e307, 5e307, 1.5e308}, std::vector<double>{1, 2, 3});
+  chart.AddSeries(s);
+  const QImage img = Render(chart);
+  TChartAxis& h = chart.BottomAxis();
+  EXPECT_EQ(h.Minimum(), 1e307);
+  EXPECT_EQ(h.Maximum(), 1.5e308);
+  EXPECT_NEAR(h.CalcPosValue(1e307), h.IStartPos(), 1);
+  EXPECT_NEAR(h.CalcPosValue(1.5e308), h.IEndPos(), 1.5);
+  EXPECT_NEAR(h.CalcPosPoint(h.CalcPosValue(5e307)), 5e307, 1e307 * 1e-9);
+  const TAxisMapper m = h.Mapper();
+  ASSERT_TRUE(m.valid);
+  EXPECT_NEAR(m.Map(5e307), h.CalcPosValue(5e307), 0.01);
+  // Ticks inside the range, in axis values.
+  ASSERT_FALSE(h.TickValues().isEmpty());
+  for (double t : h.TickValues()) {
+    EXPECT_GE(t, 1e307 * (1 - 1e-12));
+    EXPECT_LE(t, 1.5e308 * (1 + 1e-12));
+  }
+  // The line is drawn through the middle point.
+  const int x = static_cast<int>(h.CalcPosValue(5e307));
+  const int y = static_cast<int>(chart.LeftAxis().CalcPosValue(2));
+  EXPECT_GT(testing::CountIf(img, QRect(x - 2, y - 2, 5, 5), testing::Reddish), 0);
+}
+
 TEST(ChartAxis, FixedEndsAndOneAutomaticEnd) {
   TChart chart;
   chart.resize(400, 300);

@@ -119,31 +119,36 @@ void ChartTicker::generate(const QCPRange& range, const QLocale&, QChar, int,
       std::max(20.0, binding_->qcp ? (a->Horizontal() ? binding_->qcp->axisRect()->width()
                                                       : binding_->qcp->axisRect()->height())
                                    : 400.0);
-  // Linear ticks are chosen among the values the labels show.
+  // Linear ticks are chosen among the values the labels show; the plot's
+  // coordinates are the axis values times the binding's scale.
   const double k = a->Logarithmic() ? 1.0 : a->Labels().ValueScale();
+  const double q = binding_->scale;
   if (a->Logarithmic() && range.lower > 0) {
     LogTicks(range, len, ticks, subTicks);
   } else {
-    LinearTicks(QCPRange(range.lower * k, range.upper * k), len, ticks);
+    LinearTicks(QCPRange(range.lower / q * k, range.upper / q * k), len, ticks);
     const int minor = a->MinorTickCount();
     if (subTicks && minor > 0 && ticks.size() >= 2) {
       const double step = ticks[1] - ticks[0];
       const double sub = step / (minor + 1);
       for (double base = ticks.front() - step; base <= ticks.back(); base += step)
         for (int m = 1; m <= minor; ++m) {
-          const double s = (base + m * sub) / k;
+          const double s = (base + m * sub) / k * q;
           if (s > range.lower && s < range.upper) subTicks->push_back(s);
         }
     }
   }
   QVector<QString> labels;
+  QVector<double> values;
   labels.reserve(ticks.size());
+  values.reserve(ticks.size());
   for (double& t : ticks) {
     labels.push_back(Label(t));
-    t /= k;
+    values.push_back(t / k);
+    t = t / k * q;
   }
   if (tickLabels) *tickLabels = labels;
-  binding_->ticks = ticks;
+  binding_->ticks = values;
   binding_->labels = labels;
 }
 

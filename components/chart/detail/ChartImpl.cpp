@@ -405,11 +405,13 @@ void ChartImpl::ComputeRanges() {
     if (a.autoMax_) a.max_ = autoHi;
     double useLo = a.min_, useHi = a.max_;
     if (b.view) useLo = b.view->lower, useHi = b.view->upper;
-    const TAxisRange sane = SanitizeAxisRange(useLo, useHi, log);
-    const QCPRange r(sane.lower, sane.upper);
-    b.qcp->setRange(r);
-    a.effMin_ = r.lower;
-    a.effMax_ = r.upper;
+    const double mag = std::max(std::fabs(useLo), std::fabs(useHi));
+    b.scale =
+        !log && std::isfinite(mag) && mag > 1e249 ? std::ldexp(1.0, 700 - std::ilogb(mag)) : 1;
+    const TAxisRange sane = SanitizeAxisRange(useLo * b.scale, useHi * b.scale, log);
+    b.qcp->setRange(QCPRange(sane.lower, sane.upper));
+    a.effMin_ = sane.lower / b.scale;
+    a.effMax_ = sane.upper / b.scale;
   }
 }
 
@@ -504,7 +506,7 @@ void ChartImpl::MousePress(QMouseEvent* e) {
     for (auto& b : bindings)
       if (b->qcp) {
         panFrom.emplace_back(b.get(), b->axis->Mapper());
-        panRanges.push_back(b->qcp->range());
+        panRanges.push_back(b->DataRange());
       }
   } else {
     drag = dragNone;

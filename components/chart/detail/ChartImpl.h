@@ -25,11 +25,20 @@ struct AxisBinding {
   TChartAxis* axis = nullptr;
   ChartImpl* impl = nullptr;     // the chart's implementation, which owns the binding
   QCPAxis* qcp = nullptr;        // nullptr for the depth axis
-  std::optional<QCPRange> view;  // zoom or scroll in effect
+  std::optional<QCPRange> view;  // zoom or scroll in effect, in axis values
+  // QCustomPlot coordinate = axis value × scale, a power of two (exact):
+  // QCustomPlot refuses ranges beyond 1e250, so a linear axis over larger
+  // values hands it scaled ones. 1 for every other axis.
+  double scale = 1;
   bool shown = false;
   QVector<double> ticks;
   QVector<QString> labels;
   static AxisBinding* Of(const TChartAxis* a) { return a->binding_; }
+  // The range of the axis in axis values.
+  QCPRange DataRange() const {
+    const QCPRange r = qcp->range();
+    return {r.lower / scale, r.upper / scale};
+  }
 };
 
 // Tick positions and label texts of one axis: fixed increments, logarithmic
