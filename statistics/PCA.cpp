@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "numeric/Probabilities.h"
+#include "numeric/detail/Scratch.h"
 #include "numeric/detail/TallSvd.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "statistics/DeviationsInternal.h"
@@ -169,20 +170,32 @@ void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* Var
       // T/sqrt(r - 1) times sqrt(r - 1): the variances are S²/(r - 1),
       // without scaling T there and back.
       // The centred columns as rows are T stored column-major, the form the
-      // decomposition works on: it takes them in place and forms no U.
+      // decomposition works on: it takes a copy of them in scratch kept warm
+      // from call to call and forms no U; the scores are then Cᵀ·PC.
       CentredColumnRows(Data, *c, nullptr, false);
-      t->Transp(*c);
-      if (Data.Complex() ||
-          !detail::TallSvdWithoutU(c->Values().data(), Data.Rows(), Data.Cols(), EigenValues, PC))
+      bool fromRows = false;
+      if (!Data.Complex()) {
+        const std::span<const double> cv = c->Values();
+        TScratch<double> a(static_cast<std::ptrdiff_t>(cv.size()));
+        std::copy(cv.begin(), cv.end(), a.data());
+        fromRows = detail::TallSvdWithoutU(a.data(), Data.Rows(), Data.Cols(), EigenValues, PC);
+      }
+      if (!fromRows) {
+        t->Transp(*c);
         t->SVD(u.get(), EigenValues, &PC, true);
+      }
       EigenValues.Sqr();
       EigenValues.Scale(1.0 / (Data.Rows() - 1.0));
+      if (fromRows)
+        ZScores.Mul(*c, PC, opTrans, opNone);
+      else
+        ZScores.Mul(*t, PC, opNone, opNone);
     } else {
       CorrCoef(Data, *c);
       c->SVD(u.get(), EigenValues, &PC, true);
       ZScore(Data, *t);
+      ZScores.Mul(*t, PC, opNone, opNone);
     }
-    ZScores.Mul(*t, PC, opNone, opNone);
     if (VarPct) Percentages(EigenValues, *VarPct);
   });
 }
