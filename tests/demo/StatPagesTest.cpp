@@ -284,6 +284,31 @@ TEST(AnovaPageTest, ShowsTheTableAndOneHorizontalBoxPerGroup) {
   SnapshotPage(page, "ANOVA1Box");
 }
 
+// One cell near the largest double: the sums overflow and read INF, the
+// F test is still computed, and the axis spans all three boxes.
+TEST(AnovaPageTest, AHugeCellKeepsTheTestAndTheBoxes) {
+  TCurrentFolder folder;
+  TQrm m;
+  m.SetIt(3, 3, false, {1, 4, 7, 2, 5, 8, 3, 6, 1e308});
+  m.SaveToFile(folder.File(kANOVA1DataFile));
+  TfrmANOVA1Box page;
+  testing::ShowPage(page);
+  const TStringGrid& grid = *page.StringGrid1;
+  EXPECT_EQ(grid.Cells(1, 1), "INF");     // SS between
+  EXPECT_EQ(grid.Cells(1, 2), "INF");     // SS within
+  EXPECT_EQ(grid.Cells(5, 1), "1.0000");  // F (mpmath: exactly 1)
+  EXPECT_EQ(grid.Cells(4, 1), "0.4219");  // P = 27/64
+  EXPECT_EQ(grid.Cells(6, 1), "5.1433");  // qf(0.95, 2, 6)
+  ASSERT_EQ(page.Chart1->SeriesCount(), 3);
+  page.Chart1->Draw();
+  TChartAxis& values = page.Chart1->BottomAxis();
+  EXPECT_LE(values.Minimum(), 1);
+  EXPECT_GE(values.Maximum(), 1e308);
+  EXPECT_TRUE(std::isfinite(values.CalcPosValue(1e308)));
+  EXPECT_NEAR(values.CalcPosValue(1), values.CalcPosValue(8), 1);  // squeezed, not gone
+  SnapshotPage(page, "ANOVA1Box_huge");
+}
+
 TEST(AnovaPageTest, AlphaWaitsForRecalculateAndShowingNeverRoundsIt) {
   TCurrentFolder folder;
   WriteAnovaSample(folder);
