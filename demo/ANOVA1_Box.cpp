@@ -11,6 +11,7 @@
 #include "components/chart/Chart.h"
 #include "components/chart/ChartEditor.h"
 #include "demo/Application.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/FormStyle.h"
 #include "demo/StatDemoData.h"
 #include "numeric/NumberText.h"
@@ -85,11 +86,8 @@ TfrmANOVA1Box::TfrmANOVA1Box(QWidget* parent) : TfrmBasic(parent) {
        "The results of the ANOVA can also be visualised with the chart's series, as the box plots "
        "below show; most chart properties can be edited with the \"Edit Chart\" button (the "
        "chart is the program's own layer over QCustomPlot, https://www.qcustomplot.com)."});
-  try {
-    QrmAnova->Data().LoadFromFile(kANOVA1DataFile);
-  } catch (...) {
-    // Without its file the page shows an empty table and no boxes.
-  }
+  // Without its file the page shows an empty table and no boxes.
+  LoadDemoFile(QrmAnova->Data(), kANOVA1DataFile);
 
   alphaSetting_ = std::make_unique<TSettingEdit>(Edit1, kAnovaAlphaRule);
   connect(Edit1, &QLineEdit::editingFinished, this, Guarded([this] { Edit1Change(); }));

@@ -1,5 +1,6 @@
 // Writing the set of data files of a group of pages with one error report,
-// and the fixed random numbers they are made from.
+// the fixed random numbers they are made from, and the pages' reading of
+// them.
 #pragma once
 
 #include <exception>
@@ -11,6 +12,9 @@
 #include "demo/DemoRandom.h"
 
 namespace orb {
+
+class TVec;
+class TQrm;
 
 // One file of a set: its name in the folder and what writes it there.
 struct TDataFileWriter {
@@ -33,5 +37,14 @@ inline bool WriteDataFiles(const std::string& Folder, std::initializer_list<TDat
   }
   return true;
 }
+
+// A page reads its data file into Target with LoadFromFile; true when it was
+// read. A missing file is no error: the page starts empty, as it does before
+// the files are written. A file that is there and cannot be read (damaged,
+// of another kind, not readable) goes to the program's exception handler,
+// so that it is never taken for a missing one; Target then holds what the
+// reader left. (Defined with the pages: the data generator has no Qt.)
+bool LoadDemoFile(TVec& Target, const std::string& Path);
+bool LoadDemoFile(TQrm& Target, const std::string& Path);
 
 }  // namespace orb

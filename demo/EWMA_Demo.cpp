@@ -10,6 +10,7 @@
 #include "components/chart/StatSeries.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/FormStyle.h"
 #include "demo/QCDemoData.h"
 #include "numeric/NumberText.h"
@@ -68,11 +69,8 @@ TfrmEWMA::TfrmEWMA(QWidget* parent)
       {"New in release 1.1: support for Exponential weighted moving average chart (EWMA)",
        " This example shows you how to construct EWMA chart. EWMAChart procedure "
        "supports asymptote value and exact value for control limits."});
-  try {
-    Data_->LoadFromFile(kEWMADataFile);
-  } catch (...) {
-    // Without its file the page shows an empty chart.
-  }
+  // Without its file the page shows an empty chart.
+  LoadDemoFile(*Data_, kEWMADataFile);
   EwmaWeight_ = kDefaultWeight;
   Confidence_ = kDefaultConfidence;
   Edit1->setText(QString::fromStdString(FloatToStrGeneral(EwmaWeight_, 15, 0)));

@@ -11,6 +11,7 @@
 #include "components/OrbanumEdit.h"
 #include "components/OrbanumTee.h"
 #include "demo/Application.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/FitDemoData.h"
 #include "demo/RandomFitRules.h"
 #include "numeric/Orbanum.h"
@@ -162,14 +163,11 @@ TfrmModels::TfrmModels(QWidget* parent)
   Chart1->AddSeries(Series2);
 
   SetExplanation(Explanation());
-  try {
-    const QDir folder = FitDataFolder();
-    FitX_->LoadFromFile(QFile::encodeName(folder.filePath(kFitXFile)).toStdString());
-    FitY_->LoadFromFile(QFile::encodeName(folder.filePath(kFitYFile)).toStdString());
+  // Without its files the page shows an empty chart.
+  const QDir folder = FitDataFolder();
+  if (LoadDemoFile(*FitX_, QFile::encodeName(folder.filePath(kFitXFile)).toStdString()) &&
+      LoadDemoFile(*FitY_, QFile::encodeName(folder.filePath(kFitYFile)).toStdString()))
     DrawValues(*FitX_, *FitY_, *Series1, false);
-  } catch (...) {
-    // Without its files the page shows an empty chart.
-  }
 
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }));
   connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));

@@ -1,5 +1,6 @@
 #include "demo/MLR_Editor.h"
 
+#include "demo/DemoDataFiles.h"
 #include "demo/Hypothesis_Test.h"
 #include "demo/StatDemoData.h"
 #include "statcomponents/StatToolsDialogs.h"
@@ -16,13 +17,10 @@ TfrmMLREditor::TfrmMLREditor(QWidget* parent) : TfrmBasic(parent) {
        "call (see the code) or  simply by dropping a TQrmMulLinReg component on the form  and "
        "then double clicking on it.",
        "Try changing data and parameters ..."});
-  try {
-    QrmMulLinReg->Y().LoadFromFile(kMulLinRegYFile);
-    QrmMulLinReg->A().LoadFromFile(kMulLinRegAFile);
-  } catch (...) {
-    // Without its files the editor starts with an empty system; a failure
-    // on Y leaves A unloaded.
-  }
+  // Without its files the editor starts with an empty system; a failure
+  // on Y leaves A unloaded.
+  if (LoadDemoFile(QrmMulLinReg->Y(), kMulLinRegYFile))
+    LoadDemoFile(QrmMulLinReg->A(), kMulLinRegAFile);
   QrmMulLinReg->SetDirty(true);
 
   Dialog = new TMulLinRegDialog(this);

@@ -3,6 +3,7 @@
 #include "components/OrbanumEdit.h"
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/QCDemoData.h"
 #include "numeric/Orbanum.h"
 
@@ -30,11 +31,8 @@ TfrmQCAttr::TfrmQCAttr(QWidget* parent) : TfrmBasicQC(parent), Counts_(std::make
        " This example shows you how to construct P and U Attribute Control Charts Data comes "
        "from 20 samples, each of size 100. Most TQCSeries properties are fuly customizable. To "
        "change them , click on the \"Edit Series\" button."});
-  try {
-    Counts_->LoadFromFile(kQCAttributeFile);
-  } catch (...) {
-    // Without its file the page shows an empty chart.
-  }
+  // Without its file the page shows an empty chart.
+  LoadDemoFile(*Counts_, kQCAttributeFile);
   SampleSize_ = 100;
 }
 

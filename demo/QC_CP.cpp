@@ -9,6 +9,7 @@
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
 #include "demo/ChartStyle.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/FormStyle.h"
 #include "demo/QCDemoData.h"
 #include "numeric/NumberText.h"
@@ -115,11 +116,14 @@ TfrmQCCP::TfrmQCCP(QWidget* parent) : TfrmBasic(parent), Data_(std::make_unique<
 TfrmQCCP::~TfrmQCCP() = default;
 
 void TfrmQCCP::LoadData() {
+  // Without its data the page shows an empty chart and its design-time labels.
+  TQrm M;
+  if (!LoadDemoFile(M, kQCXRFile)) return;
+  Data_->CopyQrm(M);
+  // The page is being built: what the data do not allow is shown, and the
+  // page stays as far as it got.
   try {
-    TQrm M;
     TVec Bins, Counts, X, Pdf;
-    M.LoadFromFile(kQCXRFile);
-    Data_->CopyQrm(M);
     Histogram(*Data_, 10, Counts, Bins, true);
     const double m = Data_->Mean();
     const double s = Data_->StdDev(m);
@@ -133,7 +137,7 @@ void TfrmQCCP::LoadData() {
     ChartTool2->SetValue(Bins.Max() - 1);
     UpdateCapability();
   } catch (...) {
-    // Without its data the page shows an empty chart and its design-time labels.
+    HandleException();
   }
 }
 

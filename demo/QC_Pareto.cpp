@@ -8,6 +8,7 @@
 #include "demo/Application.h"
 #include "demo/ChartPageRules.h"
 #include "demo/ChartStyle.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/QCDemoData.h"
 #include "numeric/Orbanum.h"
 
@@ -68,11 +69,8 @@ TfrmParetoChart::TfrmParetoChart(QWidget* parent)
                   "the \"Edit Chart\" button). You can also export result chart to different "
                   "graphic formats. Click on \"Edit Chart\" button. Then select the \"Export\" "
                   "tab..."});
-  try {
-    Data_->LoadFromFile(kQCParetoFile);
-  } catch (...) {
-    // Without its file the page shows an empty chart.
-  }
+  // Without its file the page shows an empty chart.
+  LoadDemoFile(*Data_, kQCParetoFile);
 }
 
 TfrmParetoChart::~TfrmParetoChart() = default;

@@ -1,6 +1,7 @@
 #include "demo/QC_XR.h"
 
 #include "demo/Application.h"
+#include "demo/DemoDataFiles.h"
 #include "demo/QCDemoData.h"
 #include "numeric/Qrm.h"
 
@@ -19,11 +20,8 @@ TfrmQCXR::TfrmQCXR(QWidget* parent) : TfrmBasicQC(parent) {
        " This example shows you how to construct <X>, R and S Variable Control Charts Most "
        "TQCSeries properties are fuly customizable. To change them , click on the \"Edit "
        "Series\" button."});
-  try {
-    Data().LoadFromFile(kQCXRFile);
-  } catch (...) {
-    // Without its file the page shows an empty chart.
-  }
+  // Without its file the page shows an empty chart.
+  LoadDemoFile(Data(), kQCXRFile);
 }
 
 void TfrmQCXR::UpdateChart() {

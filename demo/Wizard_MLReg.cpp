@@ -1,5 +1,6 @@
 #include "demo/Wizard_MLReg.h"
 
+#include "demo/DemoDataFiles.h"
 #include "demo/MLRegWizard.h"
 #include "demo/StatDemoData.h"
 #include "statcomponents/StatTools.h"
@@ -14,13 +15,10 @@ TfrmShowMLRWizard::TfrmShowMLRWizard(QWidget* parent) : TfrmBasic(parent) {
        "weights and let Statistics regression routines do the rest."});
   Wizard = new TfrmMulLinRegWiz(Panel1);
   EmbedWizard(*Wizard, *Panel1);
-  try {
-    Wizard->QrmMulLinReg->Y().LoadFromFile(kMulLinRegYFile);
-    Wizard->QrmMulLinReg->A().LoadFromFile(kMulLinRegAFile);
-  } catch (...) {
-    // Without its files the wizard starts with an empty system; a Y without
-    // its A stays loaded and the system is not valid.
-  }
+  // Without its files the wizard starts with an empty system; a Y without
+  // its A stays loaded and the system is not valid.
+  if (LoadDemoFile(Wizard->QrmMulLinReg->Y(), kMulLinRegYFile))
+    LoadDemoFile(Wizard->QrmMulLinReg->A(), kMulLinRegAFile);
 }
 
 }  // namespace orb

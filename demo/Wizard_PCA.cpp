@@ -1,5 +1,6 @@
 #include "demo/Wizard_PCA.h"
 
+#include "demo/DemoDataFiles.h"
 #include "demo/PCAWizard.h"
 #include "demo/StatDemoData.h"
 #include "statcomponents/StatTools.h"
@@ -16,11 +17,8 @@ TfrmShowPCAWizard::TfrmShowPCAWizard(QWidget* parent) : TfrmBasic(parent) {
                   "your data - just press the \"Edit\"  button..."});
   Wizard = new TfrmPCAWiz(Panel1);
   EmbedWizard(*Wizard, *Panel1);
-  try {
-    Wizard->QrmPCA->Data().LoadFromFile(kPCADataFile);
-  } catch (...) {
-    // Without its file the wizard starts with an empty matrix.
-  }
+  // Without its file the wizard starts with an empty matrix.
+  LoadDemoFile(Wizard->QrmPCA->Data(), kPCADataFile);
 }
 
 }  // namespace orb
