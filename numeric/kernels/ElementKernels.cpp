@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/KernelClones.h"
 
 namespace orb::kernels {
@@ -15,13 +16,6 @@ namespace {
 // Complex storage seen as doubles; TCplx is two packed doubles.
 inline double* D(TCplx* p) { return reinterpret_cast<double*>(p); }
 inline const double* D(const TCplx* p) { return reinterpret_cast<const double*>(p); }
-
-// Error-free sum (Knuth's TwoSum): s + e == a + b exactly, no branch.
-inline void TwoSum(double a, double b, double& s, double& e) {
-  s = a + b;
-  const double bp = s - a;
-  e = (a - (s - bp)) + (b - bp);
-}
 
 // Sum2 of Ogita, Rump and Oishi (2005) on L lanes at once. The lanes are a
 // GCC/Clang vector type, so the error-free steps run as packed arithmetic
@@ -45,16 +39,16 @@ struct AccumOf {
     s = t;
   }
   void Add(double x) {
-    double t, e;
-    TwoSum(tail, x, t, e);
+    double e;
+    const double t = error_free::TwoSum(tail, x, e);
     tail = t;
     tailComp += e;
   }
   // Folds the lanes into the running pair (sum, comp).
   void Fold(double& sum, double& comp) const {
     for (int k = 0; k < L; ++k) {
-      double t, e;
-      TwoSum(sum, s[k], t, e);
+      double e;
+      const double t = error_free::TwoSum(sum, s[k], e);
       sum = t;
       comp += e + c[k];
     }

@@ -14,6 +14,14 @@ namespace orb::kernels::error_free {
   return s;
 }
 
+// s = fl(A + B), Err = A + B - s exactly, for |A| >= |B| or A = 0 (Dekker's
+// Fast2Sum): three operations where TwoSum needs six.
+[[gnu::always_inline]] inline double FastTwoSum(double A, double B, double& Err) {
+  const double s = A + B;
+  Err = (A - s) + B;
+  return s;
+}
+
 // A = Hi + Lo, each half of 26 bits (Veltkamp), for |A| well below 2^996.
 [[gnu::always_inline]] inline void Split(double A, double& Hi, double& Lo) {
   const double c = 134217729.0 * A;  // 2^27 + 1

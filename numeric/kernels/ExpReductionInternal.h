@@ -15,6 +15,15 @@ constexpr double kLn2Hi = 6.93147180369123816490e-01;
 constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kInvLn2 = 1.44269504088896338700e+00;
 
+// Below kClampLow e^x is 0 and above kClampHigh INF already; x clamped to
+// them keeps k within the range that the scaling by 2^k1·2^k2 (k = k1 + k2,
+// each factor a normal number) covers. The kernels clamp with two selects,
+// each comparison on its own: a nested select would be a conditional
+// comparison, which the compiler may not vectorise under trapping math.
+// NaN passes.
+constexpr double kClampLow = -746.0;
+constexpr double kClampHigh = 710.0;
+
 // (e^r - 1 - r)/r² on |r| <= ln2/2: the Chebyshev fit of degree 10 (mpmath
 // chebyfit, 50 digits), max error 1.7e-19 in e^r.
 constexpr double Q0 = 0x1.0000000000000p-1;

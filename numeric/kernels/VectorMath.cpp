@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/ExpReductionInternal.h"
 #include "numeric/kernels/KernelClones.h"
 
@@ -42,12 +43,9 @@ inline double Pow2(double k) {
 // rounding of size 1/2 ulp is the last addition; error below 0.8 ulp.
 
 inline double ExpKernel(double x) {
-  // Beyond these bounds the result is INF or 0 already; the clamp keeps k
-  // small enough for the two-factor scaling below.
-  // (Each comparison stands alone: a nested select would be a conditional
-  // comparison, which the compiler may not vectorise under trapping math.)
-  double xc = x < -746.0 ? -746.0 : x;
-  xc = xc > 710.0 ? 710.0 : xc;
+  // (Clamped as ExpReductionInternal.h says.)
+  double xc = x < kClampLow ? kClampLow : x;
+  xc = xc > kClampHigh ? kClampHigh : xc;
   const double k = (xc * kInvLn2 + kRoundMagic) - kRoundMagic;
   const double hi = xc - k * kLn2Hi;
   const double lo = k * kLn2Lo;
@@ -59,8 +57,8 @@ inline double ExpKernel(double x) {
   const double r6 = r2 * (r2 * r2);
   const double p = r2 * (qa + r6 * qb);
   // s + e = 1 + hi exactly, as |hi| < 1.
-  const double s = 1.0 + hi;
-  const double e = (1.0 - s) + hi;
+  double e;
+  const double s = error_free::FastTwoSum(1.0, hi, e);
   const double y = s + (e - (lo - p));
   // 2^k in two factors: each stays normal for k in [-1077, 1025], and the
   // product rounds once when the result is subnormal.
@@ -396,10 +394,9 @@ constexpr double E7 = 0x1.a01b0c6885897p-13;
 template <bool Special>
 ORB_V8_INLINE V8 ExpTable(V8 x) {
   if constexpr (Special) {
-    // As in the baseline form: beyond these bounds the result is INF or 0
-    // already, and k stays within the two factors' range. NaN passes.
-    x = x < -746.0 ? -746.0 : x;
-    x = x > 710.0 ? 710.0 : x;
+    // As in the baseline form (ExpReductionInternal.h).
+    x = x < kClampLow ? kClampLow : x;
+    x = x > kClampHigh ? kClampHigh : x;
   }
   const V8 t = Fma8(x, V8{} + kExpInvLn2x16, V8{} + kRoundMagic);
   const V8 kj = t - kRoundMagic;

@@ -35,12 +35,7 @@ namespace {
 #define ORB_INLINE [[gnu::always_inline]] inline
 
 using namespace exp_reduction;
-
-// s + e = a + b exactly for |a| >= |b| (Dekker's Fast2Sum).
-ORB_INLINE void FastTwoSum(double a, double b, double& s, double& e) {
-  s = a + b;
-  e = (a - s) + b;
-}
+using error_free::FastTwoSum;
 
 // a·b + c: fused for the AVX-512 build, two roundings otherwise.
 template <bool Fma>
@@ -115,7 +110,7 @@ ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, doubl
   const double c = Mad<Fma>(-k, kPio2_3, b);
   const double ec = Mad<Fma>(-k, kPio2_3, b - c);
   double rh, rl;
-  FastTwoSum(c, Mad<Fma>(-k, kPio2_4, eb + ec), rh, rl);
+  rh = FastTwoSum(c, Mad<Fma>(-k, kPio2_4, eb + ec), rl);
 
   // z = r² exactly as zh + zl (Dekker), so that 1 - z/2 is accurate.
   const double zh = rh * rh;
@@ -138,14 +133,14 @@ ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, doubl
     const double sr = std::fma(zh * z2, sb, sa);
     const double tail = std::fma(p * zh, sr, std::fma(pe, S0, std::fma(rl, w, me)));
     double t;
-    FastTwoSum(rh, m, sinh, t);
-    FastTwoSum(sinh, t + tail, sinh, sinl);
+    sinh = FastTwoSum(rh, m, t);
+    sinh = FastTwoSum(sinh, t + tail, sinl);
   } else {
     // sin r = rh + (rh·z·S(z) + rl·(1 - z/2)).
     const double sa = S0 + zh * (S1 + zh * S2);
     const double sb = S3 + zh * (S4 + zh * (S5 + zh * S6));
     const double sz = zh * (sa + (zh * z2) * sb) + zl * S0;
-    FastTwoSum(rh, rh * sz + rl * w, sinh, sinl);
+    sinh = FastTwoSum(rh, rh * sz + rl * w, sinl);
   }
 
   // cos r = w + (((1 - w) - z/2) + z²·C(z) - rh·rl), w = 1 - zh/2.
@@ -153,7 +148,7 @@ ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, doubl
   const double cb = Mad<Fma>(zh, Mad<Fma>(zh, C5, C4), C3);
   const double cz = Mad<Fma>(-rh, rl, z2 * Mad<Fma>(zh * z2, cb, ca));
   double cosh, cosl;
-  FastTwoSum(w, Mad<Fma>(-0.5, zl, (1.0 - w) - hz) + cz, cosh, cosl);
+  cosh = FastTwoSum(w, Mad<Fma>(-0.5, zl, (1.0 - w) - hz) + cz, cosl);
 
   // Quadrant k mod 4 (the low bits of kd): sin x = sin r, cos r, -sin r,
   // -cos r and cos x = cos r, -sin r, -cos r, sin r.
@@ -210,10 +205,10 @@ ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
   const double p = r2 * Mad<Fma>(r2 * (r2 * r2), qb, qa);
   // e^r = 1 + hi - lo + p; s + e = 1 + hi exactly (|hi| < 1), and s + p is
   // split exactly, so that only p's own rounding errors remain.
-  const double s = 1.0 + hi;
-  const double e = (1.0 - s) + hi;
+  double e;
+  const double s = FastTwoSum(1.0, hi, e);
   double t;
-  FastTwoSum(s, p, yh, t);
+  yh = FastTwoSum(s, p, t);
   yl = t + (e - lo);
   // 2^k from the bits of kd: its low bits hold k.
   const std::uint64_t kbits =
