@@ -1,7 +1,5 @@
 // The kind of a square matrix by exact tests, so that the products and solvers
 // can pick their routine by themselves (AutoQrmType).
-#include <lapack.h>
-
 #include <type_traits>
 
 #include "numeric/Orbanum.h"
@@ -46,16 +44,10 @@ Shape Inspect(const T* a, std::ptrdiff_t n) {
 bool CholeskySucceeds(const TQrm& a) {
   CachedQrm t;
   t->Transp(a);
-  const lapack_int n = a.Rows();
-  lapack_int info = 0;
-  const char uplo = 'U';
+  const int n = a.Rows();
   lapack::TXerblaScope own;
-  if (a.Complex()) {
-    LAPACK_zpotrf(&uplo, &n, reinterpret_cast<lapack_complex_double*>(t->CValues().data()), &n,
-                  &info);
-  } else {
-    LAPACK_dpotrf(&uplo, &n, t->Values().data(), &n, &info);
-  }
+  const int info = a.Complex() ? lapack::Potrf('U', n, t->CValues().data(), n)
+                               : lapack::Potrf('U', n, t->Values().data(), n);
   return info == 0;
 }
 

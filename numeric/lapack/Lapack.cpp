@@ -1,29 +1,18 @@
 // LAPACK through its Fortran interface (<lapack.h>, hidden string lengths
-// passed by its macros): every routine of the numeric core in one place, D
-// and Z side by side, and the families of routines that the kind table names.
-#include <complex>
-
-#define lapack_complex_float std::complex<float>
-#define lapack_complex_double std::complex<double>
-#include <cblas.h>
-#include <lapack.h>
+// passed by its macros), D and Z side by side: the single calls that the rest
+// of the library makes through the wrappers of Lapack.h, and the families of
+// routines that the kind table names. Only the files of numeric/lapack/ call
+// LAPACK, through FortranInternal.h (LapackRefine.cpp for the refinement's
+// own steps).
+#include "numeric/lapack/Lapack.h"
 
 #include <cmath>
 
-#include "numeric/lapack/Lapack.h"
+#include "numeric/lapack/FortranInternal.h"
 
 namespace orb::lapack {
 
 namespace {
-
-static_assert(sizeof(lapack_int) == sizeof(int), "LAPACK with 32-bit integers");
-static_assert(sizeof(std::complex<double>) == sizeof(TCplx));
-
-// TCplx and std::complex<double> share their layout (two doubles, real first).
-inline std::complex<double>* Z(TCplx* p) { return reinterpret_cast<std::complex<double>*>(p); }
-inline const std::complex<double>* Z(const TCplx* p) {
-  return reinterpret_cast<const std::complex<double>*>(p);
-}
 
 // ---- Cholesky (PO) ----
 

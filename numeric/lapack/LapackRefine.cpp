@@ -5,28 +5,17 @@
 // of additions; here the column runs on independent lanes, so the
 // transposed problem (row-major storage read column-major) is as fast as the
 // plain one.
-#include <complex>
-
-#define lapack_complex_float std::complex<float>
-#define lapack_complex_double std::complex<double>
-#include <cblas.h>
-#include <lapack.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "numeric/kernels/KernelClones.h"
+#include "numeric/lapack/FortranInternal.h"
 #include "numeric/lapack/Lapack.h"
 
 namespace orb::lapack {
 
 namespace {
-
-inline std::complex<double>* Z(TCplx* p) { return reinterpret_cast<std::complex<double>*>(p); }
-inline const std::complex<double>* Z(const TCplx* p) {
-  return reinterpret_cast<const std::complex<double>*>(p);
-}
 
 // GERFS's CABS1: |re| + |im| for complex elements.
 inline double Abs1(double x) { return std::fabs(x); }
