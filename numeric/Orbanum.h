@@ -1,6 +1,7 @@
-// The vectors (and, later, matrices) of the numeric core: TVec with its
-// storage, sub-ranges, blocks, views and element-wise arithmetic, and the
-// object pools that hand out temporaries of them.
+// The face of the numeric core's vectors and matrices: TVec with its storage,
+// sub-ranges, blocks, views and element-wise arithmetic, the matrix TQrm
+// (numeric/Qrm.h, included below), and the object pools that hand out
+// temporaries of both.
 #pragma once
 
 #include <array>

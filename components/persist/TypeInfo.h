@@ -4,14 +4,18 @@
 // properties. The component streams are written and read from these tables
 // alone, so a class becomes streamable by declaring its table:
 //
+// clang-format off
 //   const TClassInfo& TQrmAnova::StaticClassInfo() {
 //     static const TClassInfo info =
 //         TClassBuilder<TQrmAnova, TQrmComponent>("TQrmAnova", TQrmComponent::StaticClassInfo())
-//             .Boolean("AutoUpdate", &TQrmAnova::AutoUpdate,
-//             &TQrmAnova::SetAutoUpdate).Default(false) .Float("Alpha", &TQrmAnova::Alpha,
-//             &TQrmAnova::SetAlpha) .Object("Data", &TQrmAnova::Data, QrmClassInfo()) .Build();
+//             .Boolean("AutoUpdate", &TQrmAnova::AutoUpdate, &TQrmAnova::SetAutoUpdate)
+//                 .Default(false)
+//             .Float("Alpha", &TQrmAnova::Alpha, &TQrmAnova::SetAlpha)
+//             .Object("Data", &TQrmAnova::Data, QrmClassInfo())
+//             .Build();
 //     return info;
 //   }
+// clang-format on
 //
 // Getters and setters are member functions or callables taking the object;
 // setters may return anything (chaining setters return the object). A setter
