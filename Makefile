@@ -21,6 +21,8 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
+# WERROR=ON makes every compiler warning an error (.ci/run sets it).
+WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build test install-check demo asan tsan bench bench-table fuzz clean format format-check commit-check
@@ -40,7 +42,7 @@ deps:
 	  echo "de_DE.UTF-8 could not be generated: the comma-decimal locale test skips"; }
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORB_WERROR=$(WERROR)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -58,7 +60,7 @@ demo: deps $(BUILD)/build.ninja
 	@scripts/run-demo.sh $(BUILD)
 
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORB_WERROR=$(WERROR) \
 	  -DORB_SANITIZE=ON -DORB_GUI=OFF -DORB_BENCH=OFF
 
 asan: deps $(ASAN_BUILD)/build.ninja
@@ -67,7 +69,7 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 $(TSAN_BUILD)/build.ninja:
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORB_WERROR=$(WERROR) \
 	  -DORB_TSAN=ON -DORB_GUI=OFF -DORB_TESTS=OFF -DORB_BENCH=OFF
 
 tsan: deps $(TSAN_BUILD)/build.ninja
