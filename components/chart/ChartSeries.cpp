@@ -352,10 +352,12 @@ void TChartSeries::DrawMarks(TChartCanvas& canvas) {
                        ts.width(), ts.height());
     marks.push_back({a, std::move(text)});
   }
-  // Unclipped marks may use the whole chart, clipped ones the plot.
-  const QRectF device =
-      p.device() ? QRectF(0, 0, p.device()->width(), p.device()->height()) : QRectF(plot);
-  PlaceMarks(boxes, marks_->Clip() ? QRectF(plot) : device);
+  // Clipped marks stay in the plot; unclipped ones may stand out of it by
+  // about one mark, not over the titles and legend beyond.
+  const double rise = fm.height() + 2 + len;
+  QRectF free = QRectF(plot).adjusted(-2 * rise, -rise, 2 * rise, rise);
+  if (p.device()) free &= QRectF(0, 0, p.device()->width(), p.device()->height());
+  PlaceMarks(boxes, marks_->Clip() ? QRectF(plot) : free);
   if (marks_->Clip()) canvas.ClipToPlot();
   p.setFont(font);
   for (std::size_t k = 0; k < marks.size(); ++k) {
