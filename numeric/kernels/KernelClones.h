@@ -21,7 +21,8 @@
 // The versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
 // ORB_KERNEL_BASELINE in one file and called through a plain function of that
 // file: GCC resolves function versions only for callers that see them all
-// (callers elsewhere would bind to the baseline).
+// (callers elsewhere would bind to the baseline). ORB_KERNEL_DISPATCH below
+// writes the three and that function.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,23 @@
 #else
 #define ORB_KERNEL
 #define ORB_KERNEL_VERSIONS 0
+#endif
+
+// void Name Params, run as Wide Args in the AVX-512 version and as Narrow
+// Args in the AVX2 and baseline ones, and in builds without versions (where
+// Wide need not exist). Written at namespace scope after both bodies; the
+// versions are Name##Version of an unnamed namespace.
+#if ORB_KERNEL_VERSIONS
+#define ORB_KERNEL_DISPATCH(Name, Params, Args, Wide, Narrow)    \
+  namespace {                                                    \
+  ORB_KERNEL_AVX512 void Name##Version Params { Wide Args; }     \
+  ORB_KERNEL_AVX2 void Name##Version Params { Narrow Args; }     \
+  ORB_KERNEL_BASELINE void Name##Version Params { Narrow Args; } \
+  }                                                              \
+  void Name Params { Name##Version Args; }
+#else
+#define ORB_KERNEL_DISPATCH(Name, Params, Args, Wide, Narrow) \
+  void Name Params { Narrow Args; }
 #endif
 
 namespace orb::kernels {

@@ -338,13 +338,9 @@ struct LnTableSteps {
   }
 };
 
-ORB_KERNEL_AVX512 void LnLoop(const double* a, double* r, Index n) {
+ORB_V8_INLINE void LnTables(const double* a, double* r, Index n) {
   TableLoop<LnTableSteps>(a, r, n, 1.0);
 }
-
-ORB_KERNEL_AVX2 void LnLoop(const double* a, double* r, Index n) { LnDivision(a, r, n); }
-
-ORB_KERNEL_BASELINE void LnLoop(const double* a, double* r, Index n) { LnDivision(a, r, n); }
 
 // The vector exp of the AVX-512 build: Tang's table method (ACM TOMS 15,
 // 1989) on eight lanes at a time. x = (16·k + j)·ln2/16 + r with
@@ -456,13 +452,9 @@ struct ExpTableSteps {
   }
 };
 
-ORB_KERNEL_AVX512 void ExpLoop(const double* a, double* r, Index n) {
+ORB_V8_INLINE void ExpTables(const double* a, double* r, Index n) {
   TableLoop<ExpTableSteps>(a, r, n, 0.0);
 }
-
-ORB_KERNEL_AVX2 void ExpLoop(const double* a, double* r, Index n) { ExpPolynomial(a, r, n); }
-
-ORB_KERNEL_BASELINE void ExpLoop(const double* a, double* r, Index n) { ExpPolynomial(a, r, n); }
 
 // Results written past the caches. A loop whose result is far larger than
 // the caches gains nothing from keeping it there: every plain store first
@@ -504,59 +496,25 @@ struct SqrtSteps {
   }
 };
 
-ORB_KERNEL_AVX512 void DivVersion(const double* a, const double* b, double* r, Index n) {
+ORB_V8_INLINE void DivStreaming(const double* a, const double* b, double* r, Index n) {
   if (n < kStreamMinElements) return DivBody(a, b, r, n);
   StreamLoop<DivSteps>(a, b, r, n);
 }
-ORB_KERNEL_AVX2 void DivVersion(const double* a, const double* b, double* r, Index n) {
-  DivBody(a, b, r, n);
-}
-ORB_KERNEL_BASELINE void DivVersion(const double* a, const double* b, double* r, Index n) {
-  DivBody(a, b, r, n);
-}
 
-ORB_KERNEL_AVX512 void SqrtVersion(const double* a, double* r, Index n) {
+ORB_V8_INLINE void SqrtStreaming(const double* a, double* r, Index n) {
   if (n < kStreamMinElements) return SqrtBody(a, r, n);
   StreamLoop<SqrtSteps>(a, a, r, n);
 }
-ORB_KERNEL_AVX2 void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
-ORB_KERNEL_BASELINE void SqrtVersion(const double* a, double* r, Index n) { SqrtBody(a, r, n); }
 
 #undef ORB_V8_INLINE
 #endif
 
 }  // namespace
 
-void Div(const double* a, const double* b, double* r, Index n) {
-#if ORB_KERNEL_VERSIONS
-  DivVersion(a, b, r, n);
-#else
-  DivBody(a, b, r, n);
-#endif
-}
-
-void Exp(const double* a, double* r, Index n) {
-#if ORB_KERNEL_VERSIONS
-  ExpLoop(a, r, n);
-#else
-  ExpPolynomial(a, r, n);
-#endif
-}
-
-void Ln(const double* a, double* r, Index n) {
-#if ORB_KERNEL_VERSIONS
-  LnLoop(a, r, n);
-#else
-  LnDivision(a, r, n);
-#endif
-}
-
-void Sqrt(const double* a, double* r, Index n) {
-#if ORB_KERNEL_VERSIONS
-  SqrtVersion(a, r, n);
-#else
-  SqrtBody(a, r, n);
-#endif
-}
+ORB_KERNEL_DISPATCH(Div, (const double* a, const double* b, double* r, Index n), (a, b, r, n),
+                    DivStreaming, DivBody)
+ORB_KERNEL_DISPATCH(Exp, (const double* a, double* r, Index n), (a, r, n), ExpTables, ExpPolynomial)
+ORB_KERNEL_DISPATCH(Ln, (const double* a, double* r, Index n), (a, r, n), LnTables, LnDivision)
+ORB_KERNEL_DISPATCH(Sqrt, (const double* a, double* r, Index n), (a, r, n), SqrtStreaming, SqrtBody)
 
 }  // namespace orb::kernels

@@ -317,40 +317,12 @@ ORB_INLINE void ExpLoop(const TCplx* a, TCplx* r, Index n) {
   }
 }
 
-#if ORB_KERNEL_VERSIONS
-// The AVX-512 version with FMA, the others without.
-ORB_KERNEL_AVX512 void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
-  SinCosLoop<true>(a, s, c, n);
-}
-ORB_KERNEL_AVX2 void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
-  SinCosLoop<false>(a, s, c, n);
-}
-ORB_KERNEL_BASELINE void SinCosLoopVersion(const double* a, double* s, double* c, Index n) {
-  SinCosLoop<false>(a, s, c, n);
-}
-ORB_KERNEL_AVX512 void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) { ExpLoop<true>(a, r, n); }
-ORB_KERNEL_AVX2 void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) { ExpLoop<false>(a, r, n); }
-ORB_KERNEL_BASELINE void ExpLoopVersion(const TCplx* a, TCplx* r, Index n) {
-  ExpLoop<false>(a, r, n);
-}
-#endif
-
 }  // namespace
 
-void SinCos(const double* a, double* s, double* c, Index n) {
-#if ORB_KERNEL_VERSIONS
-  SinCosLoopVersion(a, s, c, n);
-#else
-  SinCosLoop<false>(a, s, c, n);
-#endif
-}
-
-void Exp(const TCplx* a, TCplx* r, Index n) {
-#if ORB_KERNEL_VERSIONS
-  ExpLoopVersion(a, r, n);
-#else
-  ExpLoop<false>(a, r, n);
-#endif
-}
+// The AVX-512 version with FMA, the others without.
+ORB_KERNEL_DISPATCH(SinCos, (const double* a, double* s, double* c, Index n), (a, s, c, n),
+                    SinCosLoop<true>, SinCosLoop<false>)
+ORB_KERNEL_DISPATCH(Exp, (const TCplx* a, TCplx* r, Index n), (a, r, n), ExpLoop<true>,
+                    ExpLoop<false>)
 
 }  // namespace orb::kernels
