@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "numeric/ByteStream.h"
 #include "numeric/MathCore.h"
@@ -17,19 +19,26 @@ namespace orb::stream {
 
 namespace {
 
-constexpr int kValueSize[10] = {8, 4, 4, 4, 2, 2, 1, 1, 1, 1};
+// The element precision codes of the format (Streams.h).
+enum class TPrecision { Double, Single, Int32, UInt32, Int16, UInt16, Int8, UInt8, MuLaw, ALaw };
+
+constexpr int kValueSize[] = {8, 4, 4, 4, 2, 2, 1, 1, 1, 1};
+static_assert(std::size(kValueSize) == std::size_t(TPrecision::ALaw) + 1);
 
 // Values converted per pass on the way to or from the stream: bounded memory
 // for any length, large enough that the stream calls cost nothing.
 constexpr std::size_t kChunk = 8192;
 
-// Integer codes 2..7: bits and signedness of the stored value.
+// Integer codes Int32..UInt8: bits and signedness of the stored value.
 struct TIntCode {
   int Bits;
   bool Unsigned;
 };
-constexpr TIntCode IntCode(int Precision) {
-  return {Precision <= 3 ? 32 : Precision <= 5 ? 16 : 8, (Precision & 1) == 1};
+constexpr TIntCode IntCode(TPrecision Code) {
+  return {Code <= TPrecision::UInt32   ? 32
+          : Code <= TPrecision::UInt16 ? 16
+                                       : 8,
+          (static_cast<int>(Code) & 1) == 1};
 }
 
 int RoundingFlags(int Rounding) {
@@ -51,6 +60,63 @@ void ToLittleEndian(std::uint8_t* Bytes, std::size_t Count, int Size) {
     for (std::size_t i = 0; i < Count; ++i) std::reverse(Bytes + i * Size, Bytes + (i + 1) * Size);
   } else {
     (void)Bytes, (void)Count, (void)Size;
+  }
+}
+
+// One chunk of n values between doubles and their stored form (host order):
+// Values to Bytes when writing (with the Rounding code), back otherwise.
+template <bool Write>
+void ConvertChunk(TPrecision Code, std::conditional_t<Write, const double*, double*> Values,
+                  std::conditional_t<Write, std::uint8_t*, const std::uint8_t*> Bytes,
+                  std::size_t n, int Rounding) {
+  const auto count = static_cast<kernels::Index>(n);
+  switch (Code) {
+    case TPrecision::Double:
+      if constexpr (Write) {
+        std::memcpy(Bytes, Values, n * sizeof(double));
+      } else {
+        std::memcpy(Values, Bytes, n * sizeof(double));
+      }
+      break;
+    case TPrecision::Single:
+      if constexpr (Write) {
+        // Round to nearest; beyond the range of singles gives an infinity.
+        float* d = reinterpret_cast<float*>(Bytes);
+        for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<float>(Values[i]);
+      } else {
+        const float* s = reinterpret_cast<const float*>(Bytes);
+        for (std::size_t i = 0; i < n; ++i) Values[i] = s[i];
+      }
+      break;
+    case TPrecision::MuLaw:
+      if constexpr (Write) {
+        kernels::LinToMuLaw(Values, Bytes, count);
+      } else {
+        kernels::MuLawToLin(Bytes, Values, count);
+      }
+      break;
+    case TPrecision::ALaw:
+      if constexpr (Write) {
+        kernels::LinToALaw(Values, Bytes, count);
+      } else {
+        kernels::ALawToLin(Bytes, Values, count);
+      }
+      break;
+    case TPrecision::Int32:
+    case TPrecision::UInt32:
+    case TPrecision::Int16:
+    case TPrecision::UInt16:
+    case TPrecision::Int8:
+    case TPrecision::UInt8: {
+      const TIntCode c = IntCode(Code);
+      const int sign = c.Unsigned ? kernels::cfUnsigned : 0;
+      if constexpr (Write) {
+        kernels::FloatToInt(Values, Bytes, count, c.Bits, RoundingFlags(Rounding) | sign);
+      } else {
+        kernels::IntToFloat(Bytes, Values, count, c.Bits, sign);
+      }
+      break;
+    }
   }
 }
 
@@ -153,7 +219,8 @@ void CheckPrecision(int Precision) {
 void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count, int Precision,
                    int Rounding) {
   if (Count == 0) return;
-  if (Precision == 0 && std::endian::native == std::endian::little) {
+  if (static_cast<TPrecision>(Precision) == TPrecision::Double &&
+      std::endian::native == std::endian::little) {
     Stream.Write(Values, Count * sizeof(double));
     return;
   }
@@ -162,28 +229,7 @@ void WriteElements(TByteStream& Stream, const double* Values, std::size_t Count,
   for (std::size_t done = 0; done < Count;) {
     const std::size_t n = std::min(kChunk, Count - done);
     const double* src = Values + done;
-    switch (Precision) {
-      case 0:
-        std::memcpy(buffer, src, n * sizeof(double));
-        break;
-      case 1: {
-        // Round to nearest; beyond the range of singles gives an infinity.
-        float* d = reinterpret_cast<float*>(buffer);
-        for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<float>(src[i]);
-        break;
-      }
-      case 8:
-        kernels::LinToMuLaw(src, buffer, static_cast<kernels::Index>(n));
-        break;
-      case 9:
-        kernels::LinToALaw(src, buffer, static_cast<kernels::Index>(n));
-        break;
-      default: {
-        const TIntCode c = IntCode(Precision);
-        kernels::FloatToInt(src, buffer, static_cast<kernels::Index>(n), c.Bits,
-                            RoundingFlags(Rounding) | (c.Unsigned ? kernels::cfUnsigned : 0));
-      }
-    }
+    ConvertChunk<true>(static_cast<TPrecision>(Precision), src, buffer, n, Rounding);
     ToLittleEndian(buffer, n, size);
     Stream.Write(buffer, n * static_cast<std::size_t>(size));
     done += n;
@@ -199,7 +245,8 @@ void RequireElements(const TByteStream& Stream, std::size_t Count, int Precision
 void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Precision,
                   const char* ShortMessage) {
   if (Count == 0) return;
-  if (Precision == 0 && std::endian::native == std::endian::little) {
+  if (static_cast<TPrecision>(Precision) == TPrecision::Double &&
+      std::endian::native == std::endian::little) {
     if (Stream.Read(Dst, Count * sizeof(double)) != Count * sizeof(double)) ERaise(ShortMessage);
     return;
   }
@@ -211,27 +258,7 @@ void ReadElements(TByteStream& Stream, double* Dst, std::size_t Count, int Preci
     if (Stream.Read(buffer, bytes) != bytes) ERaise(ShortMessage);
     ToLittleEndian(buffer, n, size);
     double* d = Dst + done;
-    switch (Precision) {
-      case 0:
-        std::memcpy(d, buffer, bytes);
-        break;
-      case 1: {
-        const float* s = reinterpret_cast<const float*>(buffer);
-        for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
-        break;
-      }
-      case 8:
-        kernels::MuLawToLin(buffer, d, static_cast<kernels::Index>(n));
-        break;
-      case 9:
-        kernels::ALawToLin(buffer, d, static_cast<kernels::Index>(n));
-        break;
-      default: {
-        const TIntCode c = IntCode(Precision);
-        kernels::IntToFloat(buffer, d, static_cast<kernels::Index>(n), c.Bits,
-                            c.Unsigned ? kernels::cfUnsigned : 0);
-      }
-    }
+    ConvertChunk<false>(static_cast<TPrecision>(Precision), d, buffer, n, 0);
     done += n;
   }
 }
