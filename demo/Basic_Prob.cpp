@@ -79,7 +79,7 @@ TfrmBasicProb::TfrmBasicProb(const TProbPageLayout& layout, QWidget* parent)
   ChartTool1->setObjectName("ChartTool1");
   ChartTool1->SetProbSeriesType(layout.AxisType);
   Chart1->AddTool(ChartTool1);
-  ChartTool1->SetAxisIndex(2);
+  ChartTool1->SetAxisIndex(akLeft);
   ButtonPen1->LinkPen(&Series1->SlopePen());
 
   auto* page = new QVBoxLayout(Panel1);

@@ -31,6 +31,15 @@ namespace orb {
 namespace {
 // A text that is no number leaves Alpha as it was.
 constexpr TSettingRule kWizardAlphaRule{"Alpha", 0, 1, true, true, false, naKeep};
+
+// The charts of the last page, by the number the navigation steps through.
+enum TRegressionChart : int {
+  rcResidualHistogram = kFirstWizardChart,
+  rcResidualNormalPlot,
+  rcSerialCorrelation,
+  rcResidualsVersusPredicted,
+  rcLastChart = rcResidualsVersusPredicted
+};
 }  // namespace
 
 namespace {
@@ -118,7 +127,7 @@ TfrmMulLinRegWiz::TfrmMulLinRegWiz(QWidget* parent) : TfrmBasicWizard(parent) {
 
   SetWizardTexts({"Step 1 : Define system of linear equations",
                   "Step 2 : Define regression reports", "Regression results : text report",
-                  "Regression results : Charts", 6});
+                  "Regression results : Charts", rcLastChart});
 }
 
 TfrmMulLinRegWiz::~TfrmMulLinRegWiz() = default;
@@ -275,7 +284,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
   };
 
   switch (ChartIndex) {
-    case 3: {
+    case rcResidualHistogram: {
       chart.Title().SetCaption("Histogram of residuals");
       left.Title().SetCaption("Count");
       left.SetAutomaticMinimum(false);
@@ -290,7 +299,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       DrawValues(centres, counts, *s, false);
       break;
     }
-    case 4: {
+    case rcResidualNormalPlot: {
       chart.Title().SetCaption("Residuals normal probability plot");
       left.Title().SetCaption("Expected normals");
       bottom.Title().SetCaption("Residuals");
@@ -303,7 +312,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       DrawValues(x, y, *s, false);
       break;
     }
-    case 5: {
+    case rcSerialCorrelation: {
       RoomAroundPoints(chart);
       chart.Title().SetCaption("Residuals Serial Correlation");
       left.Title().SetCaption("Residuals");
@@ -319,6 +328,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       DrawValues(u, v, *s, false);
       break;
     }
+    case rcResidualsVersusPredicted:
     default: {
       RoomAroundPoints(chart);
       chart.Title().SetCaption("Residuals versus predicted values");

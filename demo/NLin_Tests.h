@@ -60,6 +60,8 @@ inline constexpr std::array<std::string_view, 6> kNonLinMethodItems = {"Simplex"
                                                                        "Quasi-Newton (DFP)",
                                                                        "Conjugate Grad (Fletcher)",
                                                                        "Conjugate Grad (Polak)"};
+static_assert(kNonLinMethodItems.size() == optConjGradPR + 1 && !kNonLinMethodItems.back().empty(),
+              "kNonLinMethodItems: one entry for every TOptMethod");
 // The method as the report names it, in the order of TOptMethod.
 inline constexpr std::array<std::string_view, 6> kNonLinMethodTexts = {
     "Simplex  - ",
@@ -68,6 +70,8 @@ inline constexpr std::array<std::string_view, 6> kNonLinMethodTexts = {
     "Quasi-Newton (DFP) - ",
     "Conjugate Gradient (Fletcher) - ",
     "Conjugate Gradient (Polak) - "};
+static_assert(kNonLinMethodTexts.size() == optConjGradPR + 1 && !kNonLinMethodTexts.back().empty(),
+              "kNonLinMethodTexts: one entry for every TOptMethod");
 // The stop reasons as the report names them, in the order of TOptStopReason.
 inline constexpr std::array<std::string_view, 8> kStopReasonTexts = {
     "Failed to converge",
@@ -78,6 +82,8 @@ inline constexpr std::array<std::string_view, 8> kStopReasonTexts = {
     "Marquardt : Big lambda",
     "Iterations > Max. iterations",
     "Converged within given tolerance"};
+static_assert(kStopReasonTexts.size() == srConverged + 1 && !kStopReasonTexts.back().empty(),
+              "kStopReasonTexts: one entry for every TOptStopReason");
 
 // The explanation above the page.
 std::vector<std::string> NonLinExplanationLines();

@@ -23,12 +23,18 @@ namespace orb {
 
 namespace {
 
+// The normal density drawn over the histogram: kDensityPoints points from 0,
+// kDensityStep times the largest bin centre apart (so they reach 2.5 times
+// that centre, beyond the axis, which ends 10 past the largest value).
+constexpr int kDensityPoints = 500;
+constexpr double kDensityStep = 0.005;
+
 TColorLineTool* LimitLine(TChart* chart, const char* name) {
   auto* tool = new TColorLineTool(chart);
   tool->setObjectName(name);
   tool->Pen().SetColor(ColorFromBGR(clRed));
   tool->Pen().SetWidth(2);
-  tool->SetAxisIndex(0);
+  tool->SetAxisIndex(akBottom);
   chart->AddTool(tool);
   return tool;
 }
@@ -61,7 +67,7 @@ TfrmQCCP::TfrmQCCP(QWidget* parent) : TfrmBasic(parent), Data_(std::make_unique<
   Series2->SetSeriesColor(ColorFromBGR(clBlack));
   Series2->LinePen().SetWidth(2);
   Series2->Pointer().SetVisible(false);
-  Series2->SetVertAxisIndex(3);
+  Series2->SetVertAxisIndex(akRight);
   Chart1->AddSeries(Series2);
   ChartTool1 = LimitLine(Chart1, "ChartTool1");
   ChartTool2 = LimitLine(Chart1, "ChartTool2");
@@ -127,8 +133,8 @@ void TfrmQCCP::LoadData() {
     Histogram(*Data_, 10, Counts, Bins, true);
     const double m = Data_->Mean();
     const double s = Data_->StdDev(m);
-    X.Size(500, false);
-    X.Ramp(0, Bins.Max() * 0.005);
+    X.Size(kDensityPoints, false);
+    X.Ramp(0, Bins.Max() * kDensityStep);
     NormalPDF(X, m, s, Pdf);
     Chart1->BottomAxis().SetMinMax(Data_->Min() - 10, Data_->Max() + 10);
     DrawValues(Bins, Counts, *Series1, false);

@@ -12,6 +12,14 @@ namespace orb {
 
 namespace {
 
+// The start simplex steps each coordinate in turn by 5 % of its value, the
+// usual scale-aware start (MATLAB's fminsearch uses the same 5 %). A zero
+// coordinate has no scale and moves by kStartStepAtZero instead, ten times
+// fminsearch's 0.00025: the established value of this routine, on which its
+// callers' iteration counts and results depend.
+constexpr double kStartStepFactor = 1.05;
+constexpr double kStartStepAtZero = 0.0025;
+
 // Stores a point and its value in row Row of the simplex.
 void ReplaceWorstVertex(TQrm& P, TVec& F, int Row, const TVec& X, double FX) {
   const std::span<double> row = P.Row(Row);
@@ -52,7 +60,7 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     for (int j = 0; j <= n; ++j) std::copy(X0.begin(), X0.end(), P->Row(j).begin());
     for (int i = 0; i < n; ++i) {
       double& p = (*P)(i, i);
-      p = p == 0 ? 0.0025 : p * 1.05;
+      p = p == 0 ? kStartStepAtZero : p * kStartStepFactor;
     }
     for (int j = 0; j <= n; ++j) (*f)[j] = eval(P->Row(j));
   };

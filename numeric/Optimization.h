@@ -46,6 +46,8 @@ enum TOptMethod : int {
 };
 inline constexpr std::array<std::string_view, 6> TOptMethodNames = {
     "optSimplex", "optMarquardt", "optBFGS", "optDFP", "optConjGradFR", "optConjGradPR"};
+static_assert(TOptMethodNames.size() == optConjGradPR + 1 && !TOptMethodNames.back().empty(),
+              "TOptMethodNames: one entry for every TOptMethod");
 
 // Why a minimizer stopped.
 enum TOptStopReason : int {

@@ -41,6 +41,9 @@ enum THypothesisMethod : int {
 inline constexpr std::array<std::string_view, 10> THypothesisMethodNames = {
     "hmSignTest", "hmSignTestPaired", "hmWilcoxonSign", "hmWilcoxonSignPaired", "hmZTest",
     "hmTTest1",   "hmTTest2Pooled",   "hmTTest2Paired", "hmChiSquareTest",      "hmFTest"};
+static_assert(THypothesisMethodNames.size() == hmFTest + 1 &&
+                  !THypothesisMethodNames.back().empty(),
+              "THypothesisMethodNames: one entry for every THypothesisMethod");
 // What an editor's method list shows for each method, in ordinal order. The
 // signed-rank tests keep their established (if inexact) caption.
 inline constexpr std::array<std::string_view, 10> THypothesisMethodCaptions = {
@@ -54,6 +57,9 @@ inline constexpr std::array<std::string_view, 10> THypothesisMethodCaptions = {
     "t Test (two-sample paired)",
     "Chi Squared Test",
     "F Test"};
+static_assert(THypothesisMethodCaptions.size() == hmFTest + 1 &&
+                  !THypothesisMethodCaptions.back().empty(),
+              "THypothesisMethodCaptions: one entry for every THypothesisMethod");
 // Whether the method reads DataVec2.
 constexpr bool IsTwoSampleMethod(THypothesisMethod Method) {
   return Method == hmSignTestPaired || Method == hmWilcoxonSignPaired || Method == hmTTest2Pooled ||
@@ -67,6 +73,9 @@ enum TPCADataFormat : int {
 };
 inline constexpr std::array<std::string_view, 2> TPCADataFormatNames = {"DataFormatRaw",
                                                                         "DataFormatCorrCov"};
+static_assert(TPCADataFormatNames.size() == DataFormatCorrCov + 1 &&
+                  !TPCADataFormatNames.back().empty(),
+              "TPCADataFormatNames: one entry for every TPCADataFormat");
 
 // The argument of a data setter: a vector or matrix given by reference or by
 // pointer. The setter refuses a null pointer before it reads anything.

@@ -36,12 +36,17 @@ enum THypothesisType : int {
 };
 inline constexpr std::array<std::string_view, 3> THypothesisTypeNames = {
     "htTwoTailed", "htRightTailed", "htLeftTailed"};
+static_assert(THypothesisTypeNames.size() == htLeftTailed + 1 &&
+                  !THypothesisTypeNames.back().empty(),
+              "THypothesisTypeNames: one entry for every THypothesisType");
 
 // The decision. hrNan: no decision, because Alpha lay outside (0, 1) or the
 // significance probability is not a number.
 enum THypothesisResult : int { hrNotReject, hrReject, hrNan };
 inline constexpr std::array<std::string_view, 3> THypothesisResultNames = {"hrNotReject",
                                                                            "hrReject", "hrNan"};
+static_assert(THypothesisResultNames.size() == hrNan + 1 && !THypothesisResultNames.back().empty(),
+              "THypothesisResultNames: one entry for every THypothesisResult");
 
 // A confidence interval: element 0 the lower bound, element 1 the upper one.
 using TConfInt = std::array<double, 2>;

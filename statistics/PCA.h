@@ -19,6 +19,8 @@ enum TPCAMode : int {
   PCACovMat    // covariance matrix: centred data
 };
 inline constexpr std::array<std::string_view, 2> TPCAModeNames = {"PCACorrMat", "PCACovMat"};
+static_assert(TPCAModeNames.size() == PCACovMat + 1 && !TPCAModeNames.back().empty(),
+              "TPCAModeNames: one entry for every TPCAMode");
 
 // Components of a given covariance or correlation matrix M: its singular
 // value decomposition with the reduced size, the singular values into
