@@ -4,7 +4,8 @@
 // GradTol 2^-26, numerical gradient with GradStepSize 1e-5, SoftSearch on).
 // The table gives, per run, why the minimizer stopped, its iterations, the
 // smallest LRE of the parameters against the certified values (digits, at
-// most the 11 certified) and the time; a closing count tells, per method,
+// most the 11 certified; Lanczos', Gauss' and ENSO's terms in the order that
+// matches best) and the time; a closing count tells, per method,
 // how many runs reach 6 and 4 digits, and how many report srConverged with
 // less than one correct digit (a failure reported as success). Then the fit time of Misra1a (lower
 // difficulty) and MGH10 (higher) from Start 2 with Marquardt.

@@ -109,6 +109,39 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
   }
 }
 
+// Lanczos' exponentials and Gauss' peaks can be listed in any order: the
+// certified parameters with two terms exchanged give the same model, and
+// they are as correct as the certified order. A parameter off by 1e-4 in
+// relative terms still counts as 4 digits, in any order of the terms.
+TEST(NistNonLinear, TermsInAnotherOrderAreAsCorrect) {
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // of the parameters
+  };
+  const Case cases[] = {{"Lanczos1", {0, 1, 4, 5, 2, 3}},
+                        {"Lanczos3", {2, 3, 0, 1, 4, 5}},
+                        {"Gauss1", {0, 1, 5, 6, 7, 2, 3, 4}},
+                        {"ENSO", {0, 1, 2, 6, 7, 8, 3, 4, 5}}};
+  for (const Case& c : cases) {
+    const nist::NlsProblem p = nist::ReadNls(nist::FindNls(c.name));
+    ASSERT_EQ(c.order.size(), p.b.size()) << c.name;
+    std::vector<double> b;
+    for (const int j : c.order) b.push_back(p.b[std::size_t(j)]);
+    double rss = 0;
+    for (std::size_t i = 0; i < p.y.size(); ++i) {
+      const double r = p.y[i] - p.model(b, p.x[i].data());
+      rss += r * r;
+    }
+    EXPECT_NEAR(rss, p.rss, 1e-9 * p.rss + 1e-20) << c.name;
+    EXPECT_EQ(nist::NlsMinLRE(p, b), 11) << c.name;
+    b[0] *= 1 + 1e-4;
+    EXPECT_NEAR(nist::NlsMinLRE(p, b), 4, 0.01) << c.name;
+  }
+  // A model without such terms compares parameter with parameter.
+  const nist::NlsProblem misra = nist::ReadNls(nist::FindNls("Misra1a"));
+  EXPECT_EQ(nist::NlsMinLRE(misra, std::vector<double>{misra.b[1], misra.b[0]}), 0);
+}
+
 // The data as read: the model at the certified parameters gives the
 // certified residual sum of squares (Lanczos1's 1.4e-25 lies below what
 // parameters rounded to 11 digits reproduce), and both starts have a value

@@ -4,6 +4,7 @@
 // accuracy tests and the nist_nls bench.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -107,6 +108,13 @@ inline LlsProblem ReadLls(const std::string& name, const std::string& path) {
 // A model of x (one predictor; Nelson's two predictors are x[0] and x[1]).
 using NlsModel = double (*)(std::span<const double> b, const double* x);
 
+// Interchangeable terms of a model that is a sum of like terms: Count terms
+// of Size parameters each, from parameter First on. Exchanging two of them
+// leaves the model unchanged.
+struct NlsTerms {
+  int first = 0, size = 0, count = 0;
+};
+
 struct NlsProblem {
   std::string name, difficulty;
   int params = 0;
@@ -115,6 +123,7 @@ struct NlsProblem {
   std::vector<double> y;               // response (Nelson: log y)
   std::vector<std::vector<double>> x;  // predictors of each observation
   NlsModel model = nullptr;
+  NlsTerms terms;
 };
 
 namespace models {
@@ -181,19 +190,41 @@ inline double Bennett5(B b, const double* x) { return b[0] * std::pow(b[1] + x[0
 struct NlsEntry {
   const char* name;
   NlsModel model;
+  NlsTerms terms = {};
 };
+
+// Lanczos' three exponentials, Gauss' two peaks, ENSO's two cycles.
+inline constexpr NlsTerms kLanczosTerms{0, 2, 3}, kGaussTerms{2, 3, 2}, kEnsoTerms{3, 3, 2};
 
 // All 27 problems in the order of NIST's table (lower, average, higher).
 inline const NlsEntry kNlsProblems[] = {
-    {"Misra1a", models::Exp1},      {"Chwirut2", models::Chwirut}, {"Chwirut1", models::Chwirut},
-    {"Lanczos3", models::Lanczos},  {"Gauss1", models::Gauss},     {"Gauss2", models::Gauss},
-    {"DanWood", models::DanWood},   {"Misra1b", models::Misra1b},  {"Kirby2", models::Kirby2},
-    {"Hahn1", models::Cubic},       {"Nelson", models::Nelson},    {"MGH17", models::MGH17},
-    {"Lanczos1", models::Lanczos},  {"Lanczos2", models::Lanczos}, {"Gauss3", models::Gauss},
-    {"Misra1c", models::Misra1c},   {"Misra1d", models::Misra1d},  {"Roszman1", models::Roszman1},
-    {"ENSO", models::ENSO},         {"MGH09", models::MGH09},      {"Thurber", models::Cubic},
-    {"BoxBOD", models::Exp1},       {"Rat42", models::Rat42},      {"MGH10", models::MGH10},
-    {"Eckerle4", models::Eckerle4}, {"Rat43", models::Rat43},      {"Bennett5", models::Bennett5},
+    {"Misra1a", models::Exp1},
+    {"Chwirut2", models::Chwirut},
+    {"Chwirut1", models::Chwirut},
+    {"Lanczos3", models::Lanczos, kLanczosTerms},
+    {"Gauss1", models::Gauss, kGaussTerms},
+    {"Gauss2", models::Gauss, kGaussTerms},
+    {"DanWood", models::DanWood},
+    {"Misra1b", models::Misra1b},
+    {"Kirby2", models::Kirby2},
+    {"Hahn1", models::Cubic},
+    {"Nelson", models::Nelson},
+    {"MGH17", models::MGH17},
+    {"Lanczos1", models::Lanczos, kLanczosTerms},
+    {"Lanczos2", models::Lanczos, kLanczosTerms},
+    {"Gauss3", models::Gauss, kGaussTerms},
+    {"Misra1c", models::Misra1c},
+    {"Misra1d", models::Misra1d},
+    {"Roszman1", models::Roszman1},
+    {"ENSO", models::ENSO, kEnsoTerms},
+    {"MGH09", models::MGH09},
+    {"Thurber", models::Cubic},
+    {"BoxBOD", models::Exp1},
+    {"Rat42", models::Rat42},
+    {"MGH10", models::MGH10},
+    {"Eckerle4", models::Eckerle4},
+    {"Rat43", models::Rat43},
+    {"Bennett5", models::Bennett5},
 };
 
 // The entry of the problem of this name; raises for an unknown name.
@@ -207,6 +238,7 @@ inline NlsProblem ReadNls(const NlsEntry& e) {
   NlsProblem p;
   p.name = e.name;
   p.model = e.model;
+  p.terms = e.terms;
   const std::vector<std::string> lines = ReadLines(std::string("nist/nls/") + e.name + ".dat");
   for (const std::string& line : lines) {
     const std::vector<std::string> t = Tokens(line);
@@ -250,6 +282,29 @@ struct NlsRun {
   std::vector<double> b;
 };
 
+// The fewest correct digits of B against the certified parameters, at most
+// the 11 certified. A model's interchangeable terms fit as well in any order,
+// and the certified values name one: B is compared with the certified terms
+// in the order that matches it best.
+inline double NlsMinLRE(const NlsProblem& p, std::span<const double> B) {
+  std::vector<int> order(static_cast<std::size_t>(p.terms.count));
+  for (std::size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int>(t);
+  double best = 0;
+  do {
+    double lre = 11;
+    for (std::size_t j = 0; j < p.b.size(); ++j) {
+      std::size_t c = j;  // the certified parameter that B[j] stands for
+      const int k = static_cast<int>(j) - p.terms.first;
+      if (k >= 0 && k < p.terms.size * p.terms.count)
+        c = static_cast<std::size_t>(
+            p.terms.first + order[std::size_t(k / p.terms.size)] * p.terms.size + k % p.terms.size);
+      lre = std::fmin(lre, testing::LogRelError(B[j], p.b[c], 11));
+    }
+    best = std::fmax(best, lre);
+  } while (std::next_permutation(order.begin(), order.end()));
+  return best;
+}
+
 // Fits problem p from Start 1 or 2 with the numerical gradient. The model is
 // called with X = the observation's index, so that one form serves Nelson's
 // two predictors too. GradStepSize is set for the run and restored after it.
@@ -276,9 +331,7 @@ inline NlsRun FitNls(const NlsProblem& p, int start, TOptMethod method,
   }
   GradStepSize = oldStep;
   r.b = testing::Doubles(b);
-  r.minLRE = 11;
-  for (std::size_t j = 0; j < p.b.size(); ++j)
-    r.minLRE = std::fmin(r.minLRE, testing::LogRelError(r.b[j], p.b[j], 11));
+  r.minLRE = NlsMinLRE(p, r.b);
   return r;
 }
 
