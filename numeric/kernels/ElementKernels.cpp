@@ -8,6 +8,7 @@
 
 #include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/LanesInternal.h"
 
 namespace orb::kernels {
 
@@ -21,8 +22,8 @@ inline const double* D(const TCplx* p) { return reinterpret_cast<const double*>(
 // GCC/Clang vector type, so the error-free steps run as packed arithmetic
 // without intrinsics; the lanes are merged with the same error-free step at
 // the end.
-typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
-typedef double Lanes8 __attribute__((vector_size(8 * sizeof(double))));
+using lanes::V4;
+using lanes::V8;
 
 template <class Lanes>
 struct AccumOf {
@@ -63,20 +64,20 @@ struct AccumOf {
 };
 
 constexpr int kLanes = 4;
-using Accum = AccumOf<Lanes4>;
-using Lanes = Lanes4;
+using Accum = AccumOf<V4>;
+using Lanes = V4;
 
 // The long reductions: each Add of AccumOf waits for the previous one (the
 // latency of an addition), so they run two independent accumulators of eight
 // lanes, one register each with AVX-512 and enough work in flight to keep
 // both adders busy on AVX2.
 constexpr int kWide = 8;
-using WideAccum = AccumOf<Lanes8>;
+using WideAccum = AccumOf<V8>;
 
 // sum f(i) for i in [0, n), where load(i, v) fills v with f(i .. i + kWide - 1).
 // (Always inlined: a call would run the baseline build from every clone.)
 template <class Load, class F>
-[[gnu::always_inline]] inline double WideSum(Index n, Load load, F f) {
+ORB_KERNEL_INLINE double WideSum(Index n, Load load, F f) {
   WideAccum a, b;
   WideAccum::V u, v;
   Index i = 0;
@@ -464,7 +465,7 @@ typedef long long LaneMask __attribute__((vector_size(kLanes * sizeof(long long)
 #define ORB_BETTER(v, m) (kMax ? ((v) > (m) ? (v) : (m)) : ((v) < (m) ? (v) : (m)))
 
 template <bool kMax>
-[[gnu::always_inline]] inline double ExtremeValue(const double* x, Index n) {
+ORB_KERNEL_INLINE double ExtremeValue(const double* x, Index n) {
   if (n <= 0) return NaN;
   double r = x[0];
   bool nan = r != r;
@@ -517,7 +518,7 @@ namespace {
 // The first i < n with x[i] == m, or with x[i] NaN when m is NaN (one is
 // known to exist): four registers compared at a time, the block that holds
 // it scanned. (Always inlined into each clone of MaxExt and MinExt.)
-[[gnu::always_inline]] inline Index FirstOf(const double* x, Index n, double m) {
+ORB_KERNEL_INLINE Index FirstOf(const double* x, Index n, double m) {
   const bool nan = m != m;
   const Lanes mv = {m, m, m, m};
   Index i = 0;
@@ -543,7 +544,7 @@ namespace {
 // to the extreme is the one a scan keeps (of +0 and -0, whichever comes
 // first).
 template <bool kMax>
-[[gnu::always_inline]] inline double ExtremeAt(const double* x, Index n, Index& pos) {
+ORB_KERNEL_INLINE double ExtremeAt(const double* x, Index n, Index& pos) {
   if (n <= 0) {
     pos = -1;
     return NaN;
@@ -754,7 +755,7 @@ namespace {
 
 // TwoSum on lanes, as AccumOf::Add. (Always inlined: a function taking
 // vectors would be built for the baseline and called from every clone.)
-[[gnu::always_inline]] inline void AddTo(Lanes& s, Lanes& c, const Lanes& x) {
+ORB_KERNEL_INLINE void AddTo(Lanes& s, Lanes& c, const Lanes& x) {
   const Lanes t = s + x;
   const Lanes bp = t - s;
   c += (s - (t - bp)) + (x - bp);
@@ -762,8 +763,7 @@ namespace {
 }
 
 // AccumOf::Fold of one lane pair (sk, ck) into (ss, sc), on lanes.
-[[gnu::always_inline]] inline void FoldInto(Lanes& ss, Lanes& sc, const Lanes& sk,
-                                            const Lanes& ck) {
+ORB_KERNEL_INLINE void FoldInto(Lanes& ss, Lanes& sc, const Lanes& sk, const Lanes& ck) {
   const Lanes u = ss + sk;
   const Lanes bp = u - ss;
   sc += ((ss - (u - bp)) + (sk - bp)) + ck;
@@ -781,8 +781,7 @@ constexpr Index kShortRow = 2 * kWide - 1;
 // in lane order. A lane whose mean or sum of squares needs the rescaling
 // paths (not finite, or squares below 1e-290) is redone by those calls.
 // (Always inlined into the clones of RowMeansDevs.)
-[[gnu::always_inline]] inline void ShortRows(const double* x, Index cols, Index ld, double* mean,
-                                             double* sd) {
+ORB_KERNEL_INLINE void ShortRows(const double* x, Index cols, Index ld, double* mean, double* sd) {
   Lanes t[kShortRow];
   for (Index j = 0; j < cols; ++j) t[j] = Lanes{x[j], x[ld + j], x[2 * ld + j], x[3 * ld + j]};
   Lanes s{}, c{};

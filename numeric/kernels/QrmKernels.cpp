@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "numeric/detail/WorkerBandsInternal.h"
+#include "numeric/kernels/LanesInternal.h"
 
 namespace orb::kernels {
 
@@ -39,7 +40,7 @@ constexpr Index kOuter = 2048 / sizeof(T);
 
 // Two doubles, one SSE2 register: every x86-64 build has it, so one body
 // serves every instruction set (wider vectors gained nothing measured).
-using TPair = double __attribute__((vector_size(16)));
+using TPair = lanes::V2;
 
 inline TPair LoadPair(const double* p) {
   TPair v;

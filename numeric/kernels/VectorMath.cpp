@@ -9,10 +9,7 @@
 #include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/ExpReductionInternal.h"
 #include "numeric/kernels/KernelClones.h"
-
-#if ORB_KERNEL_VERSIONS
-#include <immintrin.h>
-#endif
+#include "numeric/kernels/LanesInternal.h"
 
 // The element loops below are branch-free (selects only, no calls, no
 // float-to-integer conversions), so that the compiler vectorises them; the
@@ -70,7 +67,7 @@ inline double ExpKernel(double x) {
 
 // The vector exp of the AVX2 and baseline builds (the AVX-512 build's
 // follows below).
-__attribute__((always_inline)) inline void ExpPolynomial(const double* a, double* r, Index n) {
+ORB_KERNEL_INLINE void ExpPolynomial(const double* a, double* r, Index n) {
   const Index head = HeadToLine(r, n);
   for (Index i = 0; i < head; ++i) r[i] = ExpKernel(a[i]);
   for (Index i = head; i < n; ++i) r[i] = ExpKernel(a[i]);
@@ -131,7 +128,7 @@ inline double LnFinish(double x, double k, double f, double s) {
   return isInf ? x : res;
 }
 
-__attribute__((always_inline)) inline void LnDivision(const double* a, double* r, Index n) {
+ORB_KERNEL_INLINE void LnDivision(const double* a, double* r, Index n) {
   constexpr Index kBlock = 64;
   double k[kBlock], f[kBlock], s[kBlock];
   for (Index i0 = 0; i0 < n; i0 += kBlock) {
@@ -145,75 +142,20 @@ __attribute__((always_inline)) inline void LnDivision(const double* a, double* r
 
 // The quotient and root loops of every build (always inlined, so that each
 // version builds them for its own instruction set).
-[[gnu::always_inline]] inline void DivBody(const double* a, const double* b, double* r, Index n) {
+ORB_KERNEL_INLINE void DivBody(const double* a, const double* b, double* r, Index n) {
   const Index head = HeadToLine(r, n);
   for (Index i = 0; i < head; ++i) r[i] = a[i] / b[i];
   for (Index i = head; i < n; ++i) r[i] = a[i] / b[i];
 }
 
-[[gnu::always_inline]] inline void SqrtBody(const double* a, double* r, Index n) {
+ORB_KERNEL_INLINE void SqrtBody(const double* a, double* r, Index n) {
   const Index head = HeadToLine(r, n);
   for (Index i = 0; i < head; ++i) r[i] = std::sqrt(a[i]);
   for (Index i = head; i < n; ++i) r[i] = std::sqrt(a[i]);
 }
 
 #if ORB_KERNEL_VERSIONS
-// Eight lanes in one AVX-512 register, written with GCC's vector extensions.
-typedef double V8 __attribute__((vector_size(64)));
-typedef std::uint64_t U8 __attribute__((vector_size(64)));
-typedef std::int64_t I8 __attribute__((vector_size(64)));
-
-#define ORB_V8_INLINE ORB_KERNEL_AVX512 __attribute__((always_inline)) inline
-
-ORB_V8_INLINE V8 Load8(const double* p) {
-  V8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-ORB_V8_INLINE void Store8(double* p, V8 v) { std::memcpy(p, &v, sizeof v); }
-
-// The m < 8 values from p, the other lanes set to fill, and back (masked
-// moves: lanes beyond m are neither read nor written).
-ORB_V8_INLINE V8 LoadPart(const double* p, Index m, double fill) {
-  const __mmask8 k = static_cast<__mmask8>((1u << m) - 1);
-  return _mm512_mask_loadu_pd(_mm512_set1_pd(fill), k, p);
-}
-
-ORB_V8_INLINE void StorePart(double* p, V8 v, Index m) {
-  _mm512_mask_storeu_pd(p, static_cast<__mmask8>((1u << m) - 1), v);
-}
-
-// Entries i of a 16-entry table, i taken modulo 16 (one vpermt2pd).
-ORB_V8_INLINE V8 Lookup16(const double (&t)[16], U8 i) {
-  const V8 lo = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
-  const V8 hi = {t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]};
-  return __builtin_shuffle(lo, hi, i);
-}
-
-// a·b + c rounded once in each lane (vfmadd: AVX-512F has the fused forms).
-ORB_V8_INLINE V8 Fma8(V8 a, V8 b, V8 c) {
-  V8 d;
-  for (int l = 0; l < 8; ++l) d[l] = __builtin_fma(a[l], b[l], c[l]);
-  return d;
-}
-
-// The largest of (bits << shift) - sub over the 64 values from p, as
-// unsigned integers: one maximum over the block, a tree of eight.
-ORB_V8_INLINE std::uint64_t BlockMax(const double* p, int shift, std::uint64_t sub) {
-  U8 m[8];
-  for (int j = 0; j < 8; ++j) m[j] = (reinterpret_cast<U8>(Load8(p + 8 * j)) << shift) - sub;
-  for (int j = 0; j < 4; ++j) m[j] = m[j] > m[j + 4] ? m[j] : m[j + 4];
-  for (int j = 0; j < 2; ++j) m[j] = m[j] > m[j + 2] ? m[j] : m[j + 2];
-  U8 v = m[0] > m[1] ? m[0] : m[1];
-  U8 w = __builtin_shuffle(v, U8{4, 5, 6, 7, 0, 1, 2, 3});
-  v = v > w ? v : w;
-  w = __builtin_shuffle(v, U8{2, 3, 0, 1, 6, 7, 4, 5});
-  v = v > w ? v : w;
-  w = __builtin_shuffle(v, U8{1, 0, 3, 2, 5, 4, 7, 6});
-  v = v > w ? v : w;
-  return v[0];
-}
+using namespace lanes;
 
 // K::Run<false> on the blocks of 64 for which K::Plain holds, K::Run<true>
 // on the other blocks and the rest (the m < 8 last ones in lanes filled with
@@ -506,7 +448,6 @@ ORB_V8_INLINE void SqrtStreaming(const double* a, double* r, Index n) {
   StreamLoop<SqrtSteps>(a, a, r, n);
 }
 
-#undef ORB_V8_INLINE
 #endif
 
 }  // namespace

@@ -26,20 +26,19 @@
 #include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/ExpReductionInternal.h"
 #include "numeric/kernels/KernelClones.h"
+#include "numeric/kernels/LanesInternal.h"
 #include "numeric/kernels/VectorMath.h"
 
 namespace orb::kernels {
 
 namespace {
 
-#define ORB_INLINE [[gnu::always_inline]] inline
-
 using namespace exp_reduction;
 using error_free::FastTwoSum;
 
 // a·b + c: fused for the AVX-512 build, two roundings otherwise.
 template <bool Fma>
-ORB_INLINE double Mad(double a, double b, double c) {
+ORB_KERNEL_INLINE double Mad(double a, double b, double c) {
   if constexpr (Fma) {
     return std::fma(a, b, c);
   } else {
@@ -51,7 +50,7 @@ ORB_INLINE double Mad(double a, double b, double c) {
 // one), for |a|, |b| well below 2^996 and no underflow in the partial
 // products.
 template <bool Fma>
-ORB_INLINE double ProductError(double a, double b, double p) {
+ORB_KERNEL_INLINE double ProductError(double a, double b, double p) {
   if constexpr (Fma) {
     return std::fma(a, b, -p);
   } else {
@@ -94,7 +93,7 @@ constexpr double C5 = -0x1.907c6d159beaap-37;
 // sum within 0.85 ulp of the true value (0.6 with FMA; measured on 10^7
 // arguments against the C library's long double sinl/cosl).
 template <bool Fma>
-ORB_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, double& cl) {
+ORB_KERNEL_INLINE void SinCosKernel(double x, double& sh, double& sl, double& ch, double& cl) {
   // Cody and Waite (1980): r = x - k·pi/2 as rh + rl. x - k·P1 is exact
   // (Sterbenz) and so are the products. The Fast2Sums keep what the two
   // subtractions round off: where |a| < |k·P2| (or |b| < |k·P3|) the
@@ -184,7 +183,7 @@ constexpr double kExpLow = -665.0;
 constexpr double kExpHigh = 709.0;
 constexpr double kImTiny = 0x1p-60;
 
-ORB_INLINE bool ImInKernel(double im) {
+ORB_KERNEL_INLINE bool ImInKernel(double im) {
   const double a = std::fabs(im);
   const bool notTiny = a >= kImTiny;
   const bool zero = a == 0.0;
@@ -192,7 +191,7 @@ ORB_INLINE bool ImInKernel(double im) {
 }
 
 template <bool Fma>
-ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
+ORB_KERNEL_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
   const double kd = Mad<Fma>(x, kInvLn2, kRoundMagic);
   const double k = kd - kRoundMagic;
   const double hi = Mad<Fma>(-k, kLn2Hi, x);
@@ -219,7 +218,7 @@ ORB_INLINE void ExpKernel(double x, double& yh, double& yl, double& scale) {
 // m·v rounded once, m = mh + ml and v = vh + vl (ml, vl below a few ulps
 // of their heads).
 template <bool Fma>
-ORB_INLINE double ProductRounded(double mh, double ml, double vh, double vl) {
+ORB_KERNEL_INLINE double ProductRounded(double mh, double ml, double vh, double vl) {
   const double p = mh * vh;
   return p + (ProductError<Fma>(mh, vh, p) + Mad<Fma>(mh, vl, ml * vh));
 }
@@ -240,8 +239,8 @@ constexpr Index kBlock = 128;
 // One block of sin and cos into s and c, which overlap neither a nor each
 // other: the kernel's pass, then the C library for what it left out.
 template <bool Fma>
-ORB_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s, double* __restrict c,
-                            Index m) {
+ORB_KERNEL_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s,
+                                   double* __restrict c, Index m) {
   std::uint64_t outside = 0;  // (a bool reduction does not vectorise)
   for (Index i = 0; i < m; ++i) {
     // NaN fails the comparison and leaves with the infinities.
@@ -263,7 +262,7 @@ ORB_INLINE void SinCosBlock(const double* __restrict a, double* __restrict s, do
 }
 
 template <bool Fma>
-ORB_INLINE void SinCosLoop(const double* a, double* s, double* c, Index n) {
+ORB_KERNEL_INLINE void SinCosLoop(const double* a, double* s, double* c, Index n) {
   if (s != a && c != a && s != c) {
     for (Index i0 = 0; i0 < n; i0 += kBlock) {
       SinCosBlock<Fma>(a + i0, s + i0, c + i0, n - i0 < kBlock ? n - i0 : kBlock);
@@ -281,7 +280,7 @@ ORB_INLINE void SinCosLoop(const double* a, double* s, double* c, Index n) {
 }
 
 template <bool Fma>
-ORB_INLINE void ExpLoop(const TCplx* a, TCplx* r, Index n) {
+ORB_KERNEL_INLINE void ExpLoop(const TCplx* a, TCplx* r, Index n) {
   constexpr Index kCBlock = kBlock / 2;
   double re[kCBlock], im[kCBlock];
   const double* pa = reinterpret_cast<const double*>(a);
