@@ -289,6 +289,7 @@ void TfrmMulLinRegWiz::DrawChart(int ChartIndex) {
       left.Title().SetCaption("Count");
       left.SetAutomaticMinimum(false);
       left.SetMinimum(0);
+      KeepClearOfBorder(left, false);  // the tallest bar below the top, the bars on 0
       bottom.Title().SetCaption("Residuals");
       auto* s = new THistogramSeries(this);
       s->SetSeriesColor(blue);

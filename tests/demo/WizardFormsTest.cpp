@@ -373,6 +373,9 @@ TEST(MulLinRegWizardTest, WalkThroughReportAndCharts) {
       double total = 0;
       for (int i = 0; i < s->Count(); ++i) total += s->YValues()[i];
       EXPECT_EQ(total, 21);
+      // The tallest bar keeps clear of the top of the plot.
+      TChartAxis& v = chart.LeftAxis();
+      EXPECT_GE(v.CalcPosValue(s->MaxYValue()) - v.IStartPos(), kValueRoom - 1);
     } else if (n == 4) {
       auto* p = qobject_cast<TStatProbSeries*>(s);
       ASSERT_NE(p, nullptr);
