@@ -11,6 +11,7 @@
 #include "components/chart/Chart.h"
 #include "components/chart/ChartEditor.h"
 #include "demo/Application.h"
+#include "demo/ChartStyle.h"
 #include "demo/DemoDataFiles.h"
 #include "demo/FormStyle.h"
 #include "demo/StatDemoData.h"
@@ -48,6 +49,7 @@ TfrmANOVA1Box::TfrmANOVA1Box(QWidget* parent) : TfrmBasic(parent) {
   Chart1->setObjectName("Chart1");
   Chart1->Title().SetCaption("One-way ANOVA (Box plot)");
   Chart1->BottomAxis().Title().SetCaption("Values");
+  KeepClearOfBorder(Chart1->BottomAxis());  // whiskers and outliers off the border
   Chart1->LeftAxis().Title().SetCaption("Group");
   Chart1->LeftAxis().SetIncrement(1);  // one tick per group
   Chart1->Legend().SetVisible(false);

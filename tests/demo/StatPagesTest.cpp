@@ -357,6 +357,28 @@ TEST(AnovaPageTest, AlphaOutOfRangeIsReportedAndRecalculateAppliesTheTypedText) 
   EXPECT_EQ(page.StringGrid1->Cells(6, 1), "6.9266");
 }
 
+// The smallest and largest values (whiskers or outliers) keep clear of the
+// left and right ends of the plot.
+TEST(AnovaPageTest, ExtremeValuesStayOffThePlotBorder) {
+  TCurrentFolder folder;
+  WriteAnovaSample(folder);
+  TfrmANOVA1Box page;
+  testing::ShowPage(page);
+  page.Chart1->Draw();
+  TChartAxis& h = page.Chart1->BottomAxis();
+  ASSERT_EQ(page.Chart1->SeriesCount(), 3);
+  double lo = INFINITY, hi = -INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    lo = std::min(lo, page.Chart1->Series(i)->MinXValue());
+    hi = std::max(hi, page.Chart1->Series(i)->MaxXValue());
+  }
+  EXPECT_EQ(lo, 4.0);
+  EXPECT_EQ(hi, 10.5);
+  // Within a pixel of rounding at either end.
+  EXPECT_GE(h.CalcPosValue(lo) - h.IStartPos(), kValueRoom - 2);
+  EXPECT_GE(h.IEndPos() - h.CalcPosValue(hi), kValueRoom - 2);
+}
+
 TEST(AnovaPageTest, WithoutItsFileThePageIsEmptyAndQuiet) {
   TCurrentFolder folder;
   TReported reported;
