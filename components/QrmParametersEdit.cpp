@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -21,18 +22,6 @@
 namespace orb {
 
 namespace {
-
-class TUpdatingScope {
- public:
-  explicit TUpdatingScope(bool& Flag) : flag_(Flag), before_(Flag) { flag_ = true; }
-  ~TUpdatingScope() { flag_ = before_; }
-  TUpdatingScope(const TUpdatingScope&) = delete;
-  TUpdatingScope& operator=(const TUpdatingScope&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
 
 QAction* MenuItem(QMenu* Menu, const char* Name, const QString& Caption, bool Checkable,
                   bool Checked) {
@@ -179,7 +168,7 @@ void TParametersEditForm::CopyComponent(TQrmComponent& Dest, const TQrmComponent
 }
 
 void TParametersEditForm::UpdateDisplay() {
-  const TUpdatingScope updating(updating_);
+  const QScopedValueRollback updating(updating_, true);
   DisplayValues();
 }
 

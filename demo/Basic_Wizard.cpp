@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -186,10 +187,7 @@ void TfrmBasicWizard::WriteReport(QTextEdit& RichEdit,
   RichEdit.setEnabled(false);
   RichEdit.clear();
   TWizardReport report;
-  struct Enable {
-    QTextEdit& edit;
-    ~Enable() { edit.setEnabled(true); }
-  } enable{RichEdit};
+  const auto enable = qScopeGuard([&RichEdit] { RichEdit.setEnabled(true); });
   try {
     Build(report);
   } catch (...) {

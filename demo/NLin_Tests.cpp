@@ -1,6 +1,7 @@
 #include "demo/NLin_Tests.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <chrono>
 #include <cmath>
@@ -343,16 +344,16 @@ void TfrmNonLinTest::SpeedButton1Click() {
   // reported nothing, so the button stays enabled for another try.
   SpeedButton1->setEnabled(false);
   try {
+    // The log window follows its check box after a fit, also one that
+    // raised, before the error is shown.
+    const auto showLog = qScopeGuard([this] { CheckBox1Click(); });
     TWaitCursor wait;
     Recalculate();
     SpeedButton1->setEnabled(false);
   } catch (...) {
     SpeedButton1->setEnabled(true);
-    CheckBox1Click();
     HandleException();
-    return;
   }
-  CheckBox1Click();
 }
 
 void TfrmNonLinTest::Recalculate() {

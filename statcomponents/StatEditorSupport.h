@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,8 +90,8 @@ void SizeMatrixGrid(TStringGrid& Grid, int Rows, int Cols);
 // keeps the rest.
 inline constexpr int kEditorGridRows = 1000000;
 inline constexpr int kEditorGridCols = 1000;
-constexpr int ShownGridRows(int Rows) { return Rows < kEditorGridRows ? Rows : kEditorGridRows; }
-constexpr int ShownGridCols(int Cols) { return Cols < kEditorGridCols ? Cols : kEditorGridCols; }
+constexpr int ShownGridRows(int Rows) { return std::min(Rows, kEditorGridRows); }
+constexpr int ShownGridCols(int Cols) { return std::min(Cols, kEditorGridCols); }
 
 // Sizes Grid for Vec (SizeVectorGrid) and shows it as ValuesToGrid(Grid, 0,
 // 0, Format, True, True) would, but without a text per value (TGridValues).

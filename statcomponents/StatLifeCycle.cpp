@@ -1,3 +1,5 @@
+#include <QScopedValueRollback>
+
 #include "components/QrmClasses.h"
 #include "numeric/MathCore.h"
 #include "statcomponents/StatTools.h"
@@ -29,11 +31,7 @@ void TQrmStatComponent::Loaded() {
 }
 
 void TQrmStatComponent::AssignInputs(const TQrmComponent* Source) {
-  struct TQuiet {
-    bool& flag;
-    explicit TQuiet(bool& f) : flag(f) { flag = true; }
-    ~TQuiet() { flag = false; }
-  } quiet(quietLoad_);
+  const QScopedValueRollback quiet(quietLoad_, true);
   Assign(Source);
   dirty_ = true;
 }
