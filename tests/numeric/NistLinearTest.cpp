@@ -15,6 +15,7 @@
 #include "numeric/NumberText.h"
 #include "numeric/Orbanum.h"
 #include "support/NumericChecks.h"
+#include "support/TestDataPath.h"
 
 namespace orb {
 namespace {
@@ -28,7 +29,7 @@ struct TNistProblem {
 double Number(const std::string& s) { return StrToFloat(s); }
 
 TNistProblem Read(const std::string& name) {
-  std::ifstream in(std::string(ORB_TEST_DATA_DIR) + "/" + name + ".dat");
+  std::ifstream in(testing::TestDataPath(name + ".dat"));
   EXPECT_TRUE(in.good()) << name;
   TNistProblem p;
   std::string line;

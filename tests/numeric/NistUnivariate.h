@@ -23,6 +23,7 @@
 
 #include "numeric/Orbanum.h"
 #include "tests/support/NumericChecks.h"
+#include "tests/support/TestDataPath.h"
 
 namespace orb::nist {
 
@@ -53,9 +54,7 @@ inline const UnivariateSet kUnivariateSets[] = {
 // The data of a set: every number after the last separator line (a row of
 // dashes in the original format, of hashes in the reformatted one).
 inline std::vector<double> ReadUnivariate(const std::string& name) {
-  // ORB_TEST_DATA_DIR: tests/data of the source tree, given to the tests and
-  // the benchmarks alike.
-  std::ifstream in(std::string(ORB_TEST_DATA_DIR) + "/nist/univariate/" + name + ".dat");
+  std::ifstream in(testing::TestDataPath("nist/univariate/" + name + ".dat"));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::size_t start = 0;

@@ -24,6 +24,7 @@
 
 #include "numeric/Orbanum.h"
 #include "tests/support/NumericChecks.h"
+#include "tests/support/TestDataPath.h"
 
 namespace orb::nist {
 
@@ -147,9 +148,7 @@ struct AnovaData {
 };
 
 inline AnovaData ReadAnova(const std::string& name) {
-  // ORB_TEST_DATA_DIR: tests/data of the source tree, given to the tests and
-  // the benchmarks alike.
-  std::ifstream in(std::string(ORB_TEST_DATA_DIR) + "/nist/anova/" + name + ".dat");
+  std::ifstream in(testing::TestDataPath("nist/anova/" + name + ".dat"));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::size_t start = 0;

@@ -17,6 +17,7 @@
 #include "numeric/Orbanum.h"
 #include "statistics/Regress.h"
 #include "tests/statistics/NistAnova.h"
+#include "tests/support/TestDataPath.h"
 
 namespace orb::nist {
 
@@ -64,7 +65,7 @@ inline std::vector<std::vector<double>> DataRows(const std::vector<std::string>&
 }
 
 inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(std::string(ORB_TEST_DATA_DIR) + "/" + path);
+  std::ifstream in(testing::TestDataPath(path));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

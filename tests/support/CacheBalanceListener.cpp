@@ -1,7 +1,5 @@
 #include "support/CacheBalanceListener.h"
 
-#include <cstdlib>
-
 #include "numeric/detail/CacheStats.h"
 
 namespace orb::testing {
@@ -24,14 +22,6 @@ void CacheBalanceListener::OnTestEnd(const ::testing::TestInfo& info) {
 
 void InstallCacheBalanceListener() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new CacheBalanceListener);
-}
-
-std::string TestDataPath(const std::string& name) {
-  const char* dir = std::getenv("ORB_TEST_DATA_DIR");
-#ifdef ORB_TEST_DATA_DIR
-  if (!dir) dir = ORB_TEST_DATA_DIR;
-#endif
-  return std::string(dir ? dir : "tests/data") + "/" + name;
 }
 
 }  // namespace orb::testing

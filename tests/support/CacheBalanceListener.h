@@ -18,7 +18,4 @@ class CacheBalanceListener : public ::testing::EmptyTestEventListener {
 // Installs the listener; called by both test mains after start-up.
 void InstallCacheBalanceListener();
 
-// Path of a file in tests/data.
-std::string TestDataPath(const std::string& name);
-
 }  // namespace orb::testing
