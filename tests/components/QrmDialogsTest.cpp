@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "components/EditorTestSupport.h"
+#include "support/EditorTestSupport.h"
 #include "support/ErrorMessage.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"

@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "components/EditorTestSupport.h"
+#include "support/EditorTestSupport.h"
 #include "support/ErrorMessage.h"
 #include "support/ScriptedDialogs.h"
 

@@ -28,13 +28,13 @@
 #include <utility>
 #include <vector>
 
-#include "../components/EditorTestSupport.h"
 #include "components/QrmComCtrls.h"
 #include "components/StringGrid.h"
 #include "statcomponents/StatEditorSupport.h"
 #include "statcomponents/StatHypTestEditor.h"
 #include "statcomponents/StatMulLinRegEditor.h"
 #include "statcomponents/StatToolsDialogs.h"
+#include "support/EditorTestSupport.h"
 #include "support/ScriptedDialogs.h"
 
 namespace orb {

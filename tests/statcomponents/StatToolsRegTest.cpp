@@ -4,12 +4,12 @@
 
 #include <QObject>
 
-#include "../components/EditorTestSupport.h"
 #include "components/OrbanumEdit.h"
 #include "components/QrmClasses.h"
 #include "statcomponents/StatHypTestEditor.h"
 #include "statcomponents/StatMulLinRegEditor.h"
 #include "statcomponents/design/StatToolsReg.h"
+#include "support/EditorTestSupport.h"
 #include "support/ScriptedDialogs.h"
 
 namespace orb {
