@@ -100,6 +100,7 @@ TfrmRandomGen::TfrmRandomGen(QWidget* parent)
   Chart1->LeftAxis().Title().SetCaption("Count");
   Chart1->LeftAxis().SetAutomaticMinimum(false);
   Chart1->LeftAxis().SetMinimum(0);
+  KeepClearOfBorder(Chart1->LeftAxis(), false);  // the tallest bar below the top
   Chart1->ZoomBrush().SetStyle(Qt::BDiagPattern);
   Chart1->ZoomBrush().SetColor(ColorFromBGR(clSilver));
   Series1 = new THistogramSeries(Chart1);

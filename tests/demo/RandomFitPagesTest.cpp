@@ -119,6 +119,11 @@ TEST_F(RandomFitPages, OpensWithAGammaSampleItsHistogramAndEstimate) {
   EXPECT_EQ(page.Chart1->LeftAxis().Title().Caption(), "Count");
   EXPECT_FALSE(page.Chart1->LeftAxis().AutomaticMinimum());
   EXPECT_EQ(page.Chart1->LeftAxis().Minimum(), 0);
+  // The tallest bar keeps clear of the top of the plot (within a pixel of
+  // rounding).
+  page.Chart1->Draw();
+  TChartAxis& left = page.Chart1->LeftAxis();
+  EXPECT_GE(left.CalcPosValue(page.Series1->MaxYValue()) - left.IStartPos(), kValueRoom - 2);
   EXPECT_FALSE(page.Chart1->Legend().Visible());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   SnapshotPage(page, "random_gamma");
