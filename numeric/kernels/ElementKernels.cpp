@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "numeric/kernels/ErrorFreeInternal.h"
 #include "numeric/kernels/KernelClones.h"
@@ -18,32 +19,27 @@ namespace {
 inline double* D(TCplx* p) { return reinterpret_cast<double*>(p); }
 inline const double* D(const TCplx* p) { return reinterpret_cast<const double*>(p); }
 
-// Sum2 of Ogita, Rump and Oishi (2005) on L lanes at once. The lanes are a
-// GCC/Clang vector type, so the error-free steps run as packed arithmetic
+// Sum2 of Ogita, Rump and Oishi (2005) on W lanes at once. The lanes are
+// GCC/Clang vector types, so the error-free steps run as packed arithmetic
 // without intrinsics; the lanes are merged with the same error-free step at
 // the end.
+using lanes::V2;
 using lanes::V4;
-using lanes::V8;
 
-template <class Lanes>
-struct AccumOf {
-  using V = Lanes;
-  static constexpr int L = sizeof(V) / sizeof(double);
-  V s{};
-  V c{};
-  double tail = 0.0, tailComp = 0.0;
+// L lanes of running sums s and their compensations c, P a vector type that
+// the build holds in one register.
+template <class P>
+struct LaneSums {
+  using V = P;
+  static constexpr int L = sizeof(P) / sizeof(double);
+  P s{};
+  P c{};
 
-  void Add(const V& x) {
-    const V t = s + x;
-    const V bp = t - s;
+  ORB_KERNEL_INLINE void Add(const P& x) {
+    const P t = s + x;
+    const P bp = t - s;
     c += (s - (t - bp)) + (x - bp);
     s = t;
-  }
-  void Add(double x) {
-    double e;
-    const double t = error_free::TwoSum(tail, x, e);
-    tail = t;
-    tailComp += e;
   }
   // Folds the lanes into the running pair (sum, comp).
   void Fold(double& sum, double& comp) const {
@@ -53,6 +49,41 @@ struct AccumOf {
       sum = t;
       comp += e + c[k];
     }
+  }
+};
+
+// W lanes held as W / L pieces of the L lanes of P (at most W), and a scalar
+// sum for what is left over. A vector wider than the build's registers has
+// no register of its own: GCC keeps it, and so the whole accumulator, on the
+// stack (Sum's eight-lane vectors on AVX2: 0.9 ns per element, against 0.27
+// in registers). Lane l is lane l % L of piece l / L, fed the same values in
+// the same order, and Fold takes the pieces in order, so every build
+// computes the bits of one W-lane accumulator.
+template <int W, class P>
+struct AccumOf {
+  using Piece = LaneSums<P>;
+  static constexpr int kPieces = W / Piece::L;
+  static_assert(kPieces * Piece::L == W);
+  Piece q[kPieces];
+  double tail = 0.0, tailComp = 0.0;
+
+  // Adds the W values from i on, where load(j, v) fills v with those from j.
+  template <class Load>
+  ORB_KERNEL_INLINE void Add(Index i, Load& load) {
+    for (int k = 0; k < kPieces; ++k) {
+      P v;
+      load(i + k * Piece::L, v);
+      q[k].Add(v);
+    }
+  }
+  void Add(double x) {
+    double e;
+    const double t = error_free::TwoSum(tail, x, e);
+    tail = t;
+    tailComp += e;
+  }
+  void Fold(double& sum, double& comp) const {
+    for (int k = 0; k < kPieces; ++k) q[k].Fold(sum, comp);
   }
   double Result() const {
     double sum = tail, comp = tailComp;
@@ -64,41 +95,64 @@ struct AccumOf {
 };
 
 constexpr int kLanes = 4;
-using Accum = AccumOf<V4>;
 using Lanes = V4;
+
+// Four lanes on the registers of P.
+template <class P>
+using AccumOn = AccumOf<kLanes, std::conditional_t<(sizeof(P) > sizeof(V4)), V4, P>>;
+
+// The four-lane accumulator of the functions built once, for the baseline.
+using Accum = AccumOn<V2>;
 
 // The long reductions: each Add of AccumOf waits for the previous one (the
 // latency of an addition), so they run two independent accumulators of eight
-// lanes, one register each with AVX-512 and enough work in flight to keep
-// both adders busy on AVX2.
+// lanes, one register each with AVX-512, two with AVX2, four with SSE2.
 constexpr int kWide = 8;
-using WideAccum = AccumOf<V8>;
 
-// sum f(i) for i in [0, n), where load(i, v) fills v with f(i .. i + kWide - 1).
-// (Always inlined: a call would run the baseline build from every clone.)
-template <class Load, class F>
+// Elements per turn of WideSum's accumulators on SSE2, a multiple of
+// 2 * kWide. The second turn reads from the first-level cache, so in long
+// turns the memory idles through half the time: 1e7 sums took 7.5 ms in
+// turns of 2048 elements, 5.8 ms (as fast as the loop runs) in turns of 256.
+constexpr Index kWideBlock = 256;
+
+// sum f(i) for i in [0, n), on the lanes P of the build, where load(i, v)
+// fills v with f(i), f(i + 1), ... Two eight-lane accumulators in pieces of
+// two lanes, with their compensations, would take all sixteen registers of
+// SSE2: there the two take turns over blocks of the data, each lane still
+// meeting its values in order. (Always inlined: a call would run the
+// baseline build from every version.)
+template <class P, class Load, class F>
 ORB_KERNEL_INLINE double WideSum(Index n, Load load, F f) {
-  WideAccum a, b;
-  WideAccum::V u, v;
+  using Wide = AccumOf<kWide, P>;
+  Wide a, b;
   Index i = 0;
-  for (; i + 2 * kWide <= n; i += 2 * kWide) {
-    load(i, u);
-    load(i + kWide, v);
-    a.Add(u);
-    b.Add(v);
+  if constexpr (Wide::kPieces <= 2) {
+    for (; i + 2 * kWide <= n; i += 2 * kWide) {
+      a.Add(i, load);
+      b.Add(i + kWide, load);
+    }
+  } else {
+    const Index whole = n - n % (2 * kWide);
+    for (; i < whole; i += kWideBlock) {
+      const Index end = std::min(whole, i + kWideBlock);
+      for (Index j = i; j < end; j += 2 * kWide) a.Add(j, load);
+      for (Index j = i + kWide; j < end; j += 2 * kWide) b.Add(j, load);
+    }
+    i = whole;
   }
   for (; i < n; ++i) a.Add(f(i));
   double sum = a.tail, comp = a.tailComp;
   a.Fold(sum, comp);
   b.Fold(sum, comp);
-  return WideAccum::Finish(sum, comp);
+  return Wide::Finish(sum, comp);
 }
 
 // Accumulates f(i) for i in [0, n) into acc.
 template <class F>
 inline void Accumulate(Accum& acc, Index n, F f) {
+  auto load = [&f](Index j, V2& v) { v = V2{f(j), f(j + 1)}; };
   Index i = 0;
-  for (; i + kLanes <= n; i += kLanes) acc.Add(Lanes{f(i), f(i + 1), f(i + 2), f(i + 3)});
+  for (; i + kLanes <= n; i += kLanes) acc.Add(i, load);
   for (; i < n; ++i) acc.Add(f(i));
 }
 
@@ -390,12 +444,18 @@ ORB_KERNEL void CplxToReal(const TCplx* a, double* re, double* im, Index n) {
 
 // ---------------------------------------------------------------- reductions
 
-ORB_KERNEL double Sum(const double* x, Index n) {
+namespace {
+
+template <class P>
+ORB_KERNEL_INLINE double SumOn(const double* x, Index n) {
   if (n <= 0) return 0.0;
-  return WideSum(
-      n, [x](Index i, WideAccum::V& v) { std::memcpy(&v, x + i, sizeof v); },
-      [x](Index i) { return x[i]; });
+  return WideSum<P>(
+      n, [x](Index i, P& v) { std::memcpy(&v, x + i, sizeof v); }, [x](Index i) { return x[i]; });
 }
+
+}  // namespace
+
+ORB_KERNEL_ON_LANES(double, Sum, (const double* x, Index n), (x, n), SumOn)
 
 namespace {
 
@@ -582,26 +642,32 @@ namespace {
 // sum (a[i] - c[i])², i < n, compensated, on packed lanes: c[i] = b[i], or
 // where b is null the constants m0 (even i) and m1 (odd i), so that complex
 // data, seen as doubles, take (re, im) offsets.
-ORB_KERNEL double SumSqDiff(const double* a, const double* b, double m0, double m1, Index n) {
-  Accum acc;
+template <class P>
+ORB_KERNEL_INLINE double SumSqDiffOn(const double* a, const double* b, double m0, double m1,
+                                     Index n) {
+  using Acc = AccumOn<P>;
+  using Q = typename Acc::Piece::V;
+  Acc acc;
   Index i = 0;
   if (b) {
-    Lanes x, y;
-    for (; i + kLanes <= n; i += kLanes) {
-      LoadLanes(a + i, x);
-      LoadLanes(b + i, y);
-      const Lanes d = x - y;
-      acc.Add(d * d);
-    }
+    auto load = [a, b](Index j, Q& d) {
+      Q y;
+      std::memcpy(&d, a + j, sizeof d);
+      std::memcpy(&y, b + j, sizeof y);
+      d -= y;
+      d *= d;
+    };
+    for (; i + kLanes <= n; i += kLanes) acc.Add(i, load);
     for (; i < n; ++i) acc.Add((a[i] - b[i]) * (a[i] - b[i]));
   } else {
-    const Lanes m = {m0, m1, m0, m1};
-    Lanes x;
-    for (; i + kLanes <= n; i += kLanes) {
-      LoadLanes(a + i, x);
-      const Lanes d = x - m;
-      acc.Add(d * d);
-    }
+    Q m;
+    for (int l = 0; l < Acc::Piece::L; ++l) m[l] = (l & 1) ? m1 : m0;
+    auto load = [a, &m](Index j, Q& d) {
+      std::memcpy(&d, a + j, sizeof d);
+      d -= m;
+      d *= d;
+    };
+    for (; i + kLanes <= n; i += kLanes) acc.Add(i, load);
     for (; i < n; ++i) {
       const double d = a[i] - ((i & 1) ? m1 : m0);
       acc.Add(d * d);
@@ -609,6 +675,10 @@ ORB_KERNEL double SumSqDiff(const double* a, const double* b, double m0, double 
   }
   return acc.Result();
 }
+
+ORB_KERNEL_ON_LANES(double, SumSqDiff,
+                    (const double* a, const double* b, double m0, double m1, Index n),
+                    (a, b, m0, m1, n), SumSqDiffOn)
 
 // sqrt(|ss / divisor|) for ss = sum dev(i)², i < n, from the plain pass.
 // Where the squares overflowed or may have underflowed, the sum is redone on
@@ -711,18 +781,26 @@ double Norm(const TCplx* a, const TCplx* b, Index n, int type) {
   return NormGeneric<TCplx>(a, b, n, type);
 }
 
-ORB_KERNEL double DotProd(const double* a, const double* b, Index n) {
+namespace {
+
+template <class P>
+ORB_KERNEL_INLINE double DotProdOn(const double* a, const double* b, Index n) {
   if (n <= 0) return 0.0;
-  return WideSum(
+  return WideSum<P>(
       n,
-      [a, b](Index i, WideAccum::V& v) {
-        WideAccum::V w;
+      [a, b](Index i, P& v) {
+        P w;
         std::memcpy(&v, a + i, sizeof v);
         std::memcpy(&w, b + i, sizeof w);
         v *= w;
       },
       [a, b](Index i) { return a[i] * b[i]; });
 }
+
+}  // namespace
+
+ORB_KERNEL_ON_LANES(double, DotProd, (const double* a, const double* b, Index n), (a, b, n),
+                    DotProdOn)
 
 TCplx DotProd(const TCplx* a, const TCplx* b, Index n, bool conjugate) {
   if (n <= 0) return {0.0, 0.0};

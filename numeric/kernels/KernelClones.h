@@ -17,11 +17,13 @@
 // than the table-free forms those builds keep. Both forms stay within 1 ulp.
 // The quotient and square root store results far larger than the caches past
 // them in whole lines, which only AVX-512 holds in one register; the other
-// builds store as before.
+// builds store as before. The compensated sums are one source on the vector
+// width of each set (ORB_KERNEL_ON_LANES in LanesInternal.h): a vector wider
+// than the build's registers lives on the stack.
 // The versions are defined with ORB_KERNEL_AVX512, ORB_KERNEL_AVX2 and
 // ORB_KERNEL_BASELINE in one file and called through a plain function of that
 // file: GCC resolves function versions only for callers that see them all
-// (callers elsewhere would bind to the baseline). ORB_KERNEL_DISPATCH below
+// (callers elsewhere would bind to the baseline). ORB_KERNEL_VERSIONS_OF below
 // writes the three and that function.
 #pragma once
 
@@ -40,22 +42,27 @@
 #define ORB_KERNEL_VERSIONS 0
 #endif
 
-// void Name Params, run as Wide Args in the AVX-512 version and as Narrow
-// Args in the AVX2 and baseline ones, and in builds without versions (where
-// Wide need not exist). Written at namespace scope after both bodies; the
+// Ret Name Params, run as Avx512 Args, Avx2 Args and Baseline Args in the
+// three versions and as Baseline Args in builds without versions (where the
+// others need not exist). Written at namespace scope after the bodies; the
 // versions are Name##Version of an unnamed namespace.
 #if ORB_KERNEL_VERSIONS
-#define ORB_KERNEL_DISPATCH(Name, Params, Args, Wide, Narrow)    \
-  namespace {                                                    \
-  ORB_KERNEL_AVX512 void Name##Version Params { Wide Args; }     \
-  ORB_KERNEL_AVX2 void Name##Version Params { Narrow Args; }     \
-  ORB_KERNEL_BASELINE void Name##Version Params { Narrow Args; } \
-  }                                                              \
-  void Name Params { Name##Version Args; }
+#define ORB_KERNEL_VERSIONS_OF(Ret, Name, Params, Args, Avx512, Avx2, Baseline) \
+  namespace {                                                                   \
+  ORB_KERNEL_AVX512 Ret Name##Version Params { return Avx512 Args; }            \
+  ORB_KERNEL_AVX2 Ret Name##Version Params { return Avx2 Args; }                \
+  ORB_KERNEL_BASELINE Ret Name##Version Params { return Baseline Args; }        \
+  }                                                                             \
+  Ret Name Params { return Name##Version Args; }
 #else
-#define ORB_KERNEL_DISPATCH(Name, Params, Args, Wide, Narrow) \
-  void Name Params { Narrow Args; }
+#define ORB_KERNEL_VERSIONS_OF(Ret, Name, Params, Args, Avx512, Avx2, Baseline) \
+  Ret Name Params { return Baseline Args; }
 #endif
+
+// void Name Params, run as Wide Args in the AVX-512 version and as Narrow
+// Args in the AVX2 and baseline ones, and in builds without versions.
+#define ORB_KERNEL_DISPATCH(Name, Params, Args, Wide, Narrow) \
+  ORB_KERNEL_VERSIONS_OF(void, Name, Params, Args, Wide, Narrow, Narrow)
 
 namespace orb::kernels {
 

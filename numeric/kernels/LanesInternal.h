@@ -29,6 +29,14 @@ typedef double V8 __attribute__((vector_size(8 * sizeof(double))));  // AVX-512
 typedef std::uint64_t U8 __attribute__((vector_size(8 * sizeof(std::uint64_t))));
 typedef std::int64_t I8 __attribute__((vector_size(8 * sizeof(std::int64_t))));
 
+// Ret Name Params run as Form<V8> Args in the AVX-512 version, Form<V4> in the
+// AVX2 one and Form<V2> in the baseline one and in builds without versions:
+// one source on the registers of each set. (A vector type wider than the
+// build's registers has no register of its own; GCC keeps such a vector, and
+// whatever holds it, on the stack.)
+#define ORB_KERNEL_ON_LANES(Ret, Name, Params, Args, Form) \
+  ORB_KERNEL_VERSIONS_OF(Ret, Name, Params, Args, Form<lanes::V8>, Form<lanes::V4>, Form<lanes::V2>)
+
 #if ORB_KERNEL_VERSIONS
 // Helpers of the AVX-512 forms, built for AVX-512 only.
 #define ORB_V8_INLINE ORB_KERNEL_AVX512 __attribute__((always_inline)) inline
