@@ -35,10 +35,26 @@ struct LaneSums {
   P s{};
   P c{};
 
+  // s += x, and c += the rounding error of each sum: by TwoSum, or on four
+  // lanes by Fast2Sum (Dekker 1971) on s and x ordered by magnitude, four
+  // additions where TwoSum takes seven, the compare and the blends running
+  // beside them (the adders bound these loops on AVX2). Either error is exact
+  // wherever s + x is finite, so c gets the same bits; where it is not, the
+  // lane's sum stays infinite or NaN and Finish returns the sum whatever c
+  // holds. SSE2 has no blend (the selection there costs more than it
+  // saves), and the eight AVX-512 lanes keep TwoSum as they were.
   ORB_KERNEL_INLINE void Add(const P& x) {
     const P t = s + x;
-    const P bp = t - s;
-    c += (s - (t - bp)) + (x - bp);
+    if constexpr (L == 4) {
+      typedef std::uint64_t Bits __attribute__((vector_size(sizeof(P))));
+      const Bits as = reinterpret_cast<Bits>(s) & 0x7fffffffffffffffull;
+      const Bits ax = reinterpret_cast<Bits>(x) & 0x7fffffffffffffffull;
+      const auto sFirst = reinterpret_cast<P>(as) >= reinterpret_cast<P>(ax);
+      c += ((sFirst ? s : x) - t) + (sFirst ? x : s);
+    } else {
+      const P bp = t - s;
+      c += (s - (t - bp)) + (x - bp);
+    }
     s = t;
   }
   // Folds the lanes into the running pair (sum, comp).
