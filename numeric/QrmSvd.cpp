@@ -3,9 +3,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "numeric/Orbanum.h"
+#include "numeric/detail/TallLeastSquares.h"
 #include "numeric/detail/TallSvd.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "numeric/kernels/QrmKernels.h"
@@ -374,30 +376,39 @@ double Norm2(const T* v, Index n) {
 // complex least squares).
 template <class T>
 struct TLeastSquares {
-  const T* A;       // Self's row-major storage
+  // Self's row-major storage; where the caller built the factored matrix
+  // itself, null until Fetch gives it, which only the refinement and a
+  // length that is not finite ask for.
+  mutable const T* A;
+  const std::function<const T*()>* Fetch;
   int Rows, Cols;   // of Self
   bool Transposed;  // E = Aᴴ (Aᵀ when real) instead of A
   int P, Q;         // shape of E
-  TScratch<T> W;    // E, column-major, factored in place
+  T* W;             // tall ? E : Eᴴ, column-major, factored in place
   TScratch<T> Tau;
 
+  const T* Stored() const {
+    if (!A) A = (*Fetch)();
+    return A;
+  }
   // out = b - r - E·v (P elements) in twice the working precision.
   void Residual(const T* v, const T* b, const T* r, T* out) const {
-    Transposed ? lapack::DotCols(A, Rows, Cols, true, v, b, r, out)
-               : lapack::DotRows(A, Rows, Cols, false, v, b, r, out);
+    Transposed ? lapack::DotCols(Stored(), Rows, Cols, true, v, b, r, out)
+               : lapack::DotRows(Stored(), Rows, Cols, false, v, b, r, out);
   }
   // out = -Eᴴ·v (Q elements) in twice the working precision.
   void AdjointResidual(const T* v, T* out) const {
-    Transposed ? lapack::DotRows<T>(A, Rows, Cols, false, v, nullptr, nullptr, out)
-               : lapack::DotCols<T>(A, Rows, Cols, true, v, nullptr, nullptr, out);
+    Transposed ? lapack::DotRows<T>(Stored(), Rows, Cols, false, v, nullptr, nullptr, out)
+               : lapack::DotCols<T>(Stored(), Rows, Cols, true, v, nullptr, nullptr, out);
   }
   // |e_k|, the length of E's column k (ofRow false) or row k, from Self's
   // storage.
   double Length(bool ofRow, int k) const {
     // E's rows are A's rows, or (E = Aᴴ) its conjugated columns.
-    if (ofRow != Transposed) return Norm2(A + Index(k) * Cols, Cols);
+    const T* a = Stored();
+    if (ofRow != Transposed) return Norm2(a + Index(k) * Cols, Cols);
     TScratch<T> line(Rows);
-    for (Index i = 0; i < Rows; ++i) line.data()[i] = A[i * Cols + k];
+    for (Index i = 0; i < Rows; ++i) line.data()[i] = a[i * Cols + k];
     return Norm2(line.data(), Rows);
   }
 };
@@ -449,13 +460,13 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   const bool cplx = lapack::kComplex<T>;
   const char ct = cplx ? 'C' : 'T';
   const int p = e.P, q = e.Q;
-  const T* w = e.W.data();
+  T* w = e.W;
   T query{};
-  int info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), &query, -1);
+  int info = lapack::Geqrf<T>(p, q, w, p, e.Tau.data(), &query, -1);
   if (info != 0) return info;
   const int lwork = std::max(lapack::QueriedSize(query), 3 * q);
   TScratch<T> work(lwork);
-  info = lapack::Geqrf<T>(p, q, e.W.data(), p, e.Tau.data(), work.data(), lwork);
+  info = lapack::Geqrf<T>(p, q, w, p, e.Tau.data(), work.data(), lwork);
   if (info != 0) return info;
   // |R(:, j)|, for ||R||_F in the error bound below.
   TScratch<double> rLengths(q);
@@ -556,7 +567,9 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
   return 0;
 }
 
-// The least-squares core: X holds nrhs columns of max(Rows, Cols) elements.
+// The least-squares solve on e.W, which holds the matrix to factor (tall ?
+// E : Eᴴ, column-major): x (nrhs columns of max(P, Q) elements) and R as
+// LQRSolve gives them; returns INFO.
 //
 // LAPACK factors a tall matrix: E itself, or for a wide E its Eᴴ, whose QR
 // factorization Eᴴ = Q·R is E's LQ factorization E = Rᴴ·Qᴴ (GELS with
@@ -564,32 +577,14 @@ int RefinedQr(TLeastSquares<T>& e, T* x, int ldb, int nrhs) {
 // of tall column-major storage is the fast orientation: an LQ factorization
 // of wide column-major storage reads its reflectors across the leading
 // dimension (measured twice as slow as the transposing copy it would save).
-// Self's row-major storage read column-major is Aᵀ, conjugated Aᴴ: that is
-// the matrix to factor, without a transpose, for E = Aᴴ tall and for E = A
-// wide.
 template <class T>
-void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
+int SolveOn(TLeastSquares<T>& e, T* x, int nrhs, TQrm* R, bool conjugate) {
   const bool cplx = lapack::kComplex<T>;
   const char ct = cplx ? 'C' : 'T';
-  const int m = Self.Rows(), n = Self.Cols();
-  const int ldb = std::max(m, n);
-  const bool conjugate = cplx && Op == opTrans;
-  TLeastSquares<T> e{Elements<T>(Self), m, n, Op != opNone, 0, 0, {}, {}};
-  e.P = e.Transposed ? n : m;
-  e.Q = e.Transposed ? m : n;
   const int p = e.P, q = e.Q;
+  const int ldb = std::max(p, q);
   const bool tall = p >= q;
-  // The factored matrix: tall ? E : Eᴴ, column-major, ld rows.
-  const int ld = tall ? p : q;
-  LapackControlWordScope cw;
-  e.W.Reset(Index(p) * q);
-  if (e.Transposed != tall) {
-    Transposed(lapack::BlasThreads(), e.A, n, e.W.data(), m, m, n);
-  } else if constexpr (cplx) {
-    kernels::Conj(e.A, e.W.data(), Index(p) * q);
-  } else {
-    std::copy_n(e.A, Index(p) * q, e.W.data());
-  }
+  const int ld = tall ? p : q;  // of e.W
   e.Tau.Reset(std::min(p, q));
   if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
   int info;
@@ -597,18 +592,18 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     info = RefinedQr(e, x, ldb, nrhs);
   } else {
     T query{};
-    info = lapack::Gels<T>(ct, q, p, nrhs, e.W.data(), q, x, ldb, &query, -1);
+    info = lapack::Gels<T>(ct, q, p, nrhs, e.W, q, x, ldb, &query, -1);
     if (info == 0) {
       TScratch<T> work(lapack::QueriedSize(query));
-      info = lapack::Gels<T>(ct, q, p, nrhs, e.W.data(), q, x, ldb, work.data(),
+      info = lapack::Gels<T>(ct, q, p, nrhs, e.W, q, x, ldb, work.data(),
                              static_cast<int>(work.size()));
     }
     // GELS leaves Eᴴ = Q·R with R in the upper triangle; R's columns have
     // the lengths of E's rows.
     if (info == 0) {
       TScratch<double> lengths(p);
-      FactorLengths(e, e.W.data(), q, p, true, lengths.data());
-      info = RankDeficiency(e.W.data(), q, q, p, lengths.data());
+      FactorLengths(e, e.W, q, p, true, lengths.data());
+      info = RankDeficiency(e.W, q, q, p, lengths.data());
     }
   }
   if (conjugate) ConjugateColumns(x, ldb, ldb, nrhs);
@@ -618,17 +613,42 @@ void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
     const int mn = std::min(p, q);
     R->Size(mn, mn, cplx);
     T* r = Elements<T>(*R);
-    const T* w = e.W.data();
+    const T* w = e.W;
     for (Index i = 0; i < mn; ++i) {
       std::fill_n(r + i * mn, i, T{});
       for (Index j = i; j < mn; ++j) r[i * mn + j] = w[i + j * ld];
     }
   }
-  Self.SetLapackInfo(info);
-  // INFO > 0: Self has not full rank numerically (RankDeficiency, or an
-  // exact zero that LAPACK met); no solution is given.
+  // INFO > 0: E has not full rank numerically (RankDeficiency, or an exact
+  // zero that LAPACK met); no solution is given.
   if (info > 0)
     for (int c = 0; c < nrhs; ++c) std::fill_n(x + Index(c) * ldb, q, NaNOf<T>());
+  return info;
+}
+
+// The least-squares core of LQRSolve: X holds nrhs columns of max(Rows,
+// Cols) elements. Self's row-major storage read column-major is Aᵀ,
+// conjugated Aᴴ: that is the matrix to factor, without a transpose, for
+// E = Aᴴ tall and for E = A wide.
+template <class T>
+void LeastSquares(TQrm& Self, T* x, int nrhs, TQrm* R, TQrmOperation Op) {
+  const bool cplx = lapack::kComplex<T>;
+  const int m = Self.Rows(), n = Self.Cols();
+  TLeastSquares<T> e{Elements<T>(Self), nullptr, m, n, Op != opNone, 0, 0, nullptr, {}};
+  e.P = e.Transposed ? n : m;
+  e.Q = e.Transposed ? m : n;
+  const int p = e.P, q = e.Q;
+  LapackControlWordScope cw;
+  TScratch<T> w(Index(p) * q);
+  e.W = w.data();
+  if (e.Transposed != (p >= q)) {
+    Transposed(lapack::BlasThreads(), e.A, n, e.W, m, m, n);
+  } else if constexpr (cplx) {
+    kernels::Conj(e.A, e.W, Index(p) * q);
+  } else {
+    std::copy_n(e.A, Index(p) * q, e.W);
+  }
+  Self.SetLapackInfo(SolveOn(e, x, nrhs, R, cplx && Op == opTrans));
 }
 
 // The first QCols columns of Q = H(1)···H(k) from GEQRF's reflectors (A,
@@ -712,6 +732,19 @@ void TQrm::LQRSolve(std::span<double> X, int NRHS, TQrm* R, TQrmOperation Operat
   } else {
     LeastSquares(*this, X.data(), NRHS, R, Operation);
   }
+}
+
+int detail::TallLeastSquares(double* A, int Rows, int Cols, double* X,
+                             const std::function<const double*()>& RowMajor, TQrm* R) {
+  if (Cols < 1 || Rows < Cols) ERaise("Rows < Cols");
+  LapackControlWordScope cw;
+  lapack::TXerblaScope own;
+  TLeastSquares<double> e{nullptr, &RowMajor, Rows, Cols, false, Rows, Cols, A, {}};
+  return SolveOn(e, X, 1, R, false);
+}
+
+void detail::ColumnMajor(const double* Src, int Rows, int Cols, double* Dst, std::ptrdiff_t Ld) {
+  Transposed(lapack::BlasThreads(), Src, Cols, Dst, Ld, Rows, Cols);
 }
 
 void TQrm::LQRSolve(const TVec& B, TVec& X, TQrm* R, TQrmOperation Operation) {
