@@ -1,7 +1,13 @@
 // The multiple linear model, unweighted and weighted, and ridge regression.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
+#include "numeric/detail/Scratch.h"
+#include "numeric/detail/TallLeastSquares.h"
 #include "numeric/kernels/ElementKernels.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
@@ -13,29 +19,76 @@ namespace orb {
 
 namespace {
 
-// X := [1 | A] (Constant) or A, row i scaled by Scale[i] when given.
-void Design(const TQrm& A, bool Constant, const double* Scale, TQrm& X) {
-  const int n = A.Rows(), m = A.Cols(), c = Constant ? 1 : 0;
-  X.Size(n, m + c, false);
-  if (X.ElementCount() == 0) return;
-  const double* a = A.Values().data();
-  double* x = X.Values().data();
-  const std::size_t lx = std::size_t(m + c), la = std::size_t(m);
-  for (int i = 0; i < n; ++i, a += la, x += lx) {
-    const double s = Scale ? Scale[i] : 1.0;
-    if (Constant) x[0] = s;
-    if (Scale) {
-      for (int j = 0; j < m; ++j) x[j + c] = s * a[j];
-    } else {
-      kernels::Copy(a, x + c, m);
+// The design X = [1 | A] (Constant) or A, row i scaled by Scale[i] when
+// given. A tall X is solved on its column-major copy, written where LAPACK
+// factors it; X row-major is built (in Store) only where something reads it
+// so: the refinement of an ill-conditioned fit, the general inverse of X'X
+// and an underdetermined fit.
+class TDesign {
+ public:
+  TDesign(const TQrm& A, bool Constant, const double* Scale, TQrm& Store)
+      : a_(A), c_(Constant ? 1 : 0), scale_(Scale), store_(Store) {}
+  int Rows() const { return a_.Rows(); }
+  int Cols() const { return a_.Cols() + c_; }
+
+  TQrm& RowMajor() {
+    if (!built_) Build();
+    return store_;
+  }
+
+  // W (Rows x Cols, leading dimension Rows) := X. A scaled X is copied in
+  // bands of rows of about 256 KB, which stay in the cache for their
+  // scaling.
+  void ColumnMajor(double* W) const {
+    const int n = Rows(), m = a_.Cols();
+    const double* a = a_.Values().data();
+    if (c_) std::fill_n(W, n, 1.0);
+    if (!scale_) {
+      if (m > 0) detail::ColumnMajor(a, n, m, W + std::ptrdiff_t(c_) * n, n);
+      return;
+    }
+    const int band = std::max(8, (32768 / Cols()) / 8 * 8);
+    for (int i0 = 0; i0 < n; i0 += band) {
+      const int len = std::min(band, n - i0);
+      double* w = W + i0;
+      if (m > 0)
+        detail::ColumnMajor(a + std::ptrdiff_t(i0) * m, len, m, w + std::ptrdiff_t(c_) * n, n);
+      for (int j = 0; j < m + c_; ++j) kernels::Mul(scale_ + i0, w + std::ptrdiff_t(j) * n, len);
     }
   }
-}
+
+ private:
+  void Build() {
+    const int n = Rows(), m = a_.Cols();
+    TQrm& X = store_;
+    X.Size(n, m + c_, false);
+    built_ = true;
+    if (X.ElementCount() == 0) return;
+    const double* a = a_.Values().data();
+    double* x = X.Values().data();
+    const std::size_t lx = std::size_t(m + c_), la = std::size_t(m);
+    for (int i = 0; i < n; ++i, a += la, x += lx) {
+      const double s = scale_ ? scale_[i] : 1.0;
+      if (c_) x[0] = s;
+      if (scale_) {
+        for (int j = 0; j < m; ++j) x[j + c_] = s * a[j];
+      } else {
+        kernels::Copy(a, x + c_, m);
+      }
+    }
+  }
+
+  const TQrm& a_;
+  const int c_;
+  const double* scale_;
+  TQrm& store_;
+  bool built_ = false;
+};
 
 // V := (X'X)⁻¹. From the triangular factor R of X = Q·R as R⁻¹·R⁻ᵀ when X is
 // tall and R is regular; otherwise X'X inverted as a general matrix, which
 // records the LAPACK failure of a singular X'X in V.
-void InverseGram(const TQrm& X, TQrm& R, TQrm& V) {
+void InverseGram(TDesign& X, TQrm& R, TQrm& V) {
   if (X.Rows() >= X.Cols()) {
     R.SetTriangleForm(tfUpper);
     R.SetTriangleUnit(false);
@@ -47,36 +100,50 @@ void InverseGram(const TQrm& X, TQrm& R, TQrm& V) {
       return;
     }
   }
-  V.Mul(X, X, opTrans, opNone);
+  const TQrm& x = X.RowMajor();
+  V.Mul(x, x, opTrans, opNone);
   V.Inv(mtGeneral);
 }
 
 // The least-squares core of both forms: B := the solution of X·B ≈ y, V :=
-// (X'X)⁻¹ when given, y given in Rhs (X.Rows elements), which the solve
-// overwrites. A design without elements gives B = 0 (the minimum-norm
-// solution of no equations) and V of NaN. A numerically rank-deficient X
-// (LQRSolve's INFO > 0, B NaN) has no (X'X)⁻¹: V is NaN and records the
-// failure, that of the general inverse of the singular X'X or, where
-// rounding let that inverse through, the column that LQRSolve found.
-void LeastSquares(TVec& Rhs, TQrm& X, TVec& B, TQrm* V) {
-  if (X.ElementCount() == 0) {
-    B.Size(X.Cols(), false);
+// (X'X)⁻¹ when given, y given in the first X.Rows elements of Rhs (of
+// max(X.Rows, X.Cols), zeros after y), which the solve overwrites. A design
+// without elements gives B = 0 (the minimum-norm solution of no equations)
+// and V of NaN. A numerically rank-deficient X (LQRSolve's INFO > 0, B NaN)
+// has no (X'X)⁻¹: V is NaN and records the failure, that of the general
+// inverse of the singular X'X or, where rounding let that inverse through,
+// the column that LQRSolve found.
+void LeastSquares(std::span<double> Rhs, TDesign& X, TVec& B, TQrm* V) {
+  const int n = X.Rows(), p = X.Cols();
+  if (std::int64_t(n) * p == 0) {
+    B.Size(p, false);
     B.SetZero();
-    if (V) V->Size(X.Cols(), X.Cols(), false).SetVal(NaN);
+    if (V) V->Size(p, p, false).SetVal(NaN);
     return;
   }
   CachedQrm r;
-  // In place on Rhs: the solution is its first X.Cols elements.
-  if (X.Rows() < X.Cols()) Rhs.Resize(X.Cols(), true);
-  X.LQRSolve(Rhs.Doubles(), 1, V ? r.get() : nullptr, opNone);
-  B.SetIt(false, Rhs.Values().first(std::size_t(X.Cols())));
-  const int info = X.LapackInfo();
+  int info;
+  // In place on Rhs: the solution is its first p elements.
+  if (n >= p) {
+    // LQRSolve's solve on the design written column-major into scratch that
+    // stays allocated and warm from call to call.
+    TScratch<double> w(std::ptrdiff_t(n) * p);
+    X.ColumnMajor(w.data());
+    const std::function<const double*()> rows = [&X] { return X.RowMajor().Values().data(); };
+    info = detail::TallLeastSquares(w.data(), n, p, Rhs.data(), rows, V ? r.get() : nullptr);
+  } else {
+    TQrm& x = X.RowMajor();
+    x.LQRSolve(Rhs, 1, V ? r.get() : nullptr, opNone);
+    info = x.LapackInfo();
+  }
+  B.SetIt(false, Rhs.first(std::size_t(p)));
   if (!V) return;
   if (info <= 0) {
     InverseGram(X, *r, *V);
     return;
   }
-  V->Mul(X, X, opTrans, opNone);
+  const TQrm& x = X.RowMajor();
+  V->Mul(x, x, opTrans, opNone);
   V->Inv(mtGeneral);
   V->SetVal(NaN);
   if (V->LapackInfo() == 0) {
@@ -94,13 +161,17 @@ void MulLinRegress(const TVec& Y, const TQrm& A, TVec& B, bool Constant, TVec* Y
   if (Y.Complex() || A.Complex()) ERaise("MulLinRegress: y.Complex or A.Complex");
   if (Y.Length() != A.Rows()) ERaise("MulLinRegress: y.Length <> A.Rows");
   Rethrow("MulLinRegress", [&] {
-    // A work copy also without the constant term: the solve records its
-    // outcome in the matrix it factors, and A is the caller's.
+    // The solve factors a work copy also without the constant term: A is
+    // the caller's.
     CachedQrm x;
-    CachedVec rhs;
-    Design(A, Constant, nullptr, *x);
-    rhs->Copy(Y);
-    LeastSquares(*rhs, *x, B, V);
+    TDesign design(A, Constant, nullptr, *x);
+    // Y in scratch that stays warm from call to call: the cache would give
+    // a vector of this length fresh storage every time.
+    const int n = Y.Length();
+    TScratch<double> rhs(std::max(n, design.Cols()));
+    std::copy_n(Y.Values().data(), n, rhs.data());
+    std::fill(rhs.data() + n, rhs.data() + rhs.size(), 0.0);
+    LeastSquares({rhs.data(), std::size_t(rhs.size())}, design, B, V);
     if (YCalc) MulLinEval(B.Values(), A, *YCalc, Constant);
   });
 }
@@ -125,8 +196,9 @@ void detail::WeightedLeastSquares(const TVec& Y, const TQrm& A, const TVec& Weig
   TVec &a = *Work.Scale, &y = *Work.Rhs;
   a.Copy(Weights).Scale(1.0 / s).Sqrt();
   y.Mul(Y, a);
-  Design(A, Constant, a.Values().data(), *Work.X);
-  LeastSquares(y, *Work.X, B, V);
+  TDesign design(A, Constant, a.Values().data(), *Work.X);
+  if (n < design.Cols()) y.Resize(design.Cols(), true);
+  LeastSquares(y.Doubles(), design, B, V);
   if (V) V->Scale(1.0 / s);
 }
 
