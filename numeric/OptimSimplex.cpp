@@ -94,6 +94,7 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     // Every vertex NaN or infinite: they all rank alike, hi is lo, and the
     // spread below measures a vertex against itself.
     const bool defined = !IsNanOrInf(fv[lo]);
+    const double tie = hi == lo ? fv[lo] : NaN;  // the value every vertex has, if all tie
     if (fv[lo] < best) best = fv[lo];
     if (Verbose) Verbose->push_back(OptLogLine(iterations, best, digits));
 
@@ -106,6 +107,7 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     }
     for (int i = 0; i < n; ++i) cv[i] /= n;
 
+    bool shrinking = false;  // every vertex moves halfway to the best one
     const std::span<const double> w = P->Row(hi);
     for (int i = 0; i < n; ++i) r[i] = 2.0 * cv[i] - w[i];
     const double fr = eval(xr->Values());
@@ -128,6 +130,7 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
         for (int i = 0; i < n; ++i) k[i] = 0.5 * (h[i] + cv[i]);
         const double fc = eval(xc->Values());
         if (fc > fv[hi]) {
+          shrinking = true;
           const std::span<const double> b = P->Row(lo);
           for (int j = 0; j <= n; ++j) {
             if (j == lo) continue;
@@ -151,8 +154,20 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
     // within Tol of the best in every coordinate while the others stay far
     // off (from (0.1, -1e-5, 1000, -100) the vertices differ in one
     // coordinate each, and the second one replaced matches the best in three
-    // of four). All vertices ranked alike (hi = lo) keep the spread of 0.
-    bool shrunk = spread < Tol && (hi == lo || Shrunk(*P, lo, Tol));
+    // of four). All vertices ranked alike (hi = lo) give a spread of 0 that
+    // says nothing: they must lie within Tol of the best one as well.
+    bool shrunk = spread < Tol && Shrunk(*P, lo, Tol);
+    // Vertices that all tie while they lie apart have not shrunk. When this
+    // iteration only moved one of them and found nothing below them, the
+    // simplex cannot descend: the objective is flat across it (a model that
+    // saturates, as BoxBOD's exponential from its first start, leaves every
+    // vertex the value of the one parameter that still counts), and the
+    // simplex would only move that vertex about without end.
+    bool stalled = false;
+    if (defined && hi == lo && !shrunk && !shrinking) {
+      stalled = true;
+      for (int j = 0; j <= n && stalled; ++j) stalled = !(fv[j] < tie);
+    }
     // A simplex can also shrink onto a point that is no minimum, flattened
     // along a valley (McKinnon 1998; MGH09, Hahn1 and ENSO from their first
     // starts): it starts afresh around its best vertex, as
@@ -171,12 +186,15 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
         shrunk = false;
       }
     }
-    if (shrunk) {
+    if (shrunk || (!defined && hi == lo)) {
       // A simplex without a finite value has found nothing to converge to.
       StopReason = defined ? srConverged : srFailedToConverge;
       stop = true;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;
+      stop = true;
+    } else if (stalled) {
+      StopReason = srSmallXStep;
       stop = true;
     }
   }

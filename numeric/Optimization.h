@@ -95,7 +95,11 @@ extern double GradStepSize;
 // vertex as ranked at the start of its last iteration. A NaN objective counts
 // as +INF. A simplex whose vertices all have a NaN or infinite value at the
 // start of an iteration ranks them all alike and its spread is 0: that ends
-// with srFailedToConverge (over srMaxIterations), not srConverged.
+// with srFailedToConverge (over srMaxIterations), not srConverged. Vertices
+// that all tie on a finite value converge only when they lie within Tol of
+// the best one; lying apart, with an iteration that moved one vertex and
+// found nothing lower, the objective is flat across the simplex, which stops
+// with srSmallXStep (srMaxIterations wins).
 int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const double> Consts,
             std::span<void* const> PConsts, double& FMin, TOptStopReason& StopReason, int MaxIter,
             double Tol, std::vector<std::string>* Verbose = nullptr);

@@ -315,10 +315,47 @@ TEST(OptimMethods, SimplexRanksANaNObjectiveAsInfinite) {
       EXPECT_EQ(o.fmin, bad);
     }
   }
-  // A constant objective: every vertex is a minimum, and spread 0 converges.
-  Problem flat;
-  flat.f = [](const Pt&) { return 3.0; };
-  EXPECT_EQ(Minimize(kSimplex, flat, {1, 1}, 10, 1e-10, 0).reason, srConverged);
+}
+
+// Vertices that all have one value rank alike (lo = hi = 0), and the spread
+// between the best and the worst measures a vertex against itself. That is
+// no convergence while they lie apart: when the iteration finds nothing
+// lower, the objective is flat across the simplex, which cannot descend.
+// Once they lie within Tol of each other the simplex has shrunk.
+TEST(OptimMethods, SimplexWhoseVerticesAllTieHasNotConverged) {
+  // The model tanh(b0)·tanh(b1) fitted to 0.5 saturates: tanh is 1 in
+  // doubles from 19.1 on, and from (30, 30) every vertex, the reflection
+  // and the contraction see the residual 0.5 although the minimum
+  // tanh(b0)·tanh(b1) = 0.5 lies near the origin.
+  auto saturating = [](const Pt& b) {
+    const double r = 0.5 - std::tanh(b[0]) * std::tanh(b[1]);
+    return r * r;
+  };
+  auto constant = [](const Pt&) { return 3.0; };
+  struct Case {
+    const char* what;
+    std::function<double(const Pt&)> f;
+    Pt start;
+    double tol;
+    int maxIter;
+    TOptStopReason reason;
+  };
+  const Case cases[] = {
+      {"saturating", saturating, {30, 30}, 1e-6, 100, srSmallXStep},
+      {"constant", constant, {1, 1}, 1e-10, 10, srSmallXStep},
+      // The iteration limit wins, as over srConverged.
+      {"constant at the limit", constant, {1, 1}, 1e-10, 0, srMaxIterations},
+      // The start vertices lie 0.05 apart, within this Tol: shrunk.
+      {"constant within Tol", constant, {1, 1}, 0.1, 10, srConverged},
+  };
+  for (const Case& c : cases) {
+    Problem p;
+    p.f = c.f;
+    const Outcome o = Minimize(kSimplex, p, c.start, c.maxIter, c.tol, 0);
+    EXPECT_EQ(o.reason, c.reason) << c.what;
+    EXPECT_EQ(o.iterations, 1) << c.what;
+    EXPECT_EQ(o.fmin, p.f(o.x)) << c.what;
+  }
 }
 
 TEST(OptimMethods, CallbacksSeeTheCallersArrays) {

@@ -75,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
 // coordinate but one while the simplex was as large as at the start; it
 // goes on to the certified values. From MGH09's Start 1 the simplex shrank
 // onto a point with no correct digit; built afresh around it, it goes on to
-// near the certified values. A run whose quasi-Newton steps settle at the
-// solution keeps srConverged.
+// near the certified values. From the first starts of BoxBOD and Rat43 the
+// models saturate and every vertex ties on one value while the simplex is
+// far from shrunk: it cannot descend. A run whose quasi-Newton steps settle
+// at the solution keeps srConverged.
 TEST(NistNonLinear, AStallIsNotConvergence) {
   struct Run {
     const char* name;
@@ -95,6 +97,8 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
       {"Roszman1", 1, optSimplex, srConverged, 6},
       {"MGH09", 1, optSimplex, srConverged, 5},
       {"Chwirut2", 1, optBFGS, srConverged, 6},
+      {"BoxBOD", 1, optSimplex, srSmallXStep, 0},
+      {"Rat43", 1, optSimplex, srSmallXStep, 0},
   };
   for (const Run& run : runs) {
     const nist::NlsProblem p = nist::ReadNls(nist::FindNls(run.name));
