@@ -64,12 +64,18 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
     }
     const double dmax = MaxAbs(d->Values());
     if (dmax > 1) d->Scale(1.0 / dmax);
+    // The trial step is the approximation's own step, neither shortened to
+    // the unit max-norm nor stretched by the cap.
+    const bool ownStep = !(dmax > 1) && cap0 == 1;
 
     s->Copy(*d).Scale(cap0);
     double alpha = 0;
     bool settled = false;
     LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch,
                DFP ? kDfpSoftC2 : kSoftSearchC2, &settled);
+    // The approximation proved itself: its own step was taken as it was and
+    // settled.
+    const bool proved = ownStep && alpha == 1 && settled;
     if (alpha == 32) {
       cap *= 2;
     } else if (alpha < 1) {
@@ -108,10 +114,17 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
       }
     }
 
-    // A point that moved less than Tol has converged only after a step that
-    // settled; after any other it has stalled.
+    // A point that moved less than Tol has converged only after a step with
+    // which the approximation proved itself. A step the search cut back or
+    // cut off is as short as the search made it. One the search had to
+    // stretch to settle shows an approximation that overrates the curvature:
+    // the iteration then converges at best linearly, at a rate that may lie
+    // close to 1, and a small step says nothing about the distance left
+    // (DFP along MGH10's valley from its second start: steps of 16 and 2
+    // times its own, each below Tol, while the objective still fell by 2e-5
+    // of itself a step).
     const bool small = XConverged(xold->Values(), x->Values(), Tol);
-    if (settled && small) {
+    if (small && proved) {
       StopReason = srConverged;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;

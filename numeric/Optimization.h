@@ -114,10 +114,12 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
 // C2 = 0.5, not 0.99: unlike BFGS, DFP does not correct an overestimated
 // curvature (Byrd and Nocedal 1989) and degrades with inexact searches
 // (with exact ones the Broyden class coincides, Dixon 1972). Stop tests,
-// first that holds: XConverged(Tol) after a settled step (SettledStep),
-// iterations > MaxIter, |g|inf <= GradTol, step negligible against |x| or
-// XConverged(Tol) after a step that did not settle (srSmallXStep);
-// srZeroXStep when the direction is zero or the line search accepts no step.
+// first that holds: XConverged(Tol) after a step that proved the
+// approximation (its own step, not scaled down to the unit max-norm nor
+// stretched by the cap, accepted at Alpha = 1 and settled, SettledStep);
+// iterations > MaxIter; |g|inf <= GradTol; step negligible against |x| or
+// XConverged(Tol) after any other step (srSmallXStep); srZeroXStep when the
+// direction is zero or the line search accepts no step.
 int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
          std::span<const double> Consts, std::span<void* const> PConsts, double& FMin,
          TQrm& InvHess, TOptStopReason& StopReason, bool DFP, bool SoftSearch, int MaxIter,
@@ -127,7 +129,8 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
 // (Nocedal and Wright 2006, 5.2), restarted along -g when the direction
 // descends too little (g'd >= -0.001·|g|·|d|); the first trial step has the
 // length 1/32, later ones scale the previous step by 0.9·|d_old|/|d|. Stop
-// tests as BFGS.
+// tests as BFGS, where, with no approximation to prove, srConverged needs
+// XConverged(Tol) after a settled step (SettledStep).
 int ConjGrad(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
              std::span<const double> Consts, std::span<void* const> PConsts, double& FMin,
              TOptStopReason& StopReason, bool FletcherReeves, bool SoftSearch, int MaxIter,

@@ -278,6 +278,33 @@ TEST(OptimMethods, BFGSSoftSearchConvergesOnAQuadratic) {
   }
 }
 
+// 1e-6·(x0 - 1010)^2/2 + (x1 - 1000.0001)^2/8 from (1000, 1000): the
+// identity rates the curvature along x0 a million times too high, and the
+// first direction -g = (1e-5, 2.5e-5) has its line minimum at a = 4.64
+// (Nocedal and Wright 2006, eq. 3.26: a = g'g / g'Hg). The close search
+// stretches the step to that minimum, DFP's soft search to a = 4, where the
+// slope has fallen to 14 % of its start; both steps settle, move the point
+// by 1e-7 of itself, and leave x0 1 % short of the minimum. BFGS's soft
+// search stops at a = 1 with 78 % of the slope left. None of these steps
+// was the approximation's own step settling: no convergence.
+TEST(OptimMethods, AStretchedStepIsNoConvergence) {
+  for (Method m : {kBFGS, kDFP, kBFGSClose, kDFPClose}) {
+    Problem p;
+    p.f = [](const Pt& x) {
+      return 0.5e-6 * (x[0] - 1010) * (x[0] - 1010) +
+             0.125 * (x[1] - 1000.0001) * (x[1] - 1000.0001);
+    };
+    p.grad = [](const Pt& x, double* g) {
+      g[0] = 1e-6 * (x[0] - 1010);
+      g[1] = 0.25 * (x[1] - 1000.0001);
+    };
+    const Outcome o = Minimize(m, p, {1000, 1000}, 100, 1e-6, 0);
+    EXPECT_EQ(o.reason, srSmallXStep) << Name(m);
+    EXPECT_EQ(o.iterations, 1) << Name(m);
+    EXPECT_LT(o.x[0], 1000.001) << Name(m);
+  }
+}
+
 // ---------------------------------------------------------------- simplex and NaN
 
 TEST(OptimMethods, SimplexRanksANaNObjectiveAsInfinite) {

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
 // onto a point with no correct digit; built afresh around it, it goes on to
 // near the certified values. From the first starts of BoxBOD and Rat43 the
 // models saturate and every vertex ties on one value while the simplex is
-// far from shrunk: it cannot descend. A run whose quasi-Newton steps settle
+// far from shrunk: it cannot descend. DFP crawls along MGH10's valley from
+// Start 2 with steps it has to stretch, each below Tol, and from MGH17's
+// Start 1 it ends on such a step too. A run whose quasi-Newton steps settle
 // at the solution keeps srConverged.
 TEST(NistNonLinear, AStallIsNotConvergence) {
   struct Run {
@@ -99,6 +101,8 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
       {"Chwirut2", 1, optBFGS, srConverged, 6},
       {"BoxBOD", 1, optSimplex, srSmallXStep, 0},
       {"Rat43", 1, optSimplex, srSmallXStep, 0},
+      {"MGH10", 2, optDFP, srSmallXStep, 0},
+      {"MGH17", 1, optDFP, srSmallXStep, 0},
   };
   for (const Run& run : runs) {
     const nist::NlsProblem p = nist::ReadNls(nist::FindNls(run.name));
