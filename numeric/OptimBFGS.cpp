@@ -50,6 +50,7 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
   auto norm2 = [](const TVec& v) { return v.Length() > 0 ? v.NormL2() : 0.0; };
   int iterations = 0;
   double cap = 1;
+  bool proved = false;  // the last step was the approximation's own, taken as it was, and settled
   while (StopReason == srFailedToConverge) {
     const double cap0 = cap;
     xold->Copy(*x);
@@ -70,12 +71,13 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
 
     s->Copy(*d).Scale(cap0);
     double alpha = 0;
-    bool settled = false;
+    bool settled = false, unresolved = false;
     LineSearch(Fun, Grad, *xold, *s, *g, FMin, alpha, Consts, PConsts, SoftSearch,
-               DFP ? kDfpSoftC2 : kSoftSearchC2, &settled);
+               DFP ? kDfpSoftC2 : kSoftSearchC2, &settled, &unresolved);
+    const bool provedBefore = proved;
     // The approximation proved itself: its own step was taken as it was and
     // settled.
-    const bool proved = ownStep && alpha == 1 && settled;
+    proved = ownStep && alpha == 1 && settled;
     if (alpha == 32) {
       cap *= 2;
     } else if (alpha < 1) {
@@ -123,8 +125,13 @@ int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<doubl
     // (DFP along MGH10's valley from its second start: steps of 16 and 2
     // times its own, each below Tol, while the objective still fell by 2e-5
     // of itself a step).
+    // Right after a proving step the next trial step may promise less than
+    // the objective can resolve (UnresolvedStep; Misra1c from its second
+    // start: a decrease of 5e-16 promised, 2e-14 of rounding in 0.04). The
+    // search can then only take rounding for a decrease; the point has
+    // converged as far as the objective tells.
     const bool small = XConverged(xold->Values(), x->Values(), Tol);
-    if (small && proved) {
+    if (small && (proved || (provedBefore && ownStep && unresolved))) {
       StopReason = srConverged;
     } else if (iterations > MaxIter) {
       StopReason = srMaxIterations;

@@ -131,9 +131,11 @@ double LineSearchStep(const TProbe& lo, const TProbe& hi, int n) {
 
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
-               std::span<void* const> PConsts, bool SoftSearch, double SoftC2, bool* Settled) {
+               std::span<void* const> PConsts, bool SoftSearch, double SoftC2, bool* Settled,
+               bool* Unresolved) {
   const int n = X0.Length();
   if (Settled) *Settled = false;
+  if (Unresolved) *Unresolved = false;
   if (S.Length() != n || G.Length() != n) ERaise("LineSearch: S.Length or G.Length <> X0.Length");
   Alpha = 0;
   int count = 0;
@@ -163,6 +165,7 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
   auto next = [](double a) { return 2.5 * a > kMaxAlpha ? kMaxAlpha : 2.0 * a; };
 
   TProbe p = probe(std::min(1.0, kMaxAlpha));
+  if (Unresolved) *Unresolved = UnresolvedStep(p.a, p.f - f0, dg0, p.dg);
   if (SoftSearch) {
     for (;;) {
       if (p.f > f0 + c1 * p.a * dg0) {
@@ -215,6 +218,12 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
 
 bool SettledStep(double Alpha, double Slope, double Slope0) {
   return Alpha >= 1 && Alpha < kMaxAlpha && std::fabs(Slope) <= 0.5 * std::fabs(Slope0);
+}
+
+bool UnresolvedStep(double A, double Change, double Slope0, double Slope) {
+  if (!(A > 0) || IsNanOrInf(Change) || IsNanOrInf(Slope0) || IsNanOrInf(Slope)) return false;
+  const double low = A * Min(Slope0, Slope), high = A * Max(Slope0, Slope);
+  return Max(Change - high, low - Change) > A * std::fabs(Slope0);
 }
 
 // ---------------------------------------------------------------- Brent

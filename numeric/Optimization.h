@@ -116,10 +116,12 @@ int Simplex(const TOptFunction& Fun, std::span<double> Pars, std::span<const dou
 // (with exact ones the Broyden class coincides, Dixon 1972). Stop tests,
 // first that holds: XConverged(Tol) after a step that proved the
 // approximation (its own step, not scaled down to the unit max-norm nor
-// stretched by the cap, accepted at Alpha = 1 and settled, SettledStep);
-// iterations > MaxIter; |g|inf <= GradTol; step negligible against |x| or
-// XConverged(Tol) after any other step (srSmallXStep); srZeroXStep when the
-// direction is zero or the line search accepts no step.
+// stretched by the cap, accepted at Alpha = 1 and settled, SettledStep), or
+// after a step right behind one that did, whose own trial step the objective
+// could not resolve (UnresolvedStep); iterations > MaxIter; |g|inf <=
+// GradTol; step negligible against |x| or XConverged(Tol) after any other
+// step (srSmallXStep); srZeroXStep when the direction is zero or the line
+// search accepts no step.
 int BFGS(const TOptFunction& Fun, const TOptGradProcedure& Grad, std::span<double> Pars,
          std::span<const double> Consts, std::span<void* const> PConsts, double& FMin,
          TQrm& InvHess, TOptStopReason& StopReason, bool DFP, bool SoftSearch, int MaxIter,
@@ -189,12 +191,14 @@ bool XConverged(std::span<const double> XOld, std::span<const double> XNew, doub
 // when nothing is accepted, also when S is not a descent direction or the
 // slope is NaN. A NaN objective at a probe counts as +INF. Returns the
 // probes counted. Settled, when given, tells whether the accepted step is one
-// whose length measures the distance to the minimum along S (SettledStep).
+// whose length measures the distance to the minimum along S (SettledStep);
+// Unresolved whether the objective's change over the trial step a = 1 is
+// rounding rather than the decrease its slope promised (UnresolvedStep).
 inline constexpr double kSoftSearchC2 = 0.99;
 int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVec& X0,
                const TVec& S, TVec& G, double& FMin, double& Alpha, std::span<const double> Consts,
                std::span<void* const> PConsts, bool SoftSearch, double SoftC2 = kSoftSearchC2,
-               bool* Settled = nullptr);
+               bool* Settled = nullptr, bool* Unresolved = nullptr);
 
 // Whether an accepted step of the line search ended the descent along S: the
 // trial step itself descended (Alpha >= 1, nothing cut back), the search was
@@ -207,6 +211,15 @@ int LineSearch(const TOptFunction& Fun, const TOptGradProcedure& Grad, const TVe
 // as the distance to the minimum (BFGS and ConjGrad then stop with
 // srSmallXStep instead of srConverged).
 bool SettledStep(double Alpha, double Slope, double Slope0);
+
+// Whether the change of the objective over a step A along S, Change =
+// f(A) - f(0), is rounding rather than the decrease that the slope
+// Slope0 < 0 at 0 promised. Wherever the slope runs monotonically from Slope0
+// to Slope (the step crosses no inflection), the change lies between
+// A·Slope0 and A·Slope; true when it lies outside that range by more than the
+// whole decrease A·|Slope0|, which the objective then cannot resolve. False
+// for a non-finite value or slope, and for A <= 0.
+bool UnresolvedStep(double A, double Change, double Slope0, double Slope);
 
 // The number of decimals of a log value for the tolerance Tol:
 // round(|log10 Tol|), clamped to 0..18 (0 for a NaN Tol).

@@ -167,6 +167,67 @@ TEST(OptimCore, LineSearchTellsWhetherTheStepSettled) {
   EXPECT_FALSE(settled);
 }
 
+// A change of the objective over a step lies between A·Slope0 and A·Slope
+// wherever the slope runs monotonically between them; one outside by more
+// than the whole decrease A·|Slope0| is rounding.
+TEST(OptimCore, UnresolvedStepTellsRoundingFromADecrease) {
+  struct Case {
+    const char* what;
+    double a, change, slope0, slope;
+    bool unresolved;
+  };
+  const Case cases[] = {
+      // 1 - a + a^2/2 from a = 0 to 1: -1/2, slopes -1 and 0.
+      {"parabola", 1, -0.5, -1, 0, false},
+      // A convex objective far beyond its minimum: the rise lies within the
+      // slopes, however steep.
+      {"overshoot", 1, 500, -1, 2000, false},
+      {"overshoot, half step", 0.5, 250, -1, 2000, false},
+      // 5e-16 promised, 2e-14 of rounding either way.
+      {"rounding up", 1, 2e-14, -5e-16, 4e-18, true},
+      {"rounding down", 1, -2e-14, -5e-16, -4e-16, true},
+      // Rounding smaller than the promise: the decrease still counts.
+      {"rounding below the promise", 1, 3e-16, -5e-16, 4e-18, false},
+      {"infinite value", 1, INF, -1, 0, false},
+      {"NaN slope", 1, 1, -1, NaN, false},
+      {"no step", 0, 1, -1, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnresolvedStep(c.a, c.change, c.slope0, c.slope), c.unresolved) << c.what;
+}
+
+// The line search judges its trial step a = 1: 0.5·(x - 1)^2 from 1 - 1e-9
+// along the Newton step S = 1e-9 promises a decrease of 1e-18; a last bit of
+// 1e-16 flipping on the way is rounding, a smooth objective is not.
+TEST(OptimCore, LineSearchTellsAnUnresolvedTrialStep) {
+  LineFixture lf;
+  const TOptFunction flipped = [&lf](std::span<const double> p, std::span<const double> c,
+                                     std::span<void* const> pc) {
+    return lf.fun(p, c, pc) + (p[0] > 1 - 5e-10 ? 1e-16 : 0.0);
+  };
+  for (bool soft : {true, false}) {
+    for (bool flip : {false, true}) {
+      R x0{1 - 1e-9}, s{1e-9}, g{-1e-9};
+      double fmin = flip ? flipped(x0.Values(), {}, {}) : lf.fun(x0.Values(), {}, {});
+      double alpha = 0;
+      bool unresolved = !flip;
+      LineSearch(flip ? flipped : lf.fun, lf.grad, x0, s, g, fmin, alpha, NoConsts(), NoPtrs(),
+                 soft, kSoftSearchC2, nullptr, &unresolved);
+      EXPECT_EQ(unresolved, flip) << soft;
+    }
+  }
+  // A smooth trial step that overshoots tenfold, or falls short tenfold, is
+  // resolved.
+  for (const double sv : {10.0, 0.1}) {
+    R x0{0}, s{sv}, g{-1};
+    double fmin = 0.5, alpha = 0;
+    bool unresolved = true;
+    LineSearch(lf.fun, lf.grad, x0, s, g, fmin, alpha, NoConsts(), NoPtrs(), true, kSoftSearchC2,
+               nullptr, &unresolved);
+    EXPECT_FALSE(unresolved) << sv;
+  }
+}
+
 TEST(OptimCore, LineSearchExpandsToItsLargestStep) {
   LineFixture lf;
   // Close search along a tiny S: the minimum lies at a = 1000, beyond

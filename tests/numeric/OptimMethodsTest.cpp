@@ -5,7 +5,9 @@
 // the returned point).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,6 +304,38 @@ TEST(OptimMethods, AStretchedStepIsNoConvergence) {
     EXPECT_EQ(o.reason, srSmallXStep) << Name(m);
     EXPECT_EQ(o.iterations, 1) << Name(m);
     EXPECT_LT(o.x[0], 1000.001) << Name(m);
+  }
+}
+
+// 1 + (x0 - 1)^2 + 10·(x1 - 2)^2 with 1e-8 added or taken away by the bits
+// of the point, as rounding does. Near the minimum the objective cannot
+// resolve a decrease below 1e-8: DFP's last trial step promises less, its
+// change lies outside what its slopes allow, the search takes a point
+// 1e-8 lower by rounding alone, and the point, within 5e-7 of the minimum,
+// has converged as far as the objective tells. BFGS proves its
+// approximation on its last step.
+TEST(OptimMethods, BFGSConvergesWhereTheObjectiveCannotResolveADecrease) {
+  auto jitter = [](const Pt& x) {
+    std::uint64_t h = std::bit_cast<std::uint64_t>(x[0]) * 0x9E3779B97F4A7C15ull ^
+                      std::bit_cast<std::uint64_t>(x[1]);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return h >> 63 ? 1e-8 : -1e-8;
+  };
+  for (Method m : {kBFGS, kDFP}) {
+    Problem p;
+    p.f = [jitter](const Pt& x) {
+      return 1 + (x[0] - 1) * (x[0] - 1) + 10 * (x[1] - 2) * (x[1] - 2) + jitter(x);
+    };
+    p.grad = [](const Pt& x, double* g) {
+      g[0] = 2 * (x[0] - 1);
+      g[1] = 20 * (x[1] - 2);
+    };
+    const Outcome o = Minimize(m, p, {3, -1}, 100, 1e-6, 0);
+    EXPECT_EQ(o.reason, srConverged) << Name(m);
+    EXPECT_NEAR(o.x[0], 1, 5e-7) << Name(m);
+    EXPECT_NEAR(o.x[1], 2, 5e-7) << Name(m);
   }
 }
 

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Start1, NistNonLinear,
 // far from shrunk: it cannot descend. DFP crawls along MGH10's valley from
 // Start 2 with steps it has to stretch, each below Tol, and from MGH17's
 // Start 1 it ends on such a step too. A run whose quasi-Newton steps settle
-// at the solution keeps srConverged.
+// at the solution keeps srConverged, and so does BFGS from Misra1c's Start
+// 2, whose last trial step promised a decrease below the rounding of the
+// objective right after a step that proved the approximation.
 TEST(NistNonLinear, AStallIsNotConvergence) {
   struct Run {
     const char* name;
@@ -103,6 +105,7 @@ TEST(NistNonLinear, AStallIsNotConvergence) {
       {"Rat43", 1, optSimplex, srSmallXStep, 0},
       {"MGH10", 2, optDFP, srSmallXStep, 0},
       {"MGH17", 1, optDFP, srSmallXStep, 0},
+      {"Misra1c", 2, optBFGS, srConverged, 9},
   };
   for (const Run& run : runs) {
     const nist::NlsProblem p = nist::ReadNls(nist::FindNls(run.name));
