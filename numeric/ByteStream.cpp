@@ -40,7 +40,7 @@ std::int64_t TByteStream::Remaining() const {
 }
 
 void TByteStream::Require(std::uint64_t Count) const {
-  if (Count > static_cast<std::uint64_t>(Remaining())) ERaise(kReadError);
+  if (Count > 0 && Count > static_cast<std::uint64_t>(Remaining())) ERaise(kReadError);
 }
 
 void TByteStream::ReadBuffer(void* Buffer, std::size_t Count) {
@@ -111,6 +111,10 @@ void TMemoryStream::SetPosition(std::int64_t Pos) {
 
 namespace {
 
+// Writes from this size on reserve their blocks first (ReserveBlocks); below
+// it the call would cost more than it saves.
+constexpr std::size_t kReservedWrite = std::size_t(1) << 20;
+
 // Set as the reason when the name is something other than a file of data
 // (a FIFO, socket or device): reading one could block for ever.
 constexpr int kNotRegularFile = -1;
@@ -160,7 +164,9 @@ std::FILE* OpenFile(const std::string& FileName, TFileMode Mode, int& err,
   } else if (!S_ISREG(st.st_mode) &&
              (Mode == fmOpenRead || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     err = kNotRegularFile;
-  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  } else if (fcntl(fd, F_SETFL, flags) != 0) {
+    // (F_SETFL takes the status flags only: the access mode and the
+    // creation flags in flags are ignored, O_NONBLOCK is cleared.)
     err = errno;
   }
   if (err != 0) {
@@ -206,6 +212,7 @@ std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
   SwitchTo(false);
   if (Count == 0) return 0;
   const std::size_t n = std::fread(Buffer, 1, Count, file_);
+  pos_ += static_cast<std::int64_t>(n);
   if (n < Count && std::ferror(file_)) ERaise(kReadError);
   return n;
 }
@@ -213,17 +220,38 @@ std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
 void TFileStream::Write(const void* Buffer, std::size_t Count) {
   SwitchTo(true);
   if (Count == 0) return;
-  if (std::fwrite(Buffer, 1, Count, file_) != Count) RaiseWriteError(name_, errno);
+  if (Count >= kReservedWrite) ReserveBlocks(Count);
+  const std::size_t n = std::fwrite(Buffer, 1, Count, file_);
+  pos_ += static_cast<std::int64_t>(n);
+  if (n != Count) RaiseWriteError(name_, errno);
 }
 
-std::int64_t TFileStream::Position() const {
-  if (file_ == nullptr) return 0;
-  return static_cast<std::int64_t>(ftello(file_));
+// Asks the file system for the blocks of the next Count bytes before they
+// are written, as numpy does for its large arrays. Without it ext4 takes a
+// delayed-allocation reservation page by page, and the closing of a file
+// that was cut to zero on opening allocates all its blocks and starts their
+// writeback in the closing thread (auto_da_alloc): the thread's time for an
+// 80 MB save grew by 40%. The size of the file does not change until the
+// bytes are written. Only a hint: where the file system or device has no
+// such call, or refuses, the write goes ahead and reports its own errors;
+// what a failed save reserved goes with the file that it removes or cuts
+// back.
+void TFileStream::ReserveBlocks(std::size_t Count) {
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+  if (Count <= static_cast<std::size_t>(std::numeric_limits<off_t>::max() - pos_))
+    (void)::fallocate(fileno(file_), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(pos_),
+                      static_cast<off_t>(Count));
+#else
+  (void)Count;
+#endif
 }
+
+std::int64_t TFileStream::Position() const { return file_ == nullptr ? 0 : pos_; }
 
 void TFileStream::SetPosition(std::int64_t Pos) {
   if (file_ == nullptr || Pos < 0 || fseeko(file_, static_cast<off_t>(Pos), SEEK_SET) != 0)
     ERaise(kSeekError);
+  pos_ = Pos;
 }
 
 std::int64_t TFileStream::Size() const {

@@ -146,8 +146,12 @@ class TFileStream final : public TByteStream {
   friend void WriteFileAtomically(const std::string&, const std::function<void(TByteStream&)>&);
   TFileStream(std::FILE* File, std::string FileName) : file_(File), name_(std::move(FileName)) {}
   void SwitchTo(bool Writing);
+  void ReserveBlocks(std::size_t Count);
   std::FILE* file_ = nullptr;
   std::string name_;
+  // Kept here, so that asking for it makes no system call: every read,
+  // write and seek goes through this class.
+  std::int64_t pos_ = 0;
   bool writing_ = false;
 };
 

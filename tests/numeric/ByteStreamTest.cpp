@@ -207,6 +207,69 @@ TEST_F(ByteStreamFiles, FileStreamWritesReadsAndSeeks) {
   EXPECT_EQ(ErrorMessage([&] { f.ReadUInt8(); }), "Stream read error");
 }
 
+// The position after every kind of step, worked out by hand: writes, seeks
+// back and past the end, a read that finds fewer bytes than asked for, and a
+// read right after a write.
+TEST_F(ByteStreamFiles, PositionFollowsEveryReadWriteAndSeek) {
+  TFileStream f(Path("pos.bin"), fmCreate);
+  char buffer[16] = {};
+  const struct {
+    char op;  // w(rite) n bytes, s(eek) to n, r(ead) n bytes
+    std::int64_t n, position, size;
+  } steps[] = {{'w', 10, 10, 10}, {'s', 4, 4, 10},   {'r', 3, 7, 10},  {'w', 2, 9, 10},
+               {'r', 16, 10, 10}, {'s', 20, 20, 10}, {'w', 2, 22, 22}, {'s', 0, 0, 22},
+               {'r', 16, 16, 22}, {'r', 16, 22, 22}};
+  for (const auto& st : steps) {
+    if (st.op == 'w') f.Write(buffer, static_cast<std::size_t>(st.n));
+    if (st.op == 's') f.SetPosition(st.n);
+    if (st.op == 'r') f.Read(buffer, static_cast<std::size_t>(st.n));
+    EXPECT_EQ(f.Position(), st.position) << st.op << st.n;
+    EXPECT_EQ(f.Size(), st.size) << st.op << st.n;
+    EXPECT_EQ(f.Remaining(), std::max<std::int64_t>(0, st.size - st.position)) << st.op << st.n;
+  }
+}
+
+// Writes of a megabyte and more reserve their blocks first: the file still
+// has exactly the bytes written, at the end, over old data and past the end
+// (the gap reads as zeros), and a device that refuses them reports the
+// write's own error.
+TEST_F(ByteStreamFiles, LargeWritesLeaveExactlyTheBytesWritten) {
+  const auto block = [](std::size_t n, std::uint8_t seed) {
+    std::string b(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>(seed + i * 7 + (i >> 12));
+    return b;
+  };
+  const std::string path = Path("large.bin");
+  const std::string first = block(3 << 20, 1), over = block(2 << 20, 2),
+                    beyond = block(1536 << 10, 3);
+  {
+    TFileStream f(path, fmCreate);
+    f.WriteChars("head");
+    f.WriteChars(first);
+    EXPECT_EQ(f.Size(), 4 + std::int64_t(first.size()));
+  }
+  std::string expected = "head" + first;
+  EXPECT_EQ(Contents(path), expected);
+  {
+    TFileStream f(path, fmOpenReadWrite);
+    f.SetPosition(1000);
+    f.WriteChars(over);
+    EXPECT_EQ(f.Size(), std::int64_t(expected.size()));
+    f.SetPosition(f.Size() + 5000);
+    f.WriteChars(beyond);
+    f.Close();
+  }
+  expected.replace(1000, over.size(), over);
+  expected += std::string(5000, '\0') + beyond;
+  EXPECT_EQ(fs::file_size(path), expected.size());
+  EXPECT_EQ(Contents(path), expected);
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TFileStream full("/dev/full", fmOpenReadWrite);
+  EXPECT_EQ(ErrorMessage([&] { full.WriteChars(first); }),
+            "Cannot write file \"/dev/full\". No space left on device");
+}
+
 TEST_F(ByteStreamFiles, OpeningFailuresNameTheFile) {
   const std::string missing = Path("missing.cfg");
   EXPECT_EQ(ErrorMessage([&] { TFileStream f(missing, fmOpenRead); }),
