@@ -7,6 +7,7 @@
 #include <new>
 
 #include "numeric/detail/HugePagesInternal.h"
+#include "numeric/detail/Scratch.h"
 
 namespace orb::detail {
 
@@ -17,29 +18,35 @@ constexpr std::size_t kAlign = 64;
 // Spare bytes after the last element: room for a full vector register.
 constexpr std::size_t kSpare = 32;
 
-// From here on glibc maps every block afresh anyway (its largest mmap
-// threshold), just past a page boundary: a read(2) from the page cache
-// into such a block runs at less than half speed when the block's offset in
-// its page is a few bytes ahead of the file position's (stores alias the
-// loads 4 KB away), which is the case for the values of a .vec file. Blocks
-// of our own at 2 MB boundaries avoid that and are whole huge pages.
-constexpr std::size_t kMappedBlock = std::size_t(32) << 20;
-
 }  // namespace
 
+// Blocks of kHugePageBlock bytes and more are mapped blocks at 2 MB
+// boundaries, whole huge pages, kept by the thread's store when given back
+// and taken from it again (numeric/detail/Scratch.h). The allocator would
+// place them anywhere in a page, and read(2) copies from the page cache
+// slower into a block whose offset in its page is a few bytes ahead of the
+// file position's (the stores alias the loads 4 KB away; on some processors
+// at less than half speed), as the values of a .vec file are; at a 2 MB
+// boundary the offset is 0, never ahead. Loading the same size again finds
+// the block that the object's old values left, its pages in place, where a
+// fresh mapping would be faulted in and zeroed on every load.
 double* NewDoubles(std::int64_t Doubles, std::int64_t Overwritten) {
   const std::size_t bytes = static_cast<std::size_t>(Doubles) * sizeof(double) + kSpare;
-  if (bytes >= kMappedBlock && HugePagesMapped()) {
+  // Zero-filling what a read writes next would be a second pass over memory
+  // that the read touches anyway.
+  const std::size_t kept =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, Doubles)) * sizeof(double);
+  if (bytes >= kHugePageBlock && HugePagesMapped()) {
+    if (void* reused = TakeKeptBlock(bytes)) {
+      std::memset(static_cast<char*>(reused) + kept, 0, bytes - kept);
+      return static_cast<double*>(reused);
+    }
     std::size_t length = 0;
     // Fresh anonymous pages read as zeros: nothing to fill.
     return static_cast<double*>(MapHugePages(bytes, length));
   }
   auto* block = static_cast<double*>(::operator new[](bytes, std::align_val_t(kAlign)));
   if (bytes >= kHugePageBlock) AdviseHugePages(block, bytes);
-  // Zero-filling what a read writes next would be a second pass over memory
-  // that the read touches anyway.
-  const std::size_t kept =
-      static_cast<std::size_t>(std::clamp<std::int64_t>(Overwritten, 0, Doubles)) * sizeof(double);
   std::memset(reinterpret_cast<char*>(block) + kept, 0, bytes - kept);
   return block;
 }
@@ -48,7 +55,7 @@ void DeleteDoubles(double* Block) noexcept {
   // Only a block at a 2 MB boundary can be one of ours.
   if (Block && (reinterpret_cast<std::uintptr_t>(Block) & (kHugePage - 1)) == 0) {
     if (const std::size_t length = MappedLength(Block); length > 0) {
-      UnmapHugePages(Block, length);
+      ScratchRelease(Block, length);
       return;
     }
   }

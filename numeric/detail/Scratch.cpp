@@ -58,17 +58,27 @@ struct TBlockStore {
   std::vector<TBlock> Blocks;  // oldest first
   std::size_t Bytes = 0;
   TBlock Large{nullptr, 0};  // the last block of more than kKeepBytes
-  ~TBlockStore() {
-    for (const TBlock& b : Blocks) FreeBlock(b);
-    if (Large.P) FreeBlock(Large);
-  }
+  ~TBlockStore();
 };
 
 thread_local TBlockStore t_store;
+// Set once the thread's store is gone: storage of vectors and matrices that
+// outlive it (thread-local or static objects destroyed after it) goes back
+// to the system directly. Trivial, so that it outlives every destructor.
+thread_local bool t_storeGone = false;
+
+TBlockStore::~TBlockStore() {
+  t_storeGone = true;
+  for (const TBlock& b : Blocks) FreeBlock(b);
+  if (Large.P) FreeBlock(Large);
+}
 
 }  // namespace
 
-void* ScratchAllocate(std::size_t Bytes) {
+namespace detail {
+
+void* TakeKeptBlock(std::size_t Bytes) noexcept {
+  if (t_storeGone) return nullptr;
   TBlockStore& st = t_store;
   if (Bytes > kKeepBytes) {
     if (st.Large.P && Fits(st.Large.Bytes, Bytes)) {
@@ -90,16 +100,23 @@ void* ScratchAllocate(std::size_t Bytes) {
       return p;
     }
   }
+  return nullptr;
+}
+
+}  // namespace detail
+
+void* ScratchAllocate(std::size_t Bytes) {
+  if (void* p = detail::TakeKeptBlock(Bytes)) return p;
   return NewBlock(Bytes);
 }
 
 void ScratchRelease(void* P, std::size_t Bytes) noexcept {
-  TBlockStore& st = t_store;
   const TBlock b = Measured(P, Bytes);
-  if (b.Bytes < kSmall || b.Bytes > kKeepLarge) {
+  if (b.Bytes < kSmall || b.Bytes > kKeepLarge || t_storeGone) {
     FreeBlock(b);
     return;
   }
+  TBlockStore& st = t_store;
   if (b.Bytes > kKeepBytes) {
     // Kept, but the system may take the pages back under memory pressure;
     // where it cannot, the block is not held for good.
@@ -123,6 +140,16 @@ void ScratchRelease(void* P, std::size_t Bytes) noexcept {
     st.Bytes -= st.Blocks.front().Bytes;
     st.Blocks.erase(st.Blocks.begin());
   }
+}
+
+void ScratchFreeKept() noexcept {
+  if (t_storeGone) return;
+  TBlockStore& st = t_store;
+  for (const TBlock& b : st.Blocks) FreeBlock(b);
+  st.Blocks.clear();
+  st.Bytes = 0;
+  if (st.Large.P) FreeBlock(st.Large);
+  st.Large = {nullptr, 0};
 }
 
 }  // namespace orb

@@ -8,9 +8,11 @@
 // and 64 MB per thread, and besides them the last block of more than 64 MB
 // (up to 1 GB), whose pages the system may take back whenever it runs short
 // of memory (Linux MADV_FREE; they read as zeros then, and scratch is never
-// read before it is written). Blocks of 4 MB and more are mapped in whole 2 MB pages where the
-// system offers them, so that a first touch costs one fault per 2 MB instead
-// of one per 4 KB. Smaller blocks come from the allocator directly.
+// read before it is written). Blocks of 4 MB and more are mapped in whole 2 MB
+// pages where the system offers them, so that a first touch costs one fault
+// per 2 MB instead of one per 4 KB. Smaller blocks come from the allocator
+// directly. The storage of vectors and matrices of 4 MB and more passes
+// through the same store (numeric/detail/DoubleBlock.cpp).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,15 @@ namespace orb {
 
 void* ScratchAllocate(std::size_t Bytes);
 void ScratchRelease(void* P, std::size_t Bytes) noexcept;
+// Gives every block that the calling thread's store keeps back to the
+// system, for code that has to see how much memory a piece of work takes.
+void ScratchFreeKept() noexcept;
+
+namespace detail {
+// A block of at least Bytes that the calling thread's store keeps, taken out
+// of it, or nullptr when none fits; it holds what its last user left there.
+void* TakeKeptBlock(std::size_t Bytes) noexcept;
+}  // namespace detail
 
 template <class T>
 class TScratch {

@@ -1,6 +1,7 @@
 // Large blocks in 2 MB pages: the mapping of the scratch store from exactly
 // the threshold on (and not one byte below), blocks given back and taken
-// again, and the advice on the vector and matrix storage.
+// again, and the vector and matrix storage, which passes through the same
+// store.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -127,27 +128,63 @@ TEST(HugePages, LargeVectorStorageIsAdvisedAndZeroFilled) {
   }
 }
 
-// From 32 MB on the storage is a mapped block of its own at a 2 MB boundary,
-// zero throughout whatever the caller overwrites, and given back whole; one
-// double less stays with the allocator.
-TEST(HugePages, VeryLargeVectorStorageIsMappedAtHugePageBoundaries) {
-  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
-  const std::int64_t doubles = static_cast<std::int64_t>(((32u << 20) - 32) / sizeof(double));
-  for (const std::int64_t overwritten : {std::int64_t(0), doubles}) {
-    double* b = detail::NewDoubles(doubles, overwritten);
-    EXPECT_TRUE(Aligned(b, kHugePage)) << overwritten;
-    EXPECT_GE(detail::MappedLength(b), std::size_t(32) << 20) << overwritten;
+// From 4 MB on the storage is a mapped block at a 2 MB boundary. Given back,
+// it stays with the thread's store and serves the next request of its size,
+// zero beyond what the caller overwrites although its last user wrote it
+// all; the thread's end gives it back to the system. One double less stays
+// with the allocator. Sizes at the threshold, in the store's kept range and
+// beyond 64 MB (the store's one large block).
+void VectorStorageAtSize(std::int64_t Doubles, const double*& Kept) {
+  for (const std::int64_t overwritten : {std::int64_t(0), Doubles / 2, Doubles}) {
+    double* b = detail::NewDoubles(Doubles, overwritten);
+    EXPECT_TRUE(Aligned(b, kHugePage)) << Doubles << " " << overwritten;
+    const std::size_t length = detail::MappedLength(b);
+    EXPECT_GE(length, static_cast<std::size_t>(Doubles + 4) * sizeof(double)) << Doubles;
     bool zero = true;
-    for (std::int64_t i = 0; i < doubles + 4; i += 511) zero = zero && b[i] == 0.0;
-    EXPECT_TRUE(zero && b[doubles + 3] == 0.0) << overwritten;
-    EXPECT_TRUE(WholeBlockWrites(reinterpret_cast<unsigned char*>(b),
-                                 static_cast<std::size_t>(doubles + 4) * sizeof(double)));
+    for (std::int64_t i = overwritten; i < Doubles + 4; ++i) zero = zero && b[i] == 0.0;
+    EXPECT_TRUE(zero) << Doubles << " " << overwritten;
+    for (std::int64_t i = 0; i < Doubles + 4; ++i) b[i] = 1.5;
+    if (Kept) {
+      EXPECT_EQ(b, Kept) << Doubles << " " << overwritten;
+    }
     detail::DeleteDoubles(b);
-    EXPECT_EQ(detail::MappedLength(b), 0u);
+    EXPECT_EQ(detail::MappedLength(b), length) << Doubles;  // kept, not unmapped
+    Kept = b;
   }
-  double* small = detail::NewDoubles(doubles - 1);
+  double* small = detail::NewDoubles(static_cast<std::int64_t>((kHugePageBlock - 32) / 8) - 1);
   EXPECT_EQ(detail::MappedLength(small), 0u);
   detail::DeleteDoubles(small);
+}
+
+TEST(HugePages, LargeVectorStorageIsMappedKeptAndZeroFilledAgain) {
+  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
+  for (const std::int64_t doubles : {static_cast<std::int64_t>((kHugePageBlock - 32) / 8),
+                                     std::int64_t(3) << 20, std::int64_t(10) << 20}) {
+    const double* kept = nullptr;
+    std::thread([&] { VectorStorageAtSize(doubles, kept); }).join();
+    EXPECT_EQ(detail::MappedLength(kept), 0u) << doubles;
+  }
+}
+
+// Storage given back after the thread's store is gone (a thread-local
+// object destroyed after it) goes to the system, not into the dead store.
+TEST(HugePages, StorageOutlivingTheThreadsStoreIsUnmapped) {
+  if (!detail::HugePagesMapped()) GTEST_SKIP() << "no mapped blocks in this build";
+  const double* block = nullptr;
+  std::thread([&] {
+    struct TOwner {
+      double* B = nullptr;
+      ~TOwner() { detail::DeleteDoubles(B); }
+    };
+    // Constructed before the store, so destroyed after it.
+    thread_local TOwner owner;
+    const auto doubles = static_cast<std::int64_t>(kHugePageBlock / 8);
+    double* first = detail::NewDoubles(doubles);  // brings the store up
+    detail::DeleteDoubles(first);
+    owner.B = detail::NewDoubles(doubles);
+    block = owner.B;
+  }).join();
+  EXPECT_EQ(detail::MappedLength(block), 0u);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // its malloc arena behind, address space reserved without access that malloc
 // makes writable once a fresh mapping fails. So the child first takes all of
 // that, every free block of 4 KB and more, while nothing may grow; then the
-// code runs with the caps raised.
+// code runs with the caps raised. The blocks that the numeric core's store
+// keeps (numeric/detail/Scratch.h) go back to the system before the count.
 #pragma once
 
 #include <sys/resource.h>
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+
+#include "numeric/detail/Scratch.h"
 
 namespace orb::testing {
 
@@ -76,6 +79,7 @@ std::string RunWithinAddressSpace(long long ExtraBytes, F&& Body) {
   if (pid < 0) return "fork failed";
   if (pid == 0) {
     close(pipeFd[0]);
+    ScratchFreeKept();
     const auto report = [&](const std::string& what) {
       if (write(pipeFd[1], what.data(), what.size()) < 0) _exit(3);
     };
