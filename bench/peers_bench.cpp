@@ -588,35 +588,48 @@ void Ours_LoadQrm(benchmark::State& state) {
   Finish(state, N(state));
 }
 
-// fread into memory allocated for the read and given back after it, asked
-// for in huge pages as our storage of that size is (and numpy's is, from 4
-// MB on): with 4 KB pages the first touch of each page would be most of the
-// peer's time.
+// Memory for n doubles in whole 2 MB pages, asked for in huge pages as our
+// storage of that size is (and numpy's is, from 4 MB on): with 4 KB pages
+// the first touch of each page would be most of a peer's time. std::free
+// gives it back.
+double* HugePageDoubles(std::size_t n) {
+  constexpr std::size_t kHuge = std::size_t(1) << 21;
+  const std::size_t bytes = (n * sizeof(double) + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, bytes);
+  (void)madvise(p, bytes, MADV_HUGEPAGE);
+  return static_cast<double*>(p);
+}
+
+// fread into memory allocated for the read. Like ours, it keeps the last
+// values until the new ones are read.
 template <long Offset, std::string TLoadFiles::*File>
 void FreadFresh(benchmark::State& state) {
   const std::size_t n = N(state);
   const TLoadFiles& files = LoadFiles(n);
-  constexpr std::size_t kHuge = std::size_t(1) << 21;
-  const std::size_t bytes = (n * sizeof(double) + kHuge - 1) / kHuge * kHuge;
+  double* last = nullptr;
   for (auto _ : state) {
-    void* buffer = std::aligned_alloc(kHuge, bytes);
-    (void)madvise(buffer, bytes, MADV_HUGEPAGE);
-    FreadValues(files.*File, Offset, static_cast<double*>(buffer), n);
+    double* buffer = HugePageDoubles(n);
+    FreadValues(files.*File, Offset, buffer, n);
     benchmark::DoNotOptimize(buffer);
-    std::free(buffer);
+    std::free(last);
+    last = buffer;
   }
+  std::free(last);
   Finish(state, n, "fread, new huge-page memory");
 }
-// fread into the same memory every time: no first touch of new pages.
+// fread into the same memory every time, read into once before the timing:
+// no first touch of new pages.
 template <long Offset, std::string TLoadFiles::*File>
 void FreadReused(benchmark::State& state) {
   const std::size_t n = N(state);
   const TLoadFiles& files = LoadFiles(n);
-  std::vector<double> buffer(n);
+  double* buffer = HugePageDoubles(n);
+  FreadValues(files.*File, Offset, buffer, n);
   for (auto _ : state) {
-    FreadValues(files.*File, Offset, buffer.data(), n);
-    benchmark::DoNotOptimize(buffer.data());
+    FreadValues(files.*File, Offset, buffer, n);
+    benchmark::DoNotOptimize(buffer);
   }
+  std::free(buffer);
   Finish(state, n, "fread, reused memory");
 }
 void Peer2_LoadVec(benchmark::State& s) { FreadFresh<kVecDataOffset, &TLoadFiles::Vec>(s); }
@@ -625,7 +638,9 @@ void Peer2_LoadQrm(benchmark::State& s) { FreadFresh<kQrmDataOffset, &TLoadFiles
 void Peer3_LoadQrm(benchmark::State& s) { FreadReused<kQrmDataOffset, &TLoadFiles::Qrm>(s); }
 
 // numpy reads the same bytes into a new array: np.fromfile after the header
-// of our file (Peer), np.load of the same values saved as .npy (Peer4).
+// of our file (Peer), np.load of the same values saved as .npy (Peer4). The
+// call stands for x = np.fromfile(...): the last array is kept until the new
+// one is read, as our object keeps its values.
 void NumpyLoad(benchmark::State& state, const std::string& File, long Offset, bool Npy,
                const char* Label) {
   const std::size_t n = N(state);
@@ -640,8 +655,9 @@ void NumpyLoad(benchmark::State& state, const std::string& File, long Offset, bo
     RunPython("np.save('" + npy + "', " + expr + ")\n");
     expr = "np.load('" + npy + "')";
   }
-  TimeCalls(state, Checked(PyRun_String(("(lambda name=name: " + expr + ")").c_str(), Py_eval_input,
-                                        g, g)));
+  TimeCalls(state, Checked(PyRun_String(
+                       ("(lambda name=name, x=[None]: x.__setitem__(0, " + expr + "))").c_str(),
+                       Py_eval_input, g, g)));
   if (Npy) std::remove(npy.c_str());
   Finish(state, n, Label);
 }
@@ -664,21 +680,27 @@ void Peer4_LoadQrm(benchmark::State& s) {
 // streams into a plain file stream (closed, not synced) and numpy's np.save
 // writes into an open file; with it ours is SaveToFile (a temporary beside
 // the file, fsync, rename over it) and numpy's np.save is followed by flush,
-// os.fsync and os.replace over the target.
+// os.fsync and os.replace over the target. Both sides save once before the
+// timing, so that every timed save replaces a file of the same size in the
+// same folder and reads values that the kernel has read before (on a virtual
+// machine the first kernel access to a page of a process can cost more than
+// the copy).
 std::string SaveName(const char* Kind) {
   return "/tmp/orb_peers_save_" + std::to_string(getpid()) + Kind;
 }
 
 template <class Obj>
 void OursSave(benchmark::State& state, Obj& o, const std::string& Name, bool Sync) {
-  for (auto _ : state) {
+  const auto save = [&] {
     if (Sync) {
       o.SaveToFile(Name);
     } else {
       orb::TFileStream f(Name, orb::fmCreate);
       o.SaveToStream(f, 0, 0);
     }
-  }
+  };
+  save();
+  for (auto _ : state) save();
   std::remove(Name.c_str());
   Finish(state, N(state));
 }
@@ -695,14 +717,17 @@ void OursSaveQrm(benchmark::State& state, bool Sync) {
   std::copy(v.begin(), v.end(), q.Values().begin());
   OursSave(state, q, SaveName(".qrm"), Sync);
 }
+// numpy saves an array of its own memory, as its users do (huge pages from 4
+// MB on, as our storage of that size has), not a view of ours.
 void PeerSave(benchmark::State& state, bool Sync, bool Matrix) {
   const std::size_t n = N(state);
   std::vector<double> x = Uniform(n, -1, 1);
   PyObject* g = Globals();
   PyObject* view = NumpyView(x.data(), n);
+  PyObject* own = Checked(PyObject_CallMethod(view, "copy", nullptr));
   PyObject* shaped =
-      Matrix ? PyObject_CallMethod(view, "reshape", "nn", Py_ssize_t(1000), Py_ssize_t(n / 1000))
-             : (Py_INCREF(view), view);
+      Matrix ? PyObject_CallMethod(own, "reshape", "nn", Py_ssize_t(1000), Py_ssize_t(n / 1000))
+             : (Py_INCREF(own), own);
   PyDict_SetItemString(g, "x", shaped);
   const std::string name = SaveName(".npy");
   PyObject* pyName = PyUnicode_FromString(name.c_str());
@@ -720,10 +745,14 @@ void PeerSave(benchmark::State& state, bool Sync, bool Matrix) {
       "        f.flush()\n"
       "        os.fsync(f.fileno())\n"
       "    os.replace(tmp, name)\n");
-  TimeCalls(state, Checked(PyRun_String(Sync ? "(lambda x=x, name=name: save_synced(x, name))"
+  PyObject* save = Checked(PyRun_String(Sync ? "(lambda x=x, name=name: save_synced(x, name))"
                                              : "(lambda x=x, name=name: save_plain(x, name))",
-                                        Py_eval_input, g, g)));
+                                        Py_eval_input, g, g));
+  PyDict_DelItemString(g, "x");  // the callable holds it
+  Py_DECREF(Checked(PyObject_CallNoArgs(save)));
+  TimeCalls(state, save);
   Py_DECREF(shaped);
+  Py_DECREF(own);
   Py_DECREF(view);
   std::remove(name.c_str());
   Finish(state, n, Sync ? "numpy save, fsync, os.replace" : "numpy save");
@@ -1081,18 +1110,18 @@ ORB_PAIR(StudentCDFNu137_5, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu1000, Arg(1000)->Arg(100000)->Arg(1000000));
 ORB_PAIR(StudentCDFNu1e5, Arg(1000)->Arg(100000)->Arg(1000000));
 // 10^7 doubles: an 80 MB file.
-ORB_PAIR(LoadVec, Arg(1000000)->Arg(10000000));
-BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(1000000)->Arg(10000000);
-BENCHMARK(Peer3_LoadVec)->Name("Peer3/LoadVec")->Arg(1000000)->Arg(10000000);
-BENCHMARK(Peer4_LoadVec)->Name("Peer4/LoadVec")->Arg(1000000)->Arg(10000000);
-ORB_PAIR(LoadQrm, Arg(1000000)->Arg(10000000));
-BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(1000000)->Arg(10000000);
-BENCHMARK(Peer3_LoadQrm)->Name("Peer3/LoadQrm")->Arg(1000000)->Arg(10000000);
-BENCHMARK(Peer4_LoadQrm)->Name("Peer4/LoadQrm")->Arg(1000000)->Arg(10000000);
-ORB_PAIR(SaveVec, Arg(10000000));
-ORB_PAIR(SaveVecSync, Arg(10000000));
-ORB_PAIR(SaveQrm, Arg(10000000));
-ORB_PAIR(SaveQrmSync, Arg(10000000));
+ORB_PAIR(LoadVec, Arg(1000000)->Arg(10000000)->MinTime(0.5));
+BENCHMARK(Peer2_LoadVec)->Name("Peer2/LoadVec")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+BENCHMARK(Peer3_LoadVec)->Name("Peer3/LoadVec")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+BENCHMARK(Peer4_LoadVec)->Name("Peer4/LoadVec")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+ORB_PAIR(LoadQrm, Arg(1000000)->Arg(10000000)->MinTime(0.5));
+BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+BENCHMARK(Peer3_LoadQrm)->Name("Peer3/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+BENCHMARK(Peer4_LoadQrm)->Name("Peer4/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
+ORB_PAIR(SaveVec, Arg(10000000)->MinTime(0.5));
+ORB_PAIR(SaveVecSync, Arg(10000000)->MinTime(0.5));
+ORB_PAIR(SaveQrm, Arg(10000000)->MinTime(0.5));
+ORB_PAIR(SaveQrmSync, Arg(10000000)->MinTime(0.5));
 ORB_PAIR(PCACov, Arg(300000)->Arg(1000000));
 ORB_PAIR(Gamma2_5, Arg(1000000));
 ORB_PAIR(Gamma100, Arg(1000000));

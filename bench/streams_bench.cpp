@@ -10,8 +10,10 @@
 // SaveToStream forms write an open file as fwrite does. Each load benchmark times, in every
 // iteration, our load and a raw fread of the same values into new memory and into memory used
 // again, in an order that rotates from one iteration to the next (thread CPU time): the counters
-// x_raw_fresh and x_raw are our time over theirs. A load reads into new storage, so that a failure
-// leaves the object as it was: fread into new memory is the floor it compares with.
+// x_raw_fresh and x_raw are our time over theirs. A load reads into storage of its own, so that a
+// failure leaves the object as it was; from 4 MB on that is the block which the object's last
+// values left with the thread's store, so fread into memory used again is the floor it
+// compares with.
 //
 // Text: 10^5 lines of ten numbers in the general format parsed into a matrix
 // (items are lines), and the matrix written back as lines.
