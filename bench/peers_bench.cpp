@@ -110,9 +110,20 @@ void RunPython(const std::string& Code) {
   Py_DECREF(Checked(PyRun_String(Code.c_str(), Py_file_input, Globals(), Globals())));
 }
 
+// Runs Body once untimed, then as the timed loop. The benchmark library
+// (1.7) keeps the iteration count of a benchmark's first repetition: a first
+// call that faults in fresh memory or fills a cache and runs past the minimum
+// time would leave every repetition timing that one call. Both sides warm up
+// alike.
+template <class Body>
+void Timed(benchmark::State& state, Body&& body) {
+  body();
+  for (auto _ : state) body();
+}
+
 // Times calls of the callable F (no arguments); takes F's reference.
 void TimeCalls(benchmark::State& state, PyObject* F) {
-  for (auto _ : state) Py_DECREF(Checked(PyObject_CallNoArgs(F)));
+  Timed(state, [&] { Py_DECREF(Checked(PyObject_CallNoArgs(F))); });
   Py_DECREF(F);
 }
 
@@ -139,14 +150,14 @@ void RunPeer(benchmark::State& state, const std::vector<double>& data, const std
   PyObject* px = NumpyView(x.data(), n);
   PyObject* pr = NumpyView(r.data(), n);
   PyObject* f = Callable(lambda, px, pr);
-  for (auto _ : state) {
+  Timed(state, [&] {
     PyObject* out = PyObject_CallNoArgs(f);
     if (!out) {
       PyErr_Print();
       std::abort();
     }
     Py_DECREF(out);
-  }
+  });
   Py_DECREF(f);
   Py_DECREF(pr);
   Py_DECREF(px);
@@ -161,10 +172,10 @@ template <void (*F)(const double*, double*, orb::kernels::Index)>
 void OursUnary(benchmark::State& state, double lo, double hi) {
   const std::size_t n = N(state);
   std::vector<double> x = Uniform(n, lo, hi), r(n);
-  for (auto _ : state) {
+  Timed(state, [&] {
     F(x.data(), r.data(), static_cast<orb::kernels::Index>(n));
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n);
 }
 
@@ -189,11 +200,11 @@ void OursMethod(benchmark::State& state, double lo, double hi) {
   TVec x, r;
   x.SetIt(false, Uniform(n, lo, hi));
   r.Size(static_cast<int>(n), false);
-  for (auto _ : state) {
+  Timed(state, [&] {
     r.Copy(x);
     (r.*Method)();
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n);
 }
 void Ours_ExpVec(benchmark::State& s) { OursMethod<&TVec::Exp>(s, -20, 20); }
@@ -211,10 +222,10 @@ void Peer_SqrtVec(benchmark::State& s) {
 void Ours_Div(benchmark::State& state) {
   const std::size_t n = N(state);
   std::vector<double> x = Uniform(n, 1, 2), r(n);
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::kernels::Div(x.data(), x.data(), r.data(), static_cast<orb::kernels::Index>(n));
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n);
 }
 void Peer_Div(benchmark::State& s) {
@@ -224,10 +235,10 @@ void Peer_Div(benchmark::State& s) {
 void Ours_SinCos(benchmark::State& state) {
   const std::size_t n = N(state);
   std::vector<double> x = Uniform(n, -10, 10), s(n), c(n);
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::kernels::SinCos(x.data(), s.data(), c.data(), static_cast<orb::kernels::Index>(n));
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n);
 }
 void Peer_SinCos(benchmark::State& s) {
@@ -239,10 +250,10 @@ void Ours_CplxExp(benchmark::State& state) {
   std::vector<double> x = Uniform(n, -5, 5), r(n);
   const auto* z = reinterpret_cast<const orb::TCplx*>(x.data());
   auto* w = reinterpret_cast<orb::TCplx*>(r.data());
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::kernels::Exp(z, w, static_cast<orb::kernels::Index>(n / 2));
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n / 2);
 }
 void Peer_CplxExp(benchmark::State& s) {
@@ -259,7 +270,7 @@ void OursStat(benchmark::State& state, double lo, double hi, Stat stat) {
   const std::size_t n = N(state);
   TVec v;
   v.SetIt(false, Uniform(n, lo, hi));
-  for (auto _ : state) benchmark::DoNotOptimize(stat(v));
+  Timed(state, [&] { benchmark::DoNotOptimize(stat(v)); });
   Finish(state, n);
 }
 
@@ -312,10 +323,10 @@ void OursChart(benchmark::State& state, Chart chart) {
   std::copy(v.begin(), v.end(), data.Values().begin());
   TVec draw;
   double cl, ucl, lcl;
-  for (auto _ : state) {
+  Timed(state, [&] {
     chart(data, draw, cl, ucl, lcl);
     benchmark::DoNotOptimize(ucl);
-  }
+  });
   Finish(state, n);
 }
 
@@ -377,12 +388,12 @@ void Nth_Percentile(benchmark::State& state) {
   const std::size_t n = N(state);
   const std::vector<double> x = Uniform(n, -1e6, 1e6);
   std::vector<double> c(n);
-  for (auto _ : state) {
+  Timed(state, [&] {
     std::copy(x.begin(), x.end(), c.begin());
     const std::size_t k = static_cast<std::size_t>(0.3 * static_cast<double>(n - 1));
     std::nth_element(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(k), c.end());
     benchmark::DoNotOptimize(c[k]);
-  }
+  });
   Finish(state, n, "std::nth_element");
 }
 
@@ -456,10 +467,10 @@ void OursVector(benchmark::State& state, double lo, double hi, F f) {
   TVec x, r;
   x.SetIt(false, Uniform(n, lo, hi));
   r.Size(static_cast<int>(n), false);
-  for (auto _ : state) {
+  Timed(state, [&] {
     f(x, r);
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, n);
 }
 
@@ -571,20 +582,20 @@ void Ours_LoadVec(benchmark::State& state) {
   const TLoadFiles& files = LoadFiles(N(state));
   TVec v;
   v.LoadFromFile(files.Vec);
-  for (auto _ : state) {
+  Timed(state, [&] {
     v.LoadFromFile(files.Vec);
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, N(state));
 }
 void Ours_LoadQrm(benchmark::State& state) {
   const TLoadFiles& files = LoadFiles(N(state));
   orb::TQrm q;
   q.LoadFromFile(files.Qrm);
-  for (auto _ : state) {
+  Timed(state, [&] {
     q.LoadFromFile(files.Qrm);
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, N(state));
 }
 
@@ -607,13 +618,13 @@ void FreadFresh(benchmark::State& state) {
   const std::size_t n = N(state);
   const TLoadFiles& files = LoadFiles(n);
   double* last = nullptr;
-  for (auto _ : state) {
+  Timed(state, [&] {
     double* buffer = HugePageDoubles(n);
     FreadValues(files.*File, Offset, buffer, n);
     benchmark::DoNotOptimize(buffer);
     std::free(last);
     last = buffer;
-  }
+  });
   std::free(last);
   Finish(state, n, "fread, new huge-page memory");
 }
@@ -624,11 +635,10 @@ void FreadReused(benchmark::State& state) {
   const std::size_t n = N(state);
   const TLoadFiles& files = LoadFiles(n);
   double* buffer = HugePageDoubles(n);
-  FreadValues(files.*File, Offset, buffer, n);
-  for (auto _ : state) {
+  Timed(state, [&] {
     FreadValues(files.*File, Offset, buffer, n);
     benchmark::DoNotOptimize(buffer);
-  }
+  });
   std::free(buffer);
   Finish(state, n, "fread, reused memory");
 }
@@ -699,8 +709,7 @@ void OursSave(benchmark::State& state, Obj& o, const std::string& Name, bool Syn
       o.SaveToStream(f, 0, 0);
     }
   };
-  save();
-  for (auto _ : state) save();
+  Timed(state, save);
   std::remove(Name.c_str());
   Finish(state, N(state));
 }
@@ -749,7 +758,6 @@ void PeerSave(benchmark::State& state, bool Sync, bool Matrix) {
                                              : "(lambda x=x, name=name: save_plain(x, name))",
                                         Py_eval_input, g, g));
   PyDict_DelItemString(g, "x");  // the callable holds it
-  Py_DECREF(Checked(PyObject_CallNoArgs(save)));
   TimeCalls(state, save);
   Py_DECREF(shaped);
   Py_DECREF(own);
@@ -881,12 +889,12 @@ void OursDecay(benchmark::State& state, bool analytic) {
   const orb::TDeriveProcedure derive = analytic ? orb::TDeriveProcedure(DecayDerive) : nullptr;
   orb::TOptStopReason stop = orb::srFailedToConverge;
   int iterations = 0;
-  for (auto _ : state) {
+  Timed(state, [&] {
     b.SetIt(false, {1.0, 0.5, 0.0});
     iterations = orb::NLinRegress(x, y, model, derive, b, orb::optMarquardt, stop, nullptr, nullptr,
                                   false, 1000, 1e-8, 1e-8);
     benchmark::DoNotOptimize(b.Values().data());
-  }
+  });
   state.counters["iters"] = iterations;
   state.counters["stop"] = stop;
   Finish(state, n);
@@ -897,7 +905,7 @@ void PeerDecay(benchmark::State& state, bool analytic) {
   TDecayData d(n);
   const TPyFit fit(std::string("decay_fit(x, y, ") + (analytic ? "True" : "False") + ")",
                    {{d.x.data(), n}, {d.y.data(), n}});
-  for (auto _ : state) fit();
+  Timed(state, [&] { fit(); });
   Finish(state, n, analytic ? "scipy least_squares lm, jac" : "scipy least_squares lm, 2-point");
 }
 void Ours_NLinDecayNumeric(benchmark::State& s) { OursDecay(s, false); }
@@ -934,10 +942,10 @@ void Ours_LogitBinary(benchmark::State& state) {
   orb::TQrm a;
   a.Size(static_cast<int>(n), 6, false);
   std::copy(d.a.begin(), d.a.end(), a.Values().begin());
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::LogisticRegress(y, nn, b, &a, 0.0, nullptr, &se, 1e-8);
     benchmark::DoNotOptimize(se.Values().data());
-  }
+  });
   Finish(state, n);
 }
 void Peer_LogitBinary(benchmark::State& state) {
@@ -945,7 +953,7 @@ void Peer_LogitBinary(benchmark::State& state) {
   DefineFits();
   TLogitData d(n);
   const TPyFit fit("logit_fit(y, a)", {{d.y.data(), n}, {d.y.data(), n}, {d.a.data(), 6 * n}}, 6);
-  for (auto _ : state) fit();
+  Timed(state, [&] { fit(); });
   Finish(state, n, "statsmodels Logit newton");
 }
 
@@ -981,10 +989,10 @@ void Ours_MulLinCoefficients(benchmark::State& state) {
   orb::TQrm a;
   a.Size(static_cast<int>(n), 10, false);
   std::copy(d.a.begin(), d.a.end(), a.Values().begin());
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::MulLinRegress(y, a, b, true, nullptr, nullptr);
     benchmark::DoNotOptimize(b.Values().data());
-  }
+  });
   Finish(state, n);
 }
 // CopyTimed false: the copies that restore dgels' input are left out of the
@@ -999,13 +1007,23 @@ void DgelsCoefficients(benchmark::State& state, bool CopyTimed) {
   LAPACK_dgels("N", &m, &k, &one, w.data(), &m, rhs.data(), &m, &query, &lwork, &info);
   lwork = static_cast<int>(query);
   std::vector<double> work(static_cast<std::size_t>(lwork));
-  for (auto _ : state) {
-    if (!CopyTimed) state.PauseTiming();
-    std::copy(d.cm.begin(), d.cm.end(), w.begin());
-    std::copy(d.y.begin(), d.y.end(), rhs.begin());
-    if (!CopyTimed) state.ResumeTiming();
+  // Warmed up as Timed would (its body pauses the timer, which only the
+  // loop may).
+  auto solve = [&] {
     LAPACK_dgels("N", &m, &k, &one, w.data(), &m, rhs.data(), &m, work.data(), &lwork, &info);
     benchmark::DoNotOptimize(rhs.data());
+  };
+  auto restore = [&] {
+    std::copy(d.cm.begin(), d.cm.end(), w.begin());
+    std::copy(d.y.begin(), d.y.end(), rhs.begin());
+  };
+  restore();
+  solve();
+  for (auto _ : state) {
+    if (!CopyTimed) state.PauseTiming();
+    restore();
+    if (!CopyTimed) state.ResumeTiming();
+    solve();
   }
   if (info != 0) std::abort();
   Finish(state, n, CopyTimed ? "LAPACK dgels" : "LAPACK dgels, copy untimed");
@@ -1032,10 +1050,10 @@ void Ours_PCACov(benchmark::State& state) {
   a.Size(static_cast<int>(n), 10, false);
   std::copy(d.begin(), d.end(), a.Values().begin());
   TVec eig, pct;
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::PCA(a, pc, z, eig, &pct, orb::PCACovMat);
     benchmark::DoNotOptimize(z.Values().data());
-  }
+  });
   Finish(state, n);
 }
 void Peer_PCACov(benchmark::State& state) {
@@ -1047,7 +1065,7 @@ void Peer_PCACov(benchmark::State& state) {
       "    w, v = w[::-1], v[:, ::-1]\n"
       "    return v, (a - a.mean(axis=0)) @ v, w, w * (100 / w.sum())\n");
   const TPyFit fit("pca_cov(a)", {{d.data(), n}, {d.data(), n}, {d.data(), 10 * n}}, 10);
-  for (auto _ : state) fit();
+  Timed(state, [&] { fit(); });
   Finish(state, n, "numpy cov, eigh, scores");
 }
 
@@ -1057,10 +1075,10 @@ template <int TenA>
 void OursGamma(benchmark::State& state) {
   TVec r;
   r.Size(static_cast<int>(N(state)), false);
-  for (auto _ : state) {
+  Timed(state, [&] {
     orb::RandomGamma(TenA / 10.0, 1, r);
     benchmark::ClobberMemory();
-  }
+  });
   Finish(state, N(state));
 }
 template <int TenA>
