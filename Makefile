@@ -14,6 +14,9 @@ PACKAGES := g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev li
             libopenblas-dev liblapacke-dev qt6-base-dev libqcustomplot-dev \
             libboost-dev libeigen3-dev xvfb xauth clang clang-format libclang-rt-14-dev fonts-liberation2 \
             locales
+# The peers of bench/peers_bench (numpy, SciPy, statsmodels in an embedded
+# interpreter), installed by `make bench-table` only.
+PEER_PACKAGES := libpython3-dev python3-numpy python3-scipy python3-statsmodels
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -30,7 +33,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing missing Debian packages:" $$missing; \
 	  $(SUDO) apt-get update -qq && \
@@ -80,6 +83,7 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
+bench-table: EXTRA_PACKAGES := $(PEER_PACKAGES)
 bench-table: build
 	scripts/bench-table.py $(BUILD)
 
