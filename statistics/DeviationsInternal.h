@@ -32,15 +32,23 @@ inline TCplx Over(const TCplx& z, double n) { return TCplx{z.re / n, z.im / n}; 
 inline double SumSq(const double* y, kernels::Index n) { return kernels::DotProd(y, y, n); }
 inline double SumSq(const TCplx* y, kernels::Index n) { return kernels::DotProd(y, y, n, true).re; }
 
-// y[0..n) := their deviations from their mean (n > 0), Mean := that mean,
-// formed about y[0] first.
+// y[0..n) := their deviations from their mean (n > 0), formed about y[0]
+// first: y := (y - First) - Shift, Shift the compensated mean of y - First,
+// so that another copy of the values can be centred to the same bits.
+template <class T>
+void CentreOnMean(T* y, kernels::Index n, T& First, T& Shift) {
+  First = y[0];
+  kernels::Add(Neg(First), y, n);
+  Shift = Over(kernels::Sum(y, n), static_cast<double>(n));
+  kernels::Add(Neg(Shift), y, n);
+}
+
+// The same with Mean := First + Shift, the mean.
 template <class T>
 void CentreOnMean(T* y, kernels::Index n, T& Mean) {
-  const T y0 = y[0];
-  kernels::Add(Neg(y0), y, n);
-  const T c = Over(kernels::Sum(y, n), static_cast<double>(n));
-  Mean = Plus(y0, c);
-  kernels::Add(Neg(c), y, n);
+  T first, shift;
+  CentreOnMean(y, n, first, shift);
+  Mean = Plus(first, shift);
 }
 
 // The sum of squares of y[0..n) about their mean (n > 0), with Mean := that

@@ -8,6 +8,7 @@
 #include "numeric/detail/Scratch.h"
 #include "numeric/detail/TallSvd.h"
 #include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/QrmKernels.h"
 #include "statistics/DeviationsInternal.h"
 #include "statistics/StatError.h"
 #include "statistics/Statistics.h"
@@ -128,6 +129,59 @@ bool Semidefinite(const TQrm& M, const TVec& SingularValues) {
   return excess <= 16 * EPS * n * (n > 0 ? SingularValues[0] : 0.0);
 }
 
+// The principal components of the real Data's centred columns: S and V of
+// the centred data T (n x p) and the scores T·V. The centred columns as rows
+// are T stored column-major, the form the decomposition works on: they are
+// formed in scratch that stays warm from call to call, which the
+// decomposition then takes apart (it forms no U). The scores centre Data's
+// rows again a block at a time, to the same bits (CentreOnMean's two
+// shifts), so that no second n x p copy of the data is made: on a virtual
+// machine that hands the pages of a freed block back to its host, a fresh
+// 80 MB block for 1e6 x 10 values costs more than the whole analysis. False,
+// with the results untouched, where the decomposition takes another path
+// (TallSvdWithoutU).
+bool CovariancePCAOfRows(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& S) {
+  const int n = Data.Rows(), p = Data.Cols();
+  if (n == 0 || p == 0) return false;
+  TScratch<double> a(std::ptrdiff_t(n) * p);
+  const double* data = Data.Values().data();
+  kernels::Transpose(data, p, a.data(), n, n, p);
+  TScratch<double> shifts(2 * std::ptrdiff_t(p));  // -First, -Shift of each column
+  for (int j = 0; j < p; ++j) {
+    double first, shift;
+    dev::CentreOnMean(a.data() + std::ptrdiff_t(j) * n, n, first, shift);
+    shifts.data()[j] = -first;
+    shifts.data()[p + j] = -shift;
+  }
+  CachedQrm v;
+  CachedVec sv;
+  if (!detail::TallSvdWithoutU(a.data(), n, p, *sv, *v)) return false;
+
+  const int k = v->Cols();
+  ZScores.Size(n, k, false);
+  auto [block, scores] = TakeQrms<2>();
+  // A block's kind is never detected: a square last block of zeros would
+  // take the symmetric product.
+  block->SetAutoQrmType(false);
+  constexpr int kRows = 2048;
+  const double* minusFirst = shifts.data();
+  const double* minusShift = shifts.data() + p;
+  for (int i0 = 0; i0 < n; i0 += kRows) {
+    const int rows = std::min(kRows, n - i0);
+    block->Size(rows, p, false);
+    double* b = block->Values().data();
+    const double* x = data + std::ptrdiff_t(i0) * p;
+    for (std::ptrdiff_t e = 0; e < std::ptrdiff_t(rows) * p; e += p)
+      for (int j = 0; j < p; ++j) b[e + j] = (x[e + j] + minusFirst[j]) + minusShift[j];
+    scores->Mul(*block, *v, opNone, opNone);
+    const std::span<const double> z = scores->Values();
+    std::copy(z.begin(), z.end(), ZScores.Values().begin() + std::ptrdiff_t(i0) * k);
+  }
+  S.Copy(*sv);
+  PC.Copy(*v);
+  return true;
+}
+
 void Percentages(const TVec& EigenValues, TVec& VarPct) {
   VarPct.Copy(EigenValues);
   VarPct.Scale(100 / EigenValues.Sum());
@@ -169,27 +223,14 @@ void PCA(const TQrm& Data, TQrm& PC, TQrm& ZScores, TVec& EigenValues, TVec* Var
       // The singular values of the centred data T are those of
       // T/sqrt(r - 1) times sqrt(r - 1): the variances are S²/(r - 1),
       // without scaling T there and back.
-      // The centred columns as rows are T stored column-major, the form the
-      // decomposition works on: it takes a copy of them in scratch kept warm
-      // from call to call and forms no U; the scores are then Cᵀ·PC.
-      CentredColumnRows(Data, *c, nullptr, false);
-      bool fromRows = false;
-      if (!Data.Complex()) {
-        const std::span<const double> cv = c->Values();
-        TScratch<double> a(static_cast<std::ptrdiff_t>(cv.size()));
-        std::copy(cv.begin(), cv.end(), a.data());
-        fromRows = detail::TallSvdWithoutU(a.data(), Data.Rows(), Data.Cols(), EigenValues, PC);
-      }
-      if (!fromRows) {
+      if (Data.Complex() || !CovariancePCAOfRows(Data, PC, ZScores, EigenValues)) {
+        CentredColumnRows(Data, *c, nullptr, false);
         t->Transp(*c);
         t->SVD(u.get(), EigenValues, &PC, true);
+        ZScores.Mul(*t, PC, opNone, opNone);
       }
       EigenValues.Sqr();
       EigenValues.Scale(1.0 / (Data.Rows() - 1.0));
-      if (fromRows)
-        ZScores.Mul(*c, PC, opTrans, opNone);
-      else
-        ZScores.Mul(*t, PC, opNone, opNone);
     } else {
       CorrCoef(Data, *c);
       c->SVD(u.get(), EigenValues, &PC, true);

@@ -182,6 +182,51 @@ TEST_F(PcaData, CorrelationComponents) {
   EXPECT_NEAR(ref[0], eig2[0], 1e-13 * ref[0]);
 }
 
+// The scores are the centred data times the components, on every row of a
+// data set that spans several blocks of the computation and sits far from
+// zero (deviations that lose the digits of a mean near 1e6 would show), and into
+// a score matrix left from a smaller analysis. The reference centres and
+// multiplies in long double.
+TEST(PCA, CovarianceScoresAreTheCentredDataTimesTheComponents) {
+  TQrm pc, z;
+  TVec eig;
+  TQrm small;
+  small.SetIt(3, 2, false, {1, 2, 2, 5, 3, 7});
+  PCA(small, pc, z, eig, nullptr, PCACovMat);
+  for (const int n : {4099, 6144}) {
+    const int p = 3;
+    TQrm d;
+    d.Size(n, p, false);
+    for (int i = 0; i < n; ++i) {
+      const double t = std::sin(0.37 * i), u = std::cos(1.13 * i + 0.2);
+      d(i, 0) = 1e6 + t;
+      d(i, 1) = -2e6 + 0.5 * t + 0.25 * u;
+      d(i, 2) = 3.5 + u;
+    }
+    PCA(d, pc, z, eig, nullptr, PCACovMat);
+    ASSERT_EQ(n, z.Rows());
+    ASSERT_EQ(p, z.Cols());
+    // The mean of each column as the first value plus the mean of the exact
+    // differences from it.
+    long double shift[p] = {};
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < p; ++j) shift[j] += static_cast<long double>(d(i, j)) - d(0, j);
+    for (int j = 0; j < p; ++j) shift[j] /= n;
+    double worst = 0;
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < p; ++k) {
+        long double ref = 0;
+        for (int j = 0; j < p; ++j)
+          ref += ((static_cast<long double>(d(i, j)) - d(0, j)) - shift[j]) * pc(j, k);
+        worst = std::max(worst, std::fabs(static_cast<double>(ref) - z(i, k)));
+      }
+    // Deviations of about 1 taken about a value of the data itself are exact
+    // to the last bits; taken about 1e6 in one step they would be off by 1e-10.
+    EXPECT_LT(worst, 1e-13) << n;
+    ExpectComponents(pc, z, eig, 1e-9);
+  }
+}
+
 // Complex data with zero imaginary parts have the real data's components.
 TEST_F(PcaData, ComplexDataOfRealValues) {
   TQrm cx, pc, z;
