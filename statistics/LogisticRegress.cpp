@@ -10,6 +10,7 @@
 
 #include "numeric/Rethrow.h"
 #include "numeric/kernels/ElementKernels.h"
+#include "numeric/kernels/KernelClones.h"
 #include "numeric/kernels/VectorMath.h"
 #include "statistics/Descriptive.h"
 #include "statistics/LinRegress.h"
@@ -44,6 +45,55 @@ void ScaleRows(const TVec& V, const TQrm& M, TQrm& R) {
     double* r = R.Row(i).data();
     const double s = v[i];
     for (int j = 0; j < k; ++j) r[j] = s * m[j];
+  }
+}
+
+// The per-point steps of a block of the binomial fit, as loops over arrays
+// that the builds for wider vector registers run on several points at once
+// (with the same operations in the same order, so every build gives the
+// same bits).
+
+// Ex := -|E + Offset|, the argument of E = e^-|t|.
+ORB_KERNEL void NegAbsShifted(const double* __restrict E, double Offset, double* __restrict Ex,
+                              int Len) {
+  for (int k = 0; k < Len; ++k) Ex[k] = -std::fabs(E[k] + Offset);
+}
+
+// From t = E + Offset and Ex = e^-|t|: M := the fitted counts n·P, W := the
+// weights n·P·Q, Z := the working response E + (y - M)/W, and L1, L2 := the
+// ratios whose logarithms the deviance takes, y_lo/M and (n - y_hi)/(n·Q),
+// or 1 where their count is 0. n - M as n·Q keeps its digits where M is
+// close to n; y_lo is y with 0 replaced by 0.5, y_hi is y with n replaced by
+// n - 0.5.
+ORB_KERNEL void IrlsPoints(const double* __restrict E, double Offset, const double* __restrict Ex,
+                           const double* __restrict Y, const double* __restrict N,
+                           double* __restrict M, double* __restrict L1, double* __restrict L2,
+                           double* __restrict W, double* __restrict Z, int Len) {
+  for (int k = 0; k < Len; ++k) {
+    const double t = E[k] + Offset;
+    double p, q;
+    Logistic(t, Ex[k], p, q);
+    M[k] = N[k] * p;
+    const double rest = N[k] * q;
+    const double lo = Y[k] == 0 ? 0.5 : Y[k];
+    const double hi = N[k] - (Y[k] == N[k] ? N[k] - 0.5 : Y[k]);  // n - y_hi
+    L1[k] = Y[k] != 0 ? lo / M[k] : 1.0;
+    L2[k] = N[k] - Y[k] != 0 ? hi / rest : 1.0;
+    W[k] = N[k] * p * q;
+    Z[k] = E[k] + DivThresh(Y[k] - M[k], W[k]);
+  }
+}
+
+// L1 := the deviance terms y·ln L1 + (n - y)·ln L2 from the logarithms of the
+// ratios, a term whose count is 0 left out.
+ORB_KERNEL void DevianceTerms(const double* __restrict Y, const double* __restrict N,
+                              double* __restrict L1, const double* __restrict L2, int Len) {
+  for (int k = 0; k < Len; ++k) {
+    const double ny = N[k] - Y[k];
+    double term = 0;
+    if (Y[k] != 0) term += Y[k] * L1[k];
+    if (ny != 0) term += ny * L2[k];
+    L1[k] = term;
   }
 }
 
@@ -98,44 +148,22 @@ TOptStopReason LogisticRegress(const TVec& Y, const TVec& N, TVec& B, const TQrm
     double* mu = YCalc ? YCalc->Values().data() : nullptr;
     double* wv = w->Values().data();
     double* zv = z->Values().data();
-    // n - μ as n·logistic(-t) keeps its digits where μ is close to n. The
-    // exponentials and logarithms of a block of points run through the
+    // The exponentials and logarithms of a block of points run through the
     // vector kernels; a logarithm a zero count does not use is taken of 1.
     // The terms of a block add up compensated, the blocks in long double.
-    // The clamped counts for the deviance are y_lo = y with 0 replaced by 0.5
-    // and y_hi = y with n replaced by n - 0.5.
     long double sum = 0;
     constexpr int kBlock = 512;
     std::array<double, kBlock> ex, l1, l2, m;
     for (int i0 = 0; i0 < n; i0 += kBlock) {
       const int len = std::min(kBlock, n - i0);
-      for (int k = 0; k < len; ++k) ex[k] = -std::fabs(e[i0 + k] + Offset);
+      NegAbsShifted(e + i0, Offset, ex.data(), len);
       kernels::Exp(ex.data(), ex.data(), len);
-      for (int k = 0; k < len; ++k) {
-        const int i = i0 + k;
-        const double t = e[i] + Offset;
-        double p, q;
-        Logistic(t, ex[k], p, q);
-        m[k] = nn[i] * p;
-        const double rest = nn[i] * q;
-        const double lo = y[i] == 0 ? 0.5 : y[i];
-        const double hi = nn[i] - (y[i] == nn[i] ? nn[i] - 0.5 : y[i]);  // n - y_hi
-        l1[k] = y[i] != 0 ? lo / m[k] : 1.0;
-        l2[k] = nn[i] - y[i] != 0 ? hi / rest : 1.0;
-        wv[i] = nn[i] * p * q;
-        zv[i] = e[i] + DivThresh(y[i] - m[k], wv[i]);
-      }
+      IrlsPoints(e + i0, Offset, ex.data(), y + i0, nn + i0, m.data(), l1.data(), l2.data(),
+                 wv + i0, zv + i0, len);
       if (mu) std::copy_n(m.data(), len, mu + i0);
       kernels::Ln(l1.data(), l1.data(), len);
       kernels::Ln(l2.data(), l2.data(), len);
-      for (int k = 0; k < len; ++k) {
-        const int i = i0 + k;
-        const double ny = nn[i] - y[i];
-        double term = 0;
-        if (y[i] != 0) term += y[i] * l1[k];
-        if (ny != 0) term += ny * l2[k];
-        l1[k] = term;
-      }
+      DevianceTerms(y + i0, nn + i0, l1.data(), l2.data(), len);
       sum += kernels::Sum(l1.data(), len);
     }
     devOld = dev;
