@@ -1136,10 +1136,12 @@ ORB_PAIR(LoadQrm, Arg(1000000)->Arg(10000000)->MinTime(0.5));
 BENCHMARK(Peer2_LoadQrm)->Name("Peer2/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
 BENCHMARK(Peer3_LoadQrm)->Name("Peer3/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
 BENCHMARK(Peer4_LoadQrm)->Name("Peer4/LoadQrm")->Arg(1000000)->Arg(10000000)->MinTime(0.5);
-ORB_PAIR(SaveVec, Arg(10000000)->MinTime(0.5));
-ORB_PAIR(SaveVecSync, Arg(10000000)->MinTime(0.5));
-ORB_PAIR(SaveQrm, Arg(10000000)->MinTime(0.5));
-ORB_PAIR(SaveQrmSync, Arg(10000000)->MinTime(0.5));
+// The saves are the kernel's work, the same on both sides, and scatter most
+// from run to run: fifteen repetitions, whatever the command line asks.
+ORB_PAIR(SaveVec, Arg(10000000)->MinTime(0.5)->Repetitions(15));
+ORB_PAIR(SaveVecSync, Arg(10000000)->MinTime(0.5)->Repetitions(15));
+ORB_PAIR(SaveQrm, Arg(10000000)->MinTime(0.5)->Repetitions(15));
+ORB_PAIR(SaveQrmSync, Arg(10000000)->MinTime(0.5)->Repetitions(15));
 ORB_PAIR(PCACov, Arg(300000)->Arg(1000000));
 ORB_PAIR(Gamma2_5, Arg(1000000));
 ORB_PAIR(Gamma100, Arg(1000000));
