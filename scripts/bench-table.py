@@ -84,7 +84,7 @@ isa = "AVX-512" if "avx512f" in flags else ("AVX2" if "avx2" in flags else "SSE2
 table = "\n".join([
     begin,
     f"Machine: {cpu}, {os.cpu_count()} cores, {isa}, {platform.system()} {platform.release()}; "
-    f"one thread, CPU time; {reps} repetitions with the sides interleaved at random, medians; "
+    f"one thread, CPU time; {reps} repetitions (the saves 15) with the sides interleaved at random, medians; "
     f"load average {load_before:.1f} before and {load_after:.1f} after the run "
     f"({time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}). Ratio = our time / the peer's.",
     "",
