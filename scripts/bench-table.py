@@ -31,6 +31,8 @@ runs = json.loads(out)["benchmarks"]
 
 median = {}
 label = {}
+# Rows that fix their own repetitions (the benchmark's setting wins over the flag).
+own_reps = {}
 for b in runs:
     if b.get("aggregate_name") != "median":
         continue
@@ -39,6 +41,8 @@ for b in runs:
     median[(side, op, int(n))] = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
     if b.get("label"):
         label[(side, op)] = b["label"]
+    if b.get("repetitions", reps) != reps:
+        own_reps[op] = b["repetitions"]
 
 
 def fmt(ns):
@@ -81,10 +85,13 @@ with open("/proc/cpuinfo") as f:
             break
 flags = open("/proc/cpuinfo").read()
 isa = "AVX-512" if "avx512f" in flags else ("AVX2" if "avx2" in flags else "SSE2")
+reps_note = "".join(
+    f" ({', '.join(sorted(o for o in own_reps if own_reps[o] == r))}: {r})"
+    for r in sorted(set(own_reps.values())))
 table = "\n".join([
     begin,
     f"Machine: {cpu}, {os.cpu_count()} cores, {isa}, {platform.system()} {platform.release()}; "
-    f"one thread, CPU time; {reps} repetitions (the saves 15) with the sides interleaved at random, medians; "
+    f"one thread, CPU time; {reps} repetitions{reps_note} with the sides interleaved at random, medians; "
     f"load average {load_before:.1f} before and {load_after:.1f} after the run "
     f"({time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}). Ratio = our time / the peer's.",
     "",
